@@ -30,11 +30,13 @@ namespace pixlore {
 //   say "hi"   ->  "say \"hi\""
 //   C:\dir\    ->  "C:\dir\\"
 //   a\"b       ->  "a\\\"b"
-// A value left without any such run is written as the plain "backslash
-// before every quote" form. Cut a long value only between whole characters
-// of the written form. The empty value is the one value that does not come
-// back: an empty quoted value reads as a single blank. The scanner does not
-// change the list text.
+// A value without such a run is written in the plain "backslash before
+// every quote" form. The scanner keeps the first 2000 characters of a value
+// as it reads them (escapes undone), so a writer need not cut a field value;
+// one that must cuts only between whole characters of the written form and
+// never inside a backslash run. The empty value is the one value that does
+// not come back: an empty quoted value reads as a single blank. The scanner
+// never changes the list text.
 
 constexpr int LIST_NAME_MAX = 50;     // characters of a name token
 constexpr int LIST_VALUE_MAX = 2000;  // characters of a value token or an item
