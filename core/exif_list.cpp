@@ -154,6 +154,10 @@ static void copy_plain(const char *start, const char *stop, char *out, int cap) 
 // the closing quote, or null when the text ends first. Backslash runs before
 // a quote escape it when odd (see exif_list.h).
 static const char *find_closing_quote(const char *p, const char *end, char quote) {
+  if (quote == '\\') {  // a backslash as quote escapes nothing
+    while (p < end && *p != quote) p++;
+    return p < end ? p : nullptr;
+  }
   while (p < end) {
     if (*p == '\\') {
       const char *q = p;
@@ -176,6 +180,10 @@ static const char *find_closing_quote(const char *p, const char *end, char quote
 static void copy_quoted(const char *start, const char *stop, char quote, char *out, int cap) {
   if (start == stop) {
     strcpy(out, " ");
+    return;
+  }
+  if (quote == '\\') {
+    copy_plain(start, stop, out, cap);
     return;
   }
   int n = 0;

@@ -21,7 +21,8 @@ namespace pixlore {
 //   - n backslashes followed by the quote stand for n / 2 backslashes; when n
 //     is odd the quote is part of the value, when n is even it ends the value;
 //   - backslashes anywhere else stay as written ('D:\dir' keeps its
-//     backslash, 'a\\b' keeps both).
+//     backslash, 'a\\b' keeps both);
+//   - with the backslash itself as quote character nothing is escaped.
 // A writer that must get every value back unchanged from list_next_pair
 // (quotes, backslashes, a trailing backslash, ',', '=', line breaks) writes
 // the quote, then the value with each run of n backslashes that stands

@@ -97,6 +97,7 @@ TEST_F(ListTest, PairsAndComplaints) {
       {long_name + "=1", '"', {{long_name.substr(0, 50), "1"}}, ""},
       {"v=" + long_value, '"', {{"v", long_value.substr(0, 2000)}}, ""},
       {"v=\"" + long_value + "\"", '"', {{"v", long_value.substr(0, 2000)}}, ""},
+      {"a=\\x'y\\,b=1", '\\', {{"a", "x'y"}, {"b", "1"}}, ""},  // a backslash as quote
       {"", '"', {}, ""},
   };
   for (const auto &c : cases) {
