@@ -11,6 +11,7 @@
 #include "core/exif_buf.h"
 #include "core/exif_catalogue.h"
 #include "core/exif_charset.h"
+#include "core/exif_list.h"
 #include "core/exif_memfile.h"
 #include "core/pixlore.h"
 
@@ -68,15 +69,6 @@ static void copy_text(BUF_CURSOR* c, uint32_t count, char* out) {
     const uint8_t* p = buf_peek(c, n);
     if (p != nullptr && n > 0) memcpy(out, p, n);
     out[p != nullptr ? n : 0] = '\0';
-}
-
-// Rounds to the nearest integer, a fraction of exactly .5 rounding toward
-// zero: the number is truncated (held in single precision) and raised by one
-// when what was cut exceeds .5 (2.5 gives 2, 2.51 gives 3, -2.7 gives -2).
-static float nearest(float v) {
-    float t = (float)(int64_t)v;
-    if (!(std::fabs(v) < 9.2e18f)) t = v;  // beyond 64 bits (or NaN): as it is
-    return (v - t > 0.5f) ? t + 1.0f : t;
 }
 
 // Unsigned rational num/den, 0 for a zero denominator.
@@ -179,12 +171,6 @@ void format_raw_value(BUF_CURSOR* c, uint16_t type, uint32_t count, char* out) {
     }
 }
 
-static bool all_printable(const uint8_t* p, uint32_t n) {
-    for (uint32_t i = 0; i < n; i++)
-        if (p[i] < 0x20 || p[i] > 0x7E) return false;
-    return true;
-}
-
 void format_default_value(BUF_CURSOR* c, uint16_t type, uint32_t count, char* out) {
     size_t len = 0;
     out[0] = '\0';
@@ -194,7 +180,7 @@ void format_default_value(BUF_CURSOR* c, uint16_t type, uint32_t count, char* ou
     case DT_UNDEFINED: {
         uint32_t n = bytes_present(c, count);
         const uint8_t* p = buf_peek(c, n);
-        if (p != nullptr && all_printable(p, n)) {
+        if (p != nullptr && is_printable_text(p, n)) {
             copy_text(c, n, out);
             return;
         }
@@ -413,7 +399,7 @@ void format_exif_value(BUF_CURSOR* c, uint32_t tag, uint16_t type, uint32_t coun
             append(out, &len, "%.1f", v);
         } else {
             float inv = (float)den / (float)num;
-            if (nearest(inv) * 10.0f == nearest((float)den * 10.0f / (float)num))
+            if (round_nearest(inv) * 10.0 == round_nearest((float)den * 10.0f / (float)num))
                 append(out, &len, "1/%.0f", inv);
             else
                 append(out, &len, "1/%.2f", inv);
@@ -430,9 +416,9 @@ void format_exif_value(BUF_CURSOR* c, uint32_t tag, uint16_t type, uint32_t coun
         float t = srational(c);
         size_t len = 0;
         if (t < 0.0f) {
-            append(out, &len, "%d", clamp_int(nearest((float)std::exp2(-(double)t))));
+            append(out, &len, "%d", clamp_int(round_nearest(std::exp2(-(double)t))));
         } else {
-            double shift = nearest(t - 1.0f);
+            double shift = round_nearest((double)t - 1.0);
             append(out, &len, "1/%d", clamp_int(std::exp2(shift + 1.0)));
         }
         if (exif_settings->excel_compat) append(out, &len, " sec");
