@@ -5,7 +5,7 @@
 #   ./build.sh test      build the normal and the sanitizer trees, run every test in both
 set -euo pipefail
 cd "$(dirname "$0")"
-jobs=$(nproc)
+jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))  # the machine is shared
 
 install_packages() {
   missing=$(while read -r p; do [ -n "$p" ] && ! dpkg -s "$p" >/dev/null 2>&1 && echo "$p"; done < packages.txt || true)

@@ -1,0 +1,236 @@
+// Memory files and the descriptor table over them.
+#include "core/exif_memfile.h"
+
+#include <cstring>
+
+#include "core/pixlore.h"
+
+namespace pixlore {
+
+static const char memfile_id[] = "$Id: exif_memfile.cpp,v 1.7 2024/03/02 10:12:40 pixlore Exp pixlore $";
+
+static MFILE *slots[MFILE_SLOTS];
+
+MFILE *mfopen_memfile(void *buffer, int capacity, int data_length) {
+  if (buffer == nullptr || capacity < 1 || data_length < 0 || data_length > capacity) {
+    exif_error("Internal Error: Invalid params passed to mfopen_memfile(0%lx,%d, %d)\n",
+               (unsigned long)(uintptr_t)buffer, capacity, data_length);
+    return nullptr;
+  }
+  MFILE *f = (MFILE *)EXIF_MALLOC(sizeof(MFILE), EXIF_OWNER_FH);
+  if (f == nullptr) {
+    exif_error("Error: Can't allocate MFILE handle\n");
+    return nullptr;
+  }
+  f->stream = nullptr;
+  f->capacity = capacity;
+  f->base = (uint8_t *)buffer;
+  f->current = f->base;
+  f->end = f->base + data_length;
+  f->limit = f->base + capacity;
+  f->error = 0;
+  return f;
+}
+
+static MFILE *stream_handle(FILE *stream, const char *tag) {
+  MFILE *f = (MFILE *)EXIF_MALLOC(sizeof(MFILE), tag);
+  if (f == nullptr) return nullptr;
+  memset(f, 0, sizeof *f);
+  f->stream = stream;
+  return f;
+}
+
+MFILE *mfopen(const char *path, const char *mode) {
+  FILE *stream = fopen(path, mode);
+  if (stream == nullptr) return nullptr;
+  MFILE *f = stream_handle(stream, EXIF_OWNER_FH);
+  if (f == nullptr) fclose(stream);
+  return f;
+}
+
+MFILE *mfopen_stdin() { return stream_handle(stdin, EXIF_OWNER_F); }
+
+int mfclose(MFILE *f) {
+  if (f == nullptr) return 0;
+  int result = 0;
+  if (f->stream == stdin) {
+    exif_mfree(f, EXIF_OWNER_F);
+    return 0;
+  }
+  if (f->stream != nullptr) result = fclose(f->stream);
+  exif_mfree(f, EXIF_OWNER_FH);
+  return result;
+}
+
+size_t mfread(void *dst, size_t size, size_t count, MFILE *f) {
+  f->error = 0;
+  if (f->stream != nullptr) return fread(dst, size, count, f->stream);
+  if (size == 0 || count == 0) return 0;
+  // Room from the bytes that remain, so that no product can pass the buffer.
+  size_t remaining = f->end > f->current ? (size_t)(f->end - f->current) : 0;
+  size_t bytes;
+  if (count > remaining / size) {
+    count = remaining / size;
+    bytes = remaining;  // the trailing part of an element is copied as well
+  } else {
+    bytes = size * count;
+  }
+  if (bytes > 0) memcpy(dst, f->current, bytes);
+  f->current += bytes;
+  return count;
+}
+
+size_t mfwrite(const void *src, size_t size, size_t count, MFILE *f) {
+  f->error = 0;
+  if (f->stream != nullptr) return fwrite(src, size, count, f->stream);
+  if (size == 0 || count == 0) return 0;
+  size_t room = (size_t)(f->limit - f->current);
+  if (count > room / size) count = room / size;
+  if (count == 0) return 0;
+  size_t bytes = size * count;
+  memcpy(f->current, src, bytes);
+  f->current += bytes;
+  if (f->current > f->end) f->end = f->current;
+  return count;
+}
+
+int64_t mftell(MFILE *f) {
+  if (f->stream != nullptr) return (int64_t)ftello(f->stream);
+  return (int64_t)(f->current - f->base);
+}
+
+int mfseek(MFILE *f, int64_t offset, int origin) {
+  if (f->stream != nullptr) return fseeko(f->stream, (off_t)offset, origin);
+  // Positions are worked out as offsets from the base, in 64 bits; a new
+  // position before the base is refused like one past the end.
+  int64_t capacity = f->capacity;
+  int64_t from;
+  const char *name;
+  bool ok;
+  switch (origin) {
+    case SEEK_SET:
+      name = "SEEK_SET";
+      from = 0;
+      ok = offset >= 0 && offset < capacity;
+      break;
+    case SEEK_CUR:
+      name = "SEEK_CUR";
+      from = f->current - f->base;
+      ok = offset >= -from && offset <= capacity - from;
+      break;
+    case SEEK_END:
+      name = "SEEK_END";
+      from = f->end - f->base;
+      ok = offset >= -from && offset <= capacity - from;
+      break;
+    default:
+      exif_error("Internal Error: Invalid whence past to mfseek(whence=%d)\n", origin);
+      return 1;
+  }
+  if (!ok) {
+    exif_error("Internal Error: Attempt to seek past end of memfile (%s %ld)\n", name,
+               (long)offset);
+    f->error = MFILE_SEEK_ERROR;
+    return 1;
+  }
+  f->current = f->base + (from + offset);
+  return 0;
+}
+
+int mferror(MFILE *f) {
+  if (f->stream != nullptr) return ferror(f->stream);
+  return f->error;
+}
+
+// ---------------------------------------------------------------------------
+// Descriptors
+
+int mfind_free_slot() {
+  for (int i = 0; i < MFILE_SLOTS; i++)
+    if (slots[i] == nullptr) return i;
+  return -1;
+}
+
+int mopen_memfile(void *buffer, int capacity, int data_length) {
+  int fd = mfind_free_slot();
+  if (fd < 0) return -1;
+  MFILE *f = mfopen_memfile(buffer, capacity, data_length);
+  if (f == nullptr) {
+    exif_error("Error: can't open file in mopen_memfile\n");
+    return -1;
+  }
+  slots[fd] = f;
+  return fd;
+}
+
+int mopen(const char *path, int flags) {
+  const char *mode;
+  if (flags == MO_BINARY)
+    mode = "rb";
+  else if (flags == 0)
+    mode = "r";
+  else if (flags & (MO_WRONLY | MO_RDWR))
+    mode = (flags & (MO_CREAT | MO_TRUNC)) ? "wb+" : "rb+";
+  else {
+    exif_error("Unsupported mode flags detected in mopen, 0x%x\n", (unsigned)flags);
+    return -1;
+  }
+  int fd = mfind_free_slot();
+  if (fd < 0) return -1;
+  MFILE *f = mfopen(path, mode);
+  if (f == nullptr) {
+    exif_error("Error: can't open file in mopen (mfopen failed)\n");
+    return -1;
+  }
+  slots[fd] = f;
+  return fd;
+}
+
+int mcreat(const char *path, int flags) { return mopen(path, flags | MO_CREAT | MO_TRUNC); }
+
+static MFILE *slot_handle(int fd, const char *op) {
+  if (fd >= 0 && fd < MFILE_SLOTS && slots[fd] != nullptr) return slots[fd];
+  exif_error("%s called with invalid fd (%d)\n", op, fd);
+  return nullptr;
+}
+
+void mclose(int fd) {
+  MFILE *f = slot_handle(fd, "mclose");
+  if (f == nullptr) return;
+  mfclose(f);
+  slots[fd] = nullptr;
+}
+
+int64_t mseek(int fd, int64_t offset, int origin) {
+  MFILE *f = slot_handle(fd, "mseek");
+  if (f == nullptr) return -1;
+  if (mfseek(f, offset, origin) != 0) return -1;
+  return mftell(f);
+}
+
+int mread(int fd, void *dst, int count) {
+  MFILE *f = slot_handle(fd, "mread");
+  if (f == nullptr) return -1;
+  if (count <= 0) return 0;
+  return (int)mfread(dst, 1, (size_t)count, f);
+}
+
+int mwrite(int fd, const void *src, int count) {
+  MFILE *f = slot_handle(fd, "mwrite");
+  if (f == nullptr) return -1;
+  if (count <= 0) return 0;
+  return (int)mfwrite(src, 1, (size_t)count, f);
+}
+
+int64_t mtell(int fd) {
+  MFILE *f = slot_handle(fd, "mtell");
+  if (f == nullptr) return -1;
+  return mftell(f);
+}
+
+const char *memfile_revision() {
+  static char buffer[32];
+  return exif_revision(memfile_id, buffer, (int)sizeof buffer);
+}
+
+}  // namespace pixlore

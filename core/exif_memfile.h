@@ -1,0 +1,97 @@
+// Memory files: one handle type, MFILE, over an open stream or over a block of
+// memory read and written as a file, and a table of five descriptors with
+// open/read/write/seek/close by number (the I/O hooks of the thumbnail maker).
+#ifndef PIXLORE_EXIF_MEMFILE_H
+#define PIXLORE_EXIF_MEMFILE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+namespace pixlore {
+
+// A handle. For a memory file the buffer belongs to the caller; the handle
+// never allocates, grows, moves or frees it.
+// Invariants: base <= current <= limit, base <= end <= limit.
+struct MFILE {
+  FILE *stream;      // the open file; null for a memory file
+  int capacity;      // size of the memory buffer in bytes
+  uint8_t *end;      // one past the last byte that holds data
+  uint8_t *base;     // start of the buffer
+  uint8_t *current;  // read/write position
+  uint8_t *limit;    // base + capacity; nothing is written at or beyond it
+  int error;         // 0, or 22 after a refused seek; cleared by every read and write
+};
+
+constexpr int MFILE_SEEK_ERROR = 22;  // error field after a refused seek
+constexpr int MFILE_SLOTS = 5;        // descriptors 0 to 4
+
+// Open flags of the descriptor operations (the values the thumbnail maker passes).
+constexpr int MO_RDONLY = 0x0000;
+constexpr int MO_WRONLY = 0x0001;
+constexpr int MO_RDWR = 0x0002;
+constexpr int MO_CREAT = 0x0100;
+constexpr int MO_TRUNC = 0x0200;
+constexpr int MO_BINARY = 0x8000;
+
+// A memory file over buffer: position at the start, data_length bytes of
+// data, nothing written beyond capacity. Null after a message for a missing
+// buffer, a capacity below 1, a negative data length or one above the
+// capacity, or when the handle cannot be allocated.
+MFILE *mfopen_memfile(void *buffer, int capacity, int data_length);
+
+// Opens path with fopen and mode. Null, without a message, when the open
+// fails (errno tells why) or the handle cannot be allocated.
+MFILE *mfopen(const char *path, const char *mode);
+
+// A handle over standard input (owner "F"); never closes the stream.
+MFILE *mfopen_stdin();
+
+// Closes a file handle's stream (not standard input) and returns fclose's
+// result; 0 for memory and standard input. Releases the handle always.
+int mfclose(MFILE *f);
+
+// Reads up to count elements of size bytes; returns the whole elements read.
+// On memory, a read that passes the end of data copies every remaining byte
+// (a trailing part of an element too) and counts the whole elements.
+size_t mfread(void *dst, size_t size, size_t count, MFILE *f);
+
+// Writes up to count elements; returns the elements written. On memory,
+// writes are cut to the whole elements that fit before the limit, and the end
+// of data follows the position.
+size_t mfwrite(const void *src, size_t size, size_t count, MFILE *f);
+
+// The position: the stream's, or current - base.
+int64_t mftell(MFILE *f);
+
+// Moves the position; origin 0 (SEEK_SET), 1 (SEEK_CUR), 2 (SEEK_END: from the
+// end of data). Returns 0 on success, non-zero on failure. On memory a
+// refused seek (origin 0: offset 0 to capacity - 1; origins 1 and 2: the new
+// position at most the limit; never before the start) prints a message, sets
+// the error to 22, keeps the position and returns 1.
+int mfseek(MFILE *f, int64_t offset, int origin);
+
+// Non-zero when the handle is in error.
+int mferror(MFILE *f);
+
+// Descriptor operations. Descriptors are slots 0 to 4; the open calls take
+// the lowest free slot and return -1 when none is free (silently) or the
+// open fails (with a message).
+int mfind_free_slot();
+int mopen_memfile(void *buffer, int capacity, int data_length);
+// Flags: exactly 0x8000 "rb"; 0 "r"; with 0x1 or 0x2: "wb+" when 0x100 or
+// 0x200 is set too, else "rb+"; anything else is refused with a message.
+int mopen(const char *path, int flags);
+int mcreat(const char *path, int flags);  // mopen with flags | 0x300
+void mclose(int fd);
+int64_t mseek(int fd, int64_t offset, int origin);  // new position, -1 on failure
+int mread(int fd, void *dst, int count);            // bytes read, -1 for a bad fd
+int mwrite(int fd, const void *src, int count);     // bytes written, -1 for a bad fd
+int64_t mtell(int fd);                              // position, -1 for a bad fd
+
+// Revision of this module ("1.7").
+const char *memfile_revision();
+
+}  // namespace pixlore
+
+#endif
