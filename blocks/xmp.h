@@ -225,10 +225,10 @@ void xmp_startup();
 // Idempotent; xmp_startup calls it.
 void xmp_resolve_tag_lists();
 
-// Starts the record for a new file without freeing anything: count 0, names
-// copied (null counts as ""), no packet, no context, flag 0; the namespace
-// count back to 27, the registered rows cleared and the found prefixes of
-// rows 0..26 cleared.
+// Starts the record for a new file: a context and packet the previous file
+// left are freed (xmp_free_record); count 0, names copied (null counts as
+// ""), no packet, no context, flag 0; the namespace count back to 27, the
+// registered rows cleared and the found prefixes of rows 0..26 cleared.
 void xmp_reset_record(const char *directory, const char *file_name);
 
 // Deletes the record's context and frees its packet block; both become null.
