@@ -182,8 +182,10 @@ static void iconv_name(uint32_t cp, char *out, size_t size) {
 
 // The converter of a page; null when iconv does not know it.
 static CONVERTER *converter(uint32_t cp) {
-  for (int i = 0; i < converter_count; i++)
-    if (converters[i].cp == cp) return &converters[i];
+  for (int i = 0; i < converter_count; i++) {
+    CONVERTER *k = &converters[i];
+    if (k->cp == cp) return (k->utf8 || k->to_wide != NO_ICONV) ? k : nullptr;
+  }
   CONVERTER c;
   c.cp = cp;
   c.utf8 = cp == CP_UTF8 || ((cp == CP_ACP || cp == CP_OEM || cp == CP_THREAD_ACP) && locale_is_utf8());

@@ -1,6 +1,7 @@
 // Memory files and the descriptor table over them.
 #include "core/exif_memfile.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "core/pixlore.h"
@@ -41,6 +42,10 @@ static MFILE *stream_handle(FILE *stream, const char *tag) {
 }
 
 MFILE *mfopen(const char *path, const char *mode) {
+  if (path == nullptr || mode == nullptr) {
+    errno = EINVAL;
+    return nullptr;
+  }
   FILE *stream = fopen(path, mode);
   if (stream == nullptr) return nullptr;
   MFILE *f = stream_handle(stream, EXIF_OWNER_FH);

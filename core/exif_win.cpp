@@ -3,6 +3,7 @@
 // byte order, so that every file system gives the same order.
 #include "core/exif_win.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +11,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
-#include <algorithm>
 
 namespace pixlore {
 
@@ -66,8 +66,9 @@ DIR_LISTING *dir_open(const char *directory) {
   memset(&l->entry, 0, sizeof l->entry);
   DIR *d = opendir(directory);
   if (d == nullptr) {
+    int e = errno;
     delete l;
-    errno = EINVAL;
+    errno = e == ENOMEM ? ENOMEM : EINVAL;
     return nullptr;
   }
   try {

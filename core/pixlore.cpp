@@ -63,6 +63,7 @@ void init_settings(uint8_t debug, uint8_t oem_allowed) {
   const char *uc = getenv("PIXLORE_UNICODE_COMMENT");
   s->unicode_comment = (uc != nullptr && (uc[0] == 'y' || uc[0] == 'Y')) ? 1 : 0;
 
+  charset_locale_name();  // the locale's character set stands for ACP and OEM from here on
   s->cmd_in_cp = SETTINGS_CP_ACP;
   s->cmd_cp = (oem_allowed && stdout_console()) ? SETTINGS_CP_OEM : SETTINGS_CP_ACP;
 

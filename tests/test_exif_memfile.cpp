@@ -1,0 +1,320 @@
+// Memory files, stream handles and the descriptor table.
+#include "core/exif_memfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "core/pixlore.h"
+
+using namespace pixlore;
+
+namespace {
+
+// Collects what the layer prints to standard error during one call.
+template <typename F>
+std::string stderr_of(F f) {
+  testing::internal::CaptureStderr();
+  f();
+  return testing::internal::GetCapturedStderr();
+}
+
+TEST(MemFile, ReadStopsAtEndOfData) {
+  uint8_t buf[10] = {1, 2, 3, 4, 9, 9, 9, 9, 9, 9};
+  uint8_t out[10] = {0};
+  MFILE *f = mfopen_memfile(buf, 10, 4);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(mfread(out, 1, 10, f), 4u);
+  EXPECT_EQ(memcmp(out, buf, 4), 0);
+  EXPECT_EQ(out[4], 0);
+  EXPECT_EQ(mfread(out, 1, 10, f), 0u);
+  EXPECT_EQ(mferror(f), 0);
+  EXPECT_EQ(mftell(f), 4);
+  EXPECT_EQ(mfclose(f), 0);
+}
+
+TEST(MemFile, PartialElementsAndCuts) {
+  uint8_t buf[10];
+  for (int i = 0; i < 10; i++) buf[i] = (uint8_t)i;
+  uint8_t out[12];
+  MFILE *f = mfopen_memfile(buf, 10, 10);
+  ASSERT_NE(f, nullptr);
+
+  // 3 elements of 4 with 6 bytes left: one element, all 6 bytes copied.
+  ASSERT_EQ(mfseek(f, 4, SEEK_SET), 0);
+  memset(out, 0xEE, sizeof out);
+  EXPECT_EQ(mfread(out, 4, 3, f), 1u);
+  EXPECT_EQ(memcmp(out, buf + 4, 6), 0);
+  EXPECT_EQ(out[6], 0xEE);
+  EXPECT_EQ(mftell(f), 10);
+
+  // A count whose byte product would overflow is cut from the bytes left.
+  ASSERT_EQ(mfseek(f, 2, SEEK_SET), 0);
+  EXPECT_EQ(mfread(out, SIZE_MAX / 2, 4, f), 0u);
+  EXPECT_EQ(mftell(f), 10);
+  ASSERT_EQ(mfseek(f, 2, SEEK_SET), 0);
+  EXPECT_EQ(mfwrite(out, SIZE_MAX / 2, 4, f), 0u);
+  EXPECT_EQ(mftell(f), 2);
+  EXPECT_EQ(mfread(out, 0, 4, f), 0u);
+  EXPECT_EQ(mfwrite(out, 4, 0, f), 0u);
+  mfclose(f);
+}
+
+TEST(MemFile, WritesAreCutAtTheCapacity) {
+  uint8_t buf[10] = {0};
+  const uint8_t six[6] = {'a', 'b', 'c', 'd', 'e', 'f'};
+  MFILE *f = mfopen_memfile(buf, 10, 0);
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(mfseek(f, 8, SEEK_SET), 0);
+  EXPECT_EQ(mfwrite(six, 1, 6, f), 2u);
+  EXPECT_EQ(buf[8], 'a');
+  EXPECT_EQ(buf[9], 'b');
+  EXPECT_EQ(f->end, buf + 10);
+  ASSERT_EQ(mfseek(f, 8, SEEK_SET), 0);
+  EXPECT_EQ(mfwrite(six, 4, 2, f), 0u);  // not one whole element fits
+  EXPECT_EQ(buf[8], 'a');
+  EXPECT_EQ(mftell(f), 8);
+  mfclose(f);
+
+  // Writing inside the data does not move its end; writing past it does.
+  uint8_t buf2[8] = {0};
+  f = mfopen_memfile(buf2, 8, 5);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(mfwrite(six, 2, 1, f), 1u);
+  EXPECT_EQ(f->end, buf2 + 5);
+  ASSERT_EQ(mfseek(f, 0, SEEK_END), 0);
+  EXPECT_EQ(mfwrite(six, 1, 2, f), 2u);
+  EXPECT_EQ(f->end, buf2 + 7);
+  EXPECT_EQ(mftell(f), 7);
+  mfclose(f);
+}
+
+TEST(MemFile, Seeks) {
+  uint8_t buf[10] = {0};
+  MFILE *f = mfopen_memfile(buf, 10, 6);
+  ASSERT_NE(f, nullptr);
+  struct {
+    int64_t offset;
+    int origin;
+    int result;
+    int64_t position;  // after the call
+    const char *message;
+  } cases[] = {
+      {9, SEEK_SET, 0, 9, ""},
+      {10, SEEK_SET, 1, 9, "Internal Error: Attempt to seek past end of memfile (SEEK_SET 10)\n"},
+      {-1, SEEK_SET, 1, 9, "Internal Error: Attempt to seek past end of memfile (SEEK_SET -1)\n"},
+      {1, SEEK_CUR, 0, 10, ""},  // exactly at the limit
+      {1, SEEK_CUR, 1, 10, "Internal Error: Attempt to seek past end of memfile (SEEK_CUR 1)\n"},
+      {-10, SEEK_CUR, 0, 0, ""},
+      {-1, SEEK_CUR, 1, 0, "Internal Error: Attempt to seek past end of memfile (SEEK_CUR -1)\n"},
+      {4, SEEK_END, 0, 10, ""},
+      {5, SEEK_END, 1, 10, "Internal Error: Attempt to seek past end of memfile (SEEK_END 5)\n"},
+      {-6, SEEK_END, 0, 0, ""},
+      {-7, SEEK_END, 1, 0, "Internal Error: Attempt to seek past end of memfile (SEEK_END -7)\n"},
+      {INT64_MIN, SEEK_CUR, 1, 0,
+       "Internal Error: Attempt to seek past end of memfile (SEEK_CUR -9223372036854775808)\n"},
+      {INT64_MAX, SEEK_END, 1, 0,
+       "Internal Error: Attempt to seek past end of memfile (SEEK_END 9223372036854775807)\n"},
+      {0, 3, 1, 0, "Internal Error: Invalid whence past to mfseek(whence=3)\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.offset) + " from " + std::to_string(c.origin));
+    int r = -5;
+    EXPECT_EQ(stderr_of([&] { r = mfseek(f, c.offset, c.origin); }), c.message);
+    EXPECT_EQ(r, c.result);
+    EXPECT_EQ(mftell(f), c.position);
+    EXPECT_EQ(mferror(f), c.result && c.origin != 3 ? MFILE_SEEK_ERROR : 0);
+    uint8_t b;
+    mfread(&b, 1, 0, f);  // a read clears the error
+    EXPECT_EQ(mferror(f), 0);
+  }
+  mfclose(f);
+
+  // A full buffer: from the end with 0 is the capacity.
+  f = mfopen_memfile(buf, 10, 10);
+  ASSERT_EQ(mfseek(f, 0, SEEK_END), 0);
+  EXPECT_EQ(mftell(f), 10);
+  mfclose(f);
+}
+
+TEST(MemFile, RefusedOpens) {
+  uint8_t buf[4];
+  struct {
+    void *buffer;
+    int capacity, length;
+    const char *message;
+  } cases[] = {
+      {nullptr, 4, 0, "Internal Error: Invalid params passed to mfopen_memfile(00,4, 0)\n"},
+      {buf, 0, 0, nullptr},
+      {buf, 4, 5, nullptr},
+      {buf, 4, -1, nullptr},
+  };
+  int live = exif_live_blocks();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.capacity * 100 + c.length);
+    MFILE *f = (MFILE *)1;
+    std::string err = stderr_of([&] { f = mfopen_memfile(c.buffer, c.capacity, c.length); });
+    EXPECT_EQ(f, nullptr);
+    if (c.message) {
+      EXPECT_EQ(err, c.message);
+    }
+    char tail[32];
+    snprintf(tail, sizeof tail, ",%d, %d)\n", c.capacity, c.length);
+    EXPECT_EQ(err.rfind("Internal Error: Invalid params passed to mfopen_memfile(0", 0), 0u) << err;
+    EXPECT_NE(err.find(tail), std::string::npos) << err;
+  }
+  EXPECT_EQ(exif_live_blocks(), live);
+}
+
+TEST(MemFile, HandlesAreTracked) {
+  uint8_t buf[4];
+  int live = exif_live_blocks();
+  MFILE *m = mfopen_memfile(buf, 4, 0);
+  MFILE *in = mfopen_stdin();
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(((char *)m)[-14], 'F');
+  EXPECT_EQ(((char *)m)[-13], 'H');
+  EXPECT_EQ(((char *)in)[-14], 'F');
+  EXPECT_EQ(((char *)in)[-13], 0);
+  EXPECT_EQ(in->stream, stdin);
+  EXPECT_EQ(exif_live_blocks(), live + 2);
+  EXPECT_EQ(mfclose(in), 0);
+  EXPECT_EQ(mfclose(m), 0);
+  EXPECT_EQ(exif_live_blocks(), live);
+  EXPECT_NE(fileno(stdin), -1);  // standard input stays open
+}
+
+class DiskTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/pixlore_memfile_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    for (int fd = 0; fd < MFILE_SLOTS; fd++) stderr_of([&] { mclose(fd); });
+    std::string cmd = "rm -rf '" + dir_ + "'";
+    if (system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+  }
+  std::string path(const char *name) { return dir_ + "/" + name; }
+  std::string dir_;
+};
+
+TEST_F(DiskTest, StreamHandles) {
+  std::string p = path("a.bin");
+  MFILE *f = mfopen(p.c_str(), "wb+");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(mfwrite("abcdef", 1, 6, f), 6u);
+  EXPECT_EQ(mftell(f), 6);
+  EXPECT_EQ(mfseek(f, 2, SEEK_SET), 0);
+  char out[8] = {0};
+  EXPECT_EQ(mfread(out, 2, 3, f), 2u);
+  EXPECT_STREQ(out, "cdef");
+  EXPECT_EQ(mferror(f), 0);
+  EXPECT_EQ(mfclose(f), 0);
+  EXPECT_EQ(mfopen(path("missing").c_str(), "rb"), nullptr);
+}
+
+TEST_F(DiskTest, DescriptorModes) {
+  std::string p = path("t.jpg");
+  int live = exif_live_blocks();
+  // 0x8301: created and truncated, read-write.
+  int fd = mopen(p.c_str(), 0x8301);
+  ASSERT_EQ(fd, 0);
+  EXPECT_EQ(mwrite(fd, "hello", 5), 5);
+  EXPECT_EQ(mseek(fd, 1, SEEK_SET), 1);
+  char out[8] = {0};
+  EXPECT_EQ(mread(fd, out, 7), 4);
+  EXPECT_STREQ(out, "ello");
+  mclose(fd);
+  // 0x8001: existing file opened for update, not truncated.
+  fd = mopen(p.c_str(), 0x8001);
+  ASSERT_EQ(fd, 0);
+  EXPECT_EQ(mwrite(fd, "J", 1), 1);
+  mclose(fd);
+  // 0x8000: read only.
+  fd = mopen(p.c_str(), 0x8000);
+  ASSERT_EQ(fd, 0);
+  EXPECT_EQ(mseek(fd, 0, SEEK_END), 5);
+  EXPECT_EQ(mseek(fd, 0, SEEK_SET), 0);
+  EXPECT_EQ(mread(fd, out, 5), 5);
+  EXPECT_EQ(std::string(out, 5), "Jello");
+  EXPECT_EQ(mwrite(fd, "x", 1), 0);
+  mclose(fd);
+  // mcreat truncates.
+  fd = mcreat(p.c_str(), 0x8001);
+  ASSERT_EQ(fd, 0);
+  EXPECT_EQ(mseek(fd, 0, SEEK_END), 0);
+  mclose(fd);
+
+  EXPECT_EQ(stderr_of([&] { fd = mopen(p.c_str(), 0x4000); }),
+            "Unsupported mode flags detected in mopen, 0x4000\n");
+  EXPECT_EQ(fd, -1);
+  EXPECT_EQ(stderr_of([&] { fd = mopen(path("none").c_str(), 0x8001); }),
+            "Error: can't open file in mopen (mfopen failed)\n");
+  EXPECT_EQ(fd, -1);
+  EXPECT_EQ(mfind_free_slot(), 0);  // a failed open keeps the slot free
+  EXPECT_EQ(exif_live_blocks(), live);
+}
+
+TEST_F(DiskTest, SlotsAndMemoryDescriptors) {
+  static uint8_t thumb[65535];
+  int fd = mopen_memfile(thumb, 65535, 0);
+  ASSERT_EQ(fd, 0);
+  EXPECT_EQ(mseek(fd, 0, SEEK_END), 0);
+  EXPECT_EQ(mwrite(fd, "\xff\xd8\xff\xd9", 4), 4);
+  EXPECT_EQ(mseek(fd, 0, SEEK_END), 4);  // the size of what was written
+  EXPECT_EQ(mtell(fd), 4);
+
+  std::string p = path("s");
+  for (int i = 1; i < MFILE_SLOTS; i++) EXPECT_EQ(mopen(p.c_str(), 0x8301), i);
+  EXPECT_EQ(mfind_free_slot(), -1);
+  int extra = 0;
+  EXPECT_EQ(stderr_of([&] { extra = mopen(p.c_str(), 0x8301); }), "");  // silently
+  EXPECT_EQ(extra, -1);
+  EXPECT_EQ(stderr_of([&] { extra = mopen_memfile(thumb, 10, 0); }), "");
+  EXPECT_EQ(extra, -1);
+  mclose(2);
+  EXPECT_EQ(mopen(p.c_str(), 0x8000), 2);
+
+  EXPECT_EQ(stderr_of([&] { extra = mseek(0, 65535, SEEK_SET); }),
+            "Internal Error: Attempt to seek past end of memfile (SEEK_SET 65535)\n");
+  EXPECT_EQ(extra, -1);
+  EXPECT_EQ(mtell(0), 4);
+  for (int i = 0; i < MFILE_SLOTS; i++) mclose(i);
+  EXPECT_EQ(stderr_of([&] { extra = mopen_memfile(nullptr, 10, 0); }),
+            "Internal Error: Invalid params passed to mfopen_memfile(00,10, 0)\n"
+            "Error: can't open file in mopen_memfile\n");
+  EXPECT_EQ(extra, -1);
+}
+
+TEST(Descriptors, InvalidDescriptors) {
+  char b[4];
+  for (int fd : {5, -1, 3}) {  // slot 3 is free here
+    SCOPED_TRACE(fd);
+    std::string n = std::to_string(fd);
+    int64_t r = 0;
+    EXPECT_EQ(stderr_of([&] { r = mread(fd, b, 4); }), "mread called with invalid fd (" + n + ")\n");
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(stderr_of([&] { r = mwrite(fd, b, 4); }), "mwrite called with invalid fd (" + n + ")\n");
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(stderr_of([&] { r = mseek(fd, 0, 0); }), "mseek called with invalid fd (" + n + ")\n");
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(stderr_of([&] { r = mtell(fd); }), "mtell called with invalid fd (" + n + ")\n");
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(stderr_of([&] { mclose(fd); }), "mclose called with invalid fd (" + n + ")\n");
+  }
+  SETTINGS saved = *exif_settings;
+  exif_settings->no_errors = 1;
+  EXPECT_EQ(stderr_of([&] { mclose(7); }), "");
+  *exif_settings = saved;
+}
+
+TEST(Revision, MemFile) { EXPECT_STREQ(memfile_revision(), "1.7"); }
+
+}  // namespace
