@@ -2,6 +2,9 @@
 // value-list lookups, the group and data-type name tables, and type checks.
 #include "core/exif_catalogue.h"
 
+#include "core/exif_win.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace pixlore {
@@ -124,45 +127,76 @@ const char *exif_group_name(int32_t group) {
     return group >= 0 && group < FIELD_GROUP_COUNT ? exif_group_names[group] : "";
 }
 
-// ---------------------------------------------------------------------------
-// Case-blind comparison
-
-// Case-blind compare of at most n characters (A-Z folded, characters compared
-// as signed bytes); a text that ends first is the smaller.
-static int nicmp(const char *a, const char *b, int n) {
-    if (n < 0) {
-        size_t la = strlen(a), lb = strlen(b);
-        return la < lb ? -1 : la > lb ? 1 : 0;
-    }
-    for (int i = 0; i < n; i++) {
-        signed char ca = (signed char)a[i], cb = (signed char)b[i];
-        if (ca >= 'A' && ca <= 'Z') ca = (signed char)(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z') cb = (signed char)(cb - 'A' + 'a');
-        if (ca == 0 || cb == 0) return ca == cb ? 0 : ca == 0 ? -1 : 1;
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    return 0;
-}
-
 static bool text_equal_nocase(const char *a, const char *b) {
-    if (!a || !b) return false;
-    for (;; a++, b++) {
-        unsigned char ca = (unsigned char)*a, cb = (unsigned char)*b;
-        if (ca >= 'A' && ca <= 'Z') ca = (unsigned char)(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z') cb = (unsigned char)(cb - 'A' + 'a');
-        if (ca != cb) return false;
-        if (ca == 0) return true;
-    }
+    return a && b && str_icmp(a, b) == 0;
 }
 
 // ---------------------------------------------------------------------------
 // Catalogue lookups
+//
+// Both lookups run for every field of every file, so they go through indexes
+// built on first use over the fixed rows (0 up to the user rows): the rows
+// sorted by tag, and the non-IFD-pointer rows sorted by folded nickname. Each
+// index keeps rows of equal key in row order, so it yields the same row as a
+// scan in row order. The ten user rows change at run time and are always
+// scanned; they come after every fixed row, which keeps the order.
 
 const int NICKNAME_COMPARE_MAX = 50;
 
+// Order of nicknames as compared case-blind over at most 50 characters;
+// 0 exactly when the nickname lookup counts them equal.
+static int nickname_order(const char *a, const char *b) {
+    return str_nicmp(a, b, NICKNAME_COMPARE_MAX);
+}
+
+struct TAG_KEY {
+    uint32_t tag;
+    int32_t row;
+};
+
+static TAG_KEY tag_index[EXIF_FIRST_USER_ROW];
+static int32_t nick_index[EXIF_FIRST_USER_ROW];
+static int32_t nick_index_count;
+static bool indexes_built;
+
+static const char *row_nickname(int32_t row) {
+    const char *n = exif_catalogue[row].nickname;
+    return n ? n : "";
+}
+
+static void build_indexes() {
+    for (int32_t row = 0; row < EXIF_FIRST_USER_ROW; row++) {
+        tag_index[row].tag = exif_catalogue[row].tag;
+        tag_index[row].row = row;
+    }
+    std::sort(tag_index, tag_index + EXIF_FIRST_USER_ROW, [](const TAG_KEY &a, const TAG_KEY &b) {
+        return a.tag != b.tag ? a.tag < b.tag : a.row < b.row;
+    });
+    nick_index_count = 0;
+    for (int32_t row = 0; row < EXIF_FIRST_USER_ROW; row++)
+        if (!exif_catalogue[row].ifd_pointer) nick_index[nick_index_count++] = row;
+    std::sort(nick_index, nick_index + nick_index_count, [](int32_t a, int32_t b) {
+        int c = nickname_order(row_nickname(a), row_nickname(b));
+        return c != 0 ? c < 0 : a < b;
+    });
+    indexes_built = true;
+}
+
+static bool is_user_row(int32_t row) {
+    return row >= EXIF_FIRST_USER_ROW && row < EXIF_FIRST_USER_ROW + EXIF_USER_ROW_COUNT;
+}
+
 int32_t catalogue_find_tag(FIELD_GROUP group, uint32_t tag, bool strict) {
+    if (!indexes_built) build_indexes();
+    const TAG_KEY *end = tag_index + EXIF_FIRST_USER_ROW;
+    const TAG_KEY *it = std::lower_bound((const TAG_KEY *)tag_index, end, tag,
+                                         [](const TAG_KEY &k, uint32_t t) { return k.tag < t; });
     int32_t remembered = 0;
-    for (int32_t row = 0; row < EXIF_END_ROW; row++) {
+    for (; it != end && it->tag == tag; it++) {
+        if (exif_catalogue[it->row].group == group) return it->row;
+        remembered = it->row;
+    }
+    for (int32_t row = EXIF_FIRST_USER_ROW; is_user_row(row); row++) {
         const FIELD_DEF &def = exif_catalogue[row];
         if (def.tag != tag) continue;
         if (def.group == group) return row;
@@ -172,20 +206,32 @@ int32_t catalogue_find_tag(FIELD_GROUP group, uint32_t tag, bool strict) {
     return remembered;
 }
 
-static bool nickname_matches(const char *pattern, size_t n, bool wildcard, const char *nickname) {
-    if (wildcard) return nicmp(nickname, pattern, (int)(n - 1)) == 0;
-    return nicmp(nickname, pattern, NICKNAME_COMPARE_MAX) == 0;
+// Exact nicknames: the first indexed row from `start` on whose nickname
+// compares equal, else the first such user row.
+static int32_t find_exact_nickname(const char *nickname, int32_t start) {
+    if (!indexes_built) build_indexes();
+    const int32_t *end = nick_index + nick_index_count;
+    const int32_t *it = std::lower_bound((const int32_t *)nick_index, end, start, [nickname](int32_t row, int32_t from) {
+        int c = nickname_order(row_nickname(row), nickname);
+        return c != 0 ? c < 0 : row < from;
+    });
+    if (it != end && nickname_order(row_nickname(*it), nickname) == 0) return *it;
+    for (int32_t row = start > EXIF_FIRST_USER_ROW ? start : EXIF_FIRST_USER_ROW; is_user_row(row); row++)
+        if (nickname_order(row_nickname(row), nickname) == 0) return row;
+    return -1;
 }
 
 int32_t catalogue_find_nickname_from(const char *nickname, int32_t start) {
     if (!nickname) nickname = "";
     if (start < 0) start = 0;
+    if (start >= EXIF_END_ROW) return -1;
     size_t n = strlen(nickname);
-    bool wildcard = n > 0 && nickname[n - 1] == '*';
+    if (n == 0 || nickname[n - 1] != '*') return find_exact_nickname(nickname, start);
+    // Patterns scan the rows; they come from command lines, not from files.
+    int prefix = n - 1 > (size_t)INT32_MAX ? INT32_MAX : (int)(n - 1);
     for (int32_t row = start; row < EXIF_END_ROW; row++) {
-        const FIELD_DEF &def = exif_catalogue[row];
-        if (def.ifd_pointer) continue;
-        if (nickname_matches(nickname, n, wildcard, def.nickname ? def.nickname : "")) return row;
+        if (exif_catalogue[row].ifd_pointer) continue;
+        if (str_nicmp(row_nickname(row), nickname, prefix) == 0) return row;
     }
     return -1;
 }

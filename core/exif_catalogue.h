@@ -227,8 +227,10 @@ int32_t catalogue_find_tag(FIELD_GROUP group, uint32_t tag, bool strict);
 // matches, skipping IFD-pointer rows; -1 when none. Matching ignores case
 // (A-Z only) and compares at most 50 characters; a pattern ending in '*'
 // matches every nickname beginning with what precedes the '*' (a lone "*"
-// matches every row). A null nickname counts as "". A start below 0 counts as
-// 0. To find every match, call again from the last result + 1.
+// matches every row). A null nickname counts as "" (which matches only the
+// empty nicknames of unfilled user rows). A start below 0 counts as 0; a
+// start at or past the end row gives -1. To find every match, call again from
+// the last result + 1.
 int32_t catalogue_find_nickname_from(const char *nickname, int32_t start);
 int32_t catalogue_find_nickname(const char *nickname);  // from row 0
 
