@@ -703,22 +703,22 @@ const char *xmpw_pool_rational_list(XMP_CONTEXT *context, const char *text)
         size_t n = (size_t)(end - pos);
         char token[XMP_DECIMAL_SIZE];
         char decimal[XMP_DECIMAL_SIZE];
-        const char *piece = decimal;
-        int piece_len;
+        const char *token_text = decimal;
+        int token_len;
         if (too_long_for_decimal(n)) {
-            piece = text + pos;
-            piece_len = (int)n;
+            token_text = text + pos;
+            token_len = (int)n;
         } else {
             std::memcpy(token, text + pos, n);
             token[n] = '\0';
             xmpw_rational_to_decimal(token, decimal, 1);
-            piece_len = (int)std::strlen(decimal);
+            token_len = (int)std::strlen(decimal);
         }
         if (joined == nullptr) {
-            joined = piece_len > 0 ? xmpw_pool_add(context, piece, piece_len)
+            joined = token_len > 0 ? xmpw_pool_add(context, token_text, token_len)
                                    : xmpw_pool_add(context, "", 0);
         } else if (!xmpw_pool_append(context, " ", 1) ||
-                   (piece_len > 0 && !xmpw_pool_append(context, piece, piece_len))) {
+                   (token_len > 0 && !xmpw_pool_append(context, token_text, token_len))) {
             break;
         }
         pos = xmpw_skip_separators(text, end);
