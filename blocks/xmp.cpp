@@ -12,6 +12,7 @@
 #include "blocks/xmp_wrapper.h"
 #include "core/exif_catalogue.h"
 #include "core/exif_charset.h"
+#include "core/exif_fileio.h"
 #include "core/exif_memfile.h"
 #include "core/pixlore.h"
 
@@ -263,8 +264,9 @@ int xmp_read_block(MFILE *file, int64_t offset, int64_t size, XMP_RECORD *record
     record->packet_offset = offset;
     record->new_or_grown = 0;
 
-    if (mfseek(file, offset, 0) != 0) {
-        exif_error("Error: Can't seek to XMP block file offset: %s\n", exif_strerror(EXIF_ERR_SEEK));
+    int rc = mf_seek_set(file, offset);
+    if (rc != 0) {
+        exif_error("Error: Can't seek to XMP block file offset: %s\n", exif_strerror(rc));
         return EXIF_ERR_SEEK;
     }
     size_t got = mfread(block, 1, (size_t)size, file);
