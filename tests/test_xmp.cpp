@@ -577,6 +577,23 @@ TEST_F(Xmp, SecondPacketReplacesFirst)
     EXPECT_EQ(xmp_record.context, nullptr);
 }
 
+TEST_F(Xmp, RecordHoldsAtMostOneThousandFields)
+{
+    // Schema node, the bag, then its items: 1002 nodes for 1000 items.
+    std::string items;
+    for (int i = 1; i <= 1000; ++i)
+        items += "<rdf:li>k" + std::to_string(i) + "</rdf:li>";
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(read_text(packet("<dc:subject><rdf:Bag>" + items + "</rdf:Bag></dc:subject>\n")), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Warning: XMP packet has more than 1000 properties, the rest are ignored.\n");
+    ASSERT_EQ(xmp_record.count, XMP_MAX_FIELDS);
+    const XMP_FIELD &last = xmp_record.fields[XMP_MAX_FIELDS - 1];
+    EXPECT_STREQ(last.path, "dc:subject[998]");
+    EXPECT_EQ(last.depth, 2);
+    EXPECT_EQ(last.parent, find_path("dc:subject"));
+}
+
 TEST_F(Xmp, TraceListsEveryField)
 {
     exif_settings->trace = 1;
