@@ -275,6 +275,22 @@ TEST_F(XmpNick, LocalizedValueWithoutTheLanguageOrProperty)
     EXPECT_STREQ(xmp_localized_value(&xmp_record, rights, long_lang.c_str()), "Error");
 }
 
+TEST_F(XmpNick, LocalizedValueOfAStructMember)
+{
+    // The member's lang-alt is addressed by its whole path, not by its last
+    // element alone (there is no top-level Iptc4xmpExt:AOTitle).
+    load(packet("<Iptc4xmpExt:ArtworkOrObjectDetails xmlns:Iptc4xmpExt='http://iptc.org/std/Iptc4xmpExt/2008-02-29/' "
+                "rdf:parseType='Resource'><Iptc4xmpExt:AOTitle><rdf:Alt><rdf:li xml:lang='x-default'>Mona</rdf:li>"
+                "<rdf:li xml:lang='it'>Gioconda</rdf:li><rdf:li xml:lang='fr'>Joconde</rdf:li></rdf:Alt>"
+                "</Iptc4xmpExt:AOTitle></Iptc4xmpExt:ArtworkOrObjectDetails>"));
+    int title = field("Iptc4xmpExt:ArtworkOrObjectDetails/Iptc4xmpExt:AOTitle");
+    ASSERT_GE(title, 0);
+    ASSERT_EQ(xmp_record.fields[title].row, row_named("ao-title"));
+    EXPECT_STREQ(xmp_field_value(&xmp_record, title, "", false), "Mona");
+    EXPECT_STREQ(xmp_field_value(&xmp_record, title, "[it]", false), "Gioconda");
+    EXPECT_STREQ(xmp_field_nickname(&xmp_record, row_named("ao-title")), "i4xe-art-obj-details.ao-title");
+}
+
 TEST_F(XmpNick, JoinedValueWhenThePoolIsFull)
 {
     load(SAMPLE);

@@ -313,6 +313,16 @@ TEST_F(XmpBridge, MalformedPacketIsRefused)
               "Error: Caught XMP_Error 201 : XML parsing failure in xmp_context_create()\n");
     EXPECT_EQ(context, nullptr);
 
+    // A second start and one stop leave the toolkit running, silently.
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(xmp_init());
+    xmp_term();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    static const char good[] = "";
+    context = xmp_context_create(good, 0);
+    EXPECT_NE(context, nullptr);
+    xmp_context_delete(context);
+
     // Arguments the toolkit never sees.
     EXPECT_EQ(xmp_context_create(nullptr, 10), nullptr);
     EXPECT_EQ(xmp_context_create(bad, -1), nullptr);
