@@ -203,11 +203,20 @@ static void date_part(char *dst, const char *value, size_t len, size_t from, siz
 }
 
 void split_date_taken(FILE_RECORD *rec) {
+    // A maker note can hold a tag of the same number (Sony keeps binary data
+    // under 0x9003); it borrows the date-taken row through the tag lookup's
+    // fallback. The date is the last record of the row's own group, and only
+    // without one the last record of any group.
     const char *value = nullptr;
+    const char *own_group_value = nullptr;
     int32_t row = date_taken_row();
     if (row >= 0)
         for (uint32_t i = 0; i < rec->field_count; i++)
-            if (rec->fields[i].row == (uint32_t)row) value = rec->fields[i].value;
+            if (rec->fields[i].row == (uint32_t)row) {
+                value = rec->fields[i].value;
+                if (rec->fields[i].group == exif_catalogue[row].group) own_group_value = value;
+            }
+    if (own_group_value) value = own_group_value;
     rec->date_parts_pending = 0;
     if (!value) {
         rec->dt_year[0] = rec->dt_year2[0] = rec->dt_month[0] = rec->dt_month_name[0] = '\0';

@@ -295,6 +295,19 @@ TEST_F(FileRecord, SplitDateTaken) {
                               rec->dt_day, rec->dt_hour, rec->dt_minute, rec->dt_second};
         for (int i = 0; i < 8; i++) EXPECT_STREQ(got[i], k.parts[i]) << i;
     }
+    // A maker note's tag 0x9003 borrows the date-taken row; it comes after the
+    // EXIF record once sorted, yet the EXIF record's date is the one split.
+    exif_record_reset(rec);
+    push(GROUP_EXIF, 0x9003, "2005:05:27 17:19:34", 1, 0, (uint32_t)row);
+    push(GROUP_SONY, 0x9003, "01dc7346011a004201c2014e0012", 2, 0, (uint32_t)row);
+    split_date_taken(rec);
+    EXPECT_STREQ(rec->dt_year, "2005");
+    EXPECT_STREQ(rec->dt_month_name, "May");
+    // Only a borrowed record: it is taken as it stands.
+    exif_record_reset(rec);
+    push(GROUP_SONY, 0x9003, "2001:02:03 04:05:06", 2, 0, (uint32_t)row);
+    split_date_taken(rec);
+    EXPECT_STREQ(rec->dt_year, "2001");
     // No date-taken record: every part is empty.
     exif_record_reset(rec);
     push(GROUP_EXIF, 0x9003, "2007:03:09 14:05:33", 1, 0, 0);  // not the catalogue row
