@@ -3,12 +3,14 @@
 #include "core/exif_record.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "core/exif_catalogue.h"
 #include "core/exif_date.h"
+#include "core/exif_fileio.h"
 
 namespace pixlore {
 
@@ -39,6 +41,39 @@ void exif_record_reset(FILE_RECORD *rec) {
     rec->camera_id = 0;
     rec->big_endian = 1;
     rec->mn_big_endian = 1;
+}
+
+EXIF_ERROR exif_record_set_names(FILE_RECORD *rec, const char *directory, const char *file_name) {
+    const char *dir = directory ? directory : "";
+    const char *name = file_name ? file_name : "";
+    size_t dlen = strlen(dir), nlen = strlen(name);
+    bool slash = dlen > 0 && dir[dlen - 1] != '/';
+    size_t plen = dlen ? dlen + (slash ? 1 : 0) + nlen : nlen;
+    rec->directory[0] = rec->file_name[0] = rec->path[0] = '\0';
+    // A cut name would name another file: refuse instead.
+    if (dlen >= sizeof rec->directory || nlen >= sizeof rec->file_name || plen >= sizeof rec->path) {
+        exif_error("Error: Can't open file %s: %s\n", name, strerror(ENAMETOOLONG));
+        return EXIF_ERR_OPEN_FILE;
+    }
+    memcpy(rec->directory, dir, dlen + 1);
+    memcpy(rec->file_name, name, nlen + 1);
+    char *p = rec->path;
+    if (dlen) {
+        memcpy(p, dir, dlen);
+        p += dlen;
+        if (slash) *p++ = '/';
+    }
+    memcpy(p, name, nlen + 1);
+    return EXIF_OK;
+}
+
+int exif_record_set_status(FILE_RECORD *rec, MFILE *file) {
+    FILE_STATUS st;
+    if (mf_get_status(file, &st) != 0) return -1;
+    rec->file_size = st.size;
+    format_time(st.mod_time, rec->mod_time, sizeof rec->mod_time);
+    format_time(st.create_time, rec->create_time, sizeof rec->create_time);
+    return 0;
 }
 
 // Copies at most size - 1 characters of src and a NUL; never pads.

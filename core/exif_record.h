@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/exif_memfile.h"
 #include "core/pixlore.h"
 
 namespace pixlore {
@@ -99,6 +100,20 @@ extern FILE_RECORD exif_file_record;
 // "YYYY:MM:DD HH:MM:SS", date-taken parts pending, camera id 0, both byte
 // orders big-endian. Names and segment positions are left as they are.
 void exif_record_reset(FILE_RECORD *rec);
+
+// Sets the record's directory, file name and path for a file about to be
+// read: the path is directory '/' file name (no second '/' when the directory
+// ends with one), or the file name alone when the directory is empty or null.
+// Returns 0, or 1 after "Error: Can't open file %s: File name too long\n"
+// when a field would not hold its text whole (the three fields are then empty).
+EXIF_ERROR exif_record_set_names(FILE_RECORD *rec, const char *directory, const char *file_name);
+
+// Sets the record's file size and its modification and creation times (as
+// "YYYY:MM:DD HH:MM:SS" local time) from the open file's status; the creation
+// time is the birth time where the file system records one, else the
+// modification time. Returns 0, or -1 (errno set; nothing changed) when the
+// status cannot be read.
+int exif_record_set_status(FILE_RECORD *rec, MFILE *file);
 
 // Appends one field record: index = the current field count, sub-index 0, no
 // value data, name and value copied and cut at 99 and 1999 characters (null

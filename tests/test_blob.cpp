@@ -103,7 +103,9 @@ TEST(Blob, HostileFields) {
     t.gap = 100;
     int ifd0 = t.ifd({field(0x8769, 4, 1, 0xDEADBEAF), raw(0x010F, 2, 0xFFFFFFFF, text("ab"))});
     t.next_raw(ifd0, 8 + 100);  // points at itself
+    t.count_raw(ifd0, 0xDEAD);
     Reader r(t.build(), II);
+    EXPECT_EQ(r.u16at(108), 0xDEAD);
     EXPECT_EQ(r.u32at(4), 108u);
     EXPECT_EQ(r.u32at(108 + 2 + 8), 0xDEADBEAFu);
     EXPECT_EQ(r.u32at(108 + 2 + 12 + 4), 0xFFFFFFFFu);  // the count as given

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -616,3 +617,33 @@ TEST(FileSystem, Status) {
 }
 
 }  // namespace
+
+// The real Minolta file, and the block walk over every corpus file's first
+// window: it ends, and finds a block only inside the window.
+TEST(MrwCorpus, WalkEndsOnAnyBytes) {
+    std::string root = PIXLORE_CORPUS_DIR;
+    if (access((root + "/cameras").c_str(), R_OK) != 0) GTEST_SKIP() << "no corpus at " << root;
+    Bytes mrw = blob::read_file(root + "/cameras/Minolta.mrw");
+    int64_t off = 0;
+    uint32_t len = 0;
+    ASSERT_EQ(walk_mrw(mrw, 2048, &off, &len), 0);
+    EXPECT_EQ(off, 0x30);
+    EXPECT_EQ(len, 0x884u);
+    EXPECT_EQ(blob::to_hex(Bytes(mrw.begin() + off, mrw.begin() + off + 4)), "4d 4d 00 2a");
+    for (const char *sub : {"/cameras", "/hostile"}) {
+        for (const auto &entry : std::filesystem::directory_iterator(root + sub)) {
+            if (!entry.is_regular_file()) continue;
+            SCOPED_TRACE(entry.path().string());
+            Bytes b = blob::read_file(entry.path().string());
+            if (b.size() >= 4) b[0] = 0, b[1] = 'M', b[2] = 'R', b[3] = 'M';  // walk it as MRW
+            for (int64_t window : {(int64_t)64, (int64_t)2048, BUF_WINDOW_SIZE}) {
+                int64_t o = -1;
+                uint32_t l = 0;
+                if (walk_mrw(b, window, &o, &l) == 0) {
+                    EXPECT_GE(o, 16);
+                    EXPECT_LE(o, window);
+                }
+            }
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -242,3 +243,51 @@ TEST(FileType, OpenImageFile) {
 }
 
 }  // namespace
+
+// Real camera files are recognised by their content, read in place.
+TEST(FileTypeCorpus, CameraFiles) {
+    std::string dir = std::string(PIXLORE_CORPUS_DIR) + "/cameras";
+    if (access(dir.c_str(), R_OK) != 0) GTEST_SKIP() << "no corpus at " << dir;
+    struct Case {
+        const char *name;
+        FILE_TYPE type;
+    } cases[] = {
+        {"Canon.jpg", FT_JPEG},        {"CanonRaw.crw", FT_CRW},  {"FujiFilm.raf", FT_RAF},
+        {"Minolta.mrw", FT_MRW},       {"ExifTool.tif", FT_TIFF}, {"Reagan.tiff", FT_TIFF},
+        {"PostScript.eps", FT_EPSF},   {"Writer.jpg", FT_JPEG},   {"exiv2-canon-powershot-s40.crw", FT_CRW},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        std::string p = dir + "/" + k.name;
+        FILE_TYPE t = 99;
+        MFILE *f = nullptr;
+        ASSERT_EQ(open_image_file(p.c_str(), "rb", &t, &f), 0);
+        EXPECT_EQ(t, k.type);
+        close_file_checked(f);
+    }
+}
+
+// Files made to crash readers: recognition reads nothing it should not and
+// leaves nothing open, whatever they hold.
+TEST(FileTypeCorpus, HostileFiles) {
+    std::string dir = std::string(PIXLORE_CORPUS_DIR) + "/hostile";
+    if (access(dir.c_str(), R_OK) != 0) GTEST_SKIP() << "no corpus at " << dir;
+    int live = exif_live_blocks();
+    int seen = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        std::string p = entry.path().string();
+        SCOPED_TRACE(p);
+        FILE_TYPE t = 99;
+        MFILE *f = nullptr;
+        stderr_of([&] {
+            EXIF_ERROR r = open_image_file(p.c_str(), "rb", &t, &f);
+            EXPECT_TRUE(r == 0 || r == EXIF_ERR_NOT_IMAGE_FILE) << r;
+            EXPECT_EQ(r == 0, f != nullptr);
+        });
+        close_file_checked(f);
+        seen++;
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(exif_live_blocks(), live);
+}

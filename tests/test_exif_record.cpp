@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 #include <string>
+#include <utime.h>
 
 #include "core/exif_catalogue.h"
+#include "core/exif_date.h"
+#include "support/blob.h"
 
 using namespace pixlore;
 
@@ -59,6 +63,67 @@ TEST_F(FileRecord, Reset) {
     EXPECT_EQ(rec->exif_seg.offset, 44u);
     // The field records are not cleared: resetting costs the same for 4000 as for 0.
     EXPECT_STREQ(rec->fields[3].value, "stays");
+}
+
+TEST_F(FileRecord, Names) {
+    struct Case {
+        const char *dir, *name, *path;
+    } cases[] = {
+        {"photos", "a.jpg", "photos/a.jpg"},
+        {"photos/", "a.jpg", "photos/a.jpg"},
+        {"/", "a.jpg", "/a.jpg"},
+        {"", "a.jpg", "a.jpg"},
+        {nullptr, "sub/a.jpg", "sub/a.jpg"},  // slashes stay as given
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.path);
+        ASSERT_EQ(exif_record_set_names(rec, k.dir, k.name), 0);
+        EXPECT_STREQ(rec->directory, k.dir ? k.dir : "");
+        EXPECT_STREQ(rec->file_name, k.name);
+        EXPECT_STREQ(rec->path, k.path);
+    }
+    // Long paths are kept whole; one that does not fit is refused, never cut.
+    std::string dir(3000, 'd'), name(200, 'n');
+    ASSERT_EQ(exif_record_set_names(rec, dir.c_str(), name.c_str()), 0);
+    EXPECT_EQ(std::string(rec->path), dir + "/" + name);
+    std::string too_long(FILE_RECORD_PATH_SIZE, 'x');
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(exif_record_set_names(rec, dir.c_str(), too_long.c_str()), EXIF_ERR_OPEN_FILE);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Can't open file " + too_long + ": File name too long\n");
+    EXPECT_STREQ(rec->path, "");
+    EXPECT_STREQ(rec->file_name, "");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(exif_record_set_names(rec, dir.c_str(), std::string(1200, 'n').c_str()), EXIF_ERR_OPEN_FILE);
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_F(FileRecord, Status) {
+    blob::TempDir dir;
+    std::string p = dir.write("s.jpg", blob::zeros(321));
+    struct utimbuf times = {1000000000, 1000000000};  // 2001-09-09 01:46:40 UTC
+    ASSERT_EQ(utime(p.c_str(), &times), 0);
+    MFILE *f = mfopen(p.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(exif_record_set_status(rec, f), 0);
+    mfclose(f);
+    EXPECT_EQ(rec->file_size, 321u);
+    char expect[32];
+    format_time(1000000000, expect, sizeof expect);
+    EXPECT_STREQ(rec->mod_time, expect);
+    // The birth time where the file system keeps one (the file was made just
+    // now, after its stamped modification time), else the modification time.
+    char now[32];
+    format_time(time(nullptr) + 1, now, sizeof now);
+    EXPECT_GE(strcmp(rec->create_time, expect), 0);
+    EXPECT_LE(strcmp(rec->create_time, now), 0);
+
+    exif_record_reset(rec);
+    uint8_t buf[4] = {0};
+    MFILE *m = mfopen_memfile(buf, 4, 4);
+    EXPECT_EQ(exif_record_set_status(rec, m), -1);
+    mfclose(m);
+    EXPECT_EQ(rec->file_size, 0u);
+    EXPECT_STREQ(rec->mod_time, "YYYY:MM:DD HH:MM:SS");
 }
 
 TEST_F(FileRecord, PushFillsRecord) {

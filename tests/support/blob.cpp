@@ -222,6 +222,11 @@ Tiff &Tiff::next_raw(int from, uint32_t offset) {
     return *this;
 }
 
+Tiff &Tiff::count_raw(int i, uint16_t count) {
+    dirs_.at(i).count_raw = count;
+    return *this;
+}
+
 Bytes Tiff::value_bytes(const Entry &e) const {
     if (!e.numeric) return e.data;
     Bytes b;
@@ -287,7 +292,7 @@ static void put(Bytes &out, uint32_t at, const Bytes &b) {
 void Tiff::emit(int i, Bytes &out) const {
     const Dir &d = dirs_[i];
     uint32_t at = pos_[i], base = base_[i];
-    put(out, at, u16((uint16_t)d.entries.size(), big_endian));
+    put(out, at, u16(d.count_raw >= 0 ? (uint16_t)d.count_raw : (uint16_t)d.entries.size(), big_endian));
     for (size_t k = 0; k < d.entries.size(); k++) {
         const Entry &e = d.entries[k];
         uint32_t p = at + 2 + 12 * (uint32_t)k;

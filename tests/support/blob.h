@@ -118,6 +118,8 @@ class Tiff {
     Tiff &chain(int from, int to);
     // The next-IFD offset of from is written as is (loops, offsets anywhere).
     Tiff &next_raw(int from, uint32_t offset);
+    // The entry count of IFD i is written as is; the entries stay as given.
+    Tiff &count_raw(int i, uint16_t count);
 
     Bytes build();
 
@@ -132,6 +134,7 @@ class Tiff {
         std::vector<Entry> entries;
         int next = -1;
         int64_t next_raw = -1;
+        int32_t count_raw = -1;
         bool embedded = false;
     };
     std::vector<Dir> dirs_;
