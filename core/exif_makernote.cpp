@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+#include "core/exif_buf.h"
+#include "core/exif_record.h"
+#include "core/pixlore.h"
+
 namespace pixlore {
 
 // clang-format off
@@ -222,6 +226,106 @@ uint16_t ifd_link_parent_tag(int32_t group) {
 const CAMERA_DEF* camera_def(int32_t camera_id) {
     if (camera_id < 0 || camera_id >= CAMERA_TABLE_ROWS) return &camera_table[CAMERA_GENERIC];
     return &camera_table[camera_id];
+}
+
+// 1 when the maker note at the cursor starts with the row's signature.
+static bool has_signature(const BUF_CURSOR* c, const CAMERA_DEF* row) {
+    return row->signature_length > 0 && buf_peek_equals(c, row->signature, row->signature_length) == 1;
+}
+
+// First of the rows first..last whose signature the maker note carries; -1 when none.
+static int32_t signature_row(const BUF_CURSOR* c, int32_t first, int32_t last) {
+    for (int32_t id = first; id <= last; id++)
+        if (has_signature(c, &camera_table[id])) return id;
+    return -1;
+}
+
+int makernote_check(BUF_CURSOR* c, uint32_t tiff_offset, uint8_t* alt, uint32_t alt_length,
+                    int32_t* camera_id) {
+    int r = buf_seek_tiff(c, tiff_offset, alt, alt_length);
+    if (r != 0) return r;
+    int32_t id = *camera_id;
+    const CAMERA_DEF* row = camera_def(id);
+    if (id == CAMERA_CANON) {
+        // A Canon maker note of five entries or fewer is not a real IFD.
+        uint16_t entries = buf_get2(c);
+        if (entries <= 5) *camera_id = CAMERA_GENERIC;
+        return buf_seek_tiff(c, tiff_offset, alt, alt_length);
+    }
+    if (id == CAMERA_PENTAX_BLANK) {
+        int32_t found = signature_row(c, 10, 13);
+        if (found >= 0) {
+            *camera_id = found;
+        } else {
+            *camera_id = CAMERA_GENERIC;
+            exif_warning("Warning: Unrecognised Pentax Maker Note format. Maker note will not be interpretted\n");
+        }
+        return 0;
+    }
+    if (id >= CAMERA_NIKON_FIRST && id <= CAMERA_NIKON_LAST) {
+        int32_t found = signature_row(c, 39, 41);
+        if (found >= 0) {
+            *camera_id = found;
+        } else if (buf_peek_equals(c, "Nikon", 5) == 1) {
+            *camera_id = CAMERA_GENERIC;
+            exif_warning("Warning: Unrecognised Nikon Maker Note format. Maker note will not be interpretted\n");
+        }
+        return 0;
+    }
+    if (row->signature_length > 0 && !has_signature(c, row)) {
+        uint8_t first[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+        int64_t n = buf_remaining(c);
+        if (n > 8) n = 8;
+        const uint8_t* p = n > 0 ? buf_peek(c, n) : nullptr;
+        if (p != nullptr) memcpy(first, p, (size_t)n);
+        exif_warning("Warning: %s Maker Note prefix is incorrect (0x%02x%02x%02x%02x%02x%02x%02x%02x)\n", row->make,
+                     first[0], first[1], first[2], first[3], first[4], first[5], first[6], first[7]);
+    }
+    return 0;
+}
+
+int makernote_walk_start(BUF_CURSOR* c, uint32_t t, int32_t camera_id, FILE_RECORD* record,
+                         uint8_t* alt, uint32_t alt_length, uint32_t* ifd_offset) {
+    const CAMERA_DEF* row = camera_def(camera_id);
+    uint32_t s = row->signature_length;
+    switch (row->offset_base) {
+    case MN_BASE_TIFF:
+        // An IFD past the 32-bit range cannot be reached.
+        if (t > UINT32_MAX - s) return EXIF_ERR_END_OF_BUFFER;
+        *ifd_offset = t + s;
+        break;
+    case MN_BASE_START:
+        c->tiff_base += t;
+        *ifd_offset = s;
+        record->mn_big_endian = 0;
+        break;
+    case MN_BASE_HEADER: {
+        c->tiff_base += (int64_t)t + s;
+        int r = buf_seek_tiff(c, 0, alt, alt_length);
+        if (r != 0) return r;
+        c->big_endian = buf_peek_equals(c, "MM", 2) == 1 ? 1 : 0;
+        record->mn_big_endian = c->big_endian;
+        *ifd_offset = 8;
+        return 0;
+    }
+    default:
+        *ifd_offset = t;
+        return 0;
+    }
+    switch (row->byte_order) {
+    case MN_ORDER_FILE:
+        break;
+    case MN_ORDER_BIG:
+        c->big_endian = 1;
+        break;
+    case MN_ORDER_LITTLE:
+        c->big_endian = 0;
+        break;
+    default:
+        exif_error("Internal Error: Unknown Maker Note byte ordering %d\n", row->byte_order);
+        break;
+    }
+    return 0;
 }
 
 }  // namespace pixlore

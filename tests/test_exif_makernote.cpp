@@ -5,7 +5,11 @@
 #include <set>
 #include <tuple>
 
+#include "core/exif_buf.h"
 #include "core/exif_makernote.h"
+#include "core/exif_record.h"
+#include "core/pixlore.h"
+#include "support/blob.h"
 
 using namespace pixlore;
 
@@ -136,4 +140,81 @@ TEST(IfdLinkTable, ParentTagOfGroup) {
     EXPECT_EQ(ifd_link_parent_tag(43), 0x0011);
     EXPECT_EQ(ifd_link_parent_tag(36), 0x2001);
     EXPECT_EQ(ifd_link_parent_tag(30), 0xFFFF);  // no directory has group 30
+}
+
+TEST(MakerNoteCheck, RefinesTheCameraBySignature) {
+    struct Case {
+        const char* what;
+        int32_t camera;
+        blob::Bytes note;
+        int32_t refined;
+        const char* err;
+    } cases[] = {
+        {"Canon with 5 entries", 1, blob::le16(5), 0, ""},
+        {"Canon with 6 entries", 1, blob::le16(6), 1, ""},
+        {"Pentax AOC MM", 10, blob::hex("414F43004D4D 0000"), 13, ""},
+        {"Pentax AOC II", 10, blob::hex("414F43004949 0000"), 12, ""},
+        {"Nikon type 3", 38, blob::hex("4E696B6F6E0002000000"), 40, ""},
+        {"Nikon type 3 with 0x10", 34, blob::hex("4E696B6F6E0002100000"), 41, ""},
+        {"Nikon without signature", 37, blob::hex("0100 0100"), 37, ""},
+        {"Fujifilm prefix wrong", 9, blob::hex("46554A4946494C4D0D000000"), 9,
+         "Warning: FUJIFILM Maker Note prefix is incorrect (0x46554a4946494c4d)\n"},
+        {"Panasonic prefix short", 42, blob::hex("50616E61"), 42,
+         "Warning: Panasonic Maker Note prefix is incorrect (0x50616e6100000000)\n"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<uint8_t> w = blob::zeros(4) + k.note;
+        BUF_CURSOR c;
+        buf_init(&c, nullptr, w.data(), (int64_t)w.size(), 0);
+        c.big_endian = 0;
+        int32_t camera = k.camera;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(makernote_check(&c, 4, nullptr, 0, &camera), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), k.err);
+        EXPECT_EQ(camera, k.refined);
+    }
+}
+
+TEST(MakerNoteCheck, AMakerNoteThatCannotBeReachedLeavesTheCamera) {
+    std::vector<uint8_t> w(16, 0);
+    std::vector<uint8_t> alt(64, 0);
+    BUF_CURSOR c;
+    buf_init(&c, nullptr, w.data(), (int64_t)w.size(), 0);
+    int32_t camera = 1;
+    EXPECT_EQ(makernote_check(&c, 1000, alt.data(), (uint32_t)alt.size(), &camera), EXIF_ERR_SEEK);
+    EXPECT_EQ(camera, 1);
+}
+
+TEST(MakerNoteWalkStart, OffsetBases) {
+    static FILE_RECORD record;
+    exif_record_reset(&record);
+    // Base 1: after the signature, offsets from the file's TIFF header, the row's byte order.
+    std::vector<uint8_t> w = blob::zeros(40) + blob::hex("414F43004D4D") + blob::zeros(20) + blob::text("MM") + blob::zeros(30);
+    BUF_CURSOR c;
+    buf_init(&c, nullptr, w.data(), (int64_t)w.size(), 0);
+    c.big_endian = 0;
+    uint32_t ifd = 0;
+    EXPECT_EQ(makernote_walk_start(&c, 40, 13, &record, nullptr, 0, &ifd), 0);
+    EXPECT_EQ(ifd, 46u);
+    EXPECT_EQ(c.big_endian, 1);
+    EXPECT_EQ(c.tiff_base, 0);
+    // Base 2: the TIFF base moves to the maker note; little-endian.
+    buf_init(&c, nullptr, w.data(), (int64_t)w.size(), 0);
+    c.big_endian = 1;
+    EXPECT_EQ(makernote_walk_start(&c, 10, 9, &record, nullptr, 0, &ifd), 0);
+    EXPECT_EQ(ifd, 12u);
+    EXPECT_EQ(c.tiff_base, 10);
+    EXPECT_EQ(c.big_endian, 0);
+    EXPECT_EQ(record.mn_big_endian, 0);
+    // Base 3: the TIFF base moves to the embedded header after the signature.
+    buf_init(&c, nullptr, w.data(), (int64_t)w.size(), 0);
+    c.big_endian = 0;
+    EXPECT_EQ(makernote_walk_start(&c, 56, 40, &record, nullptr, 0, &ifd), 0);
+    EXPECT_EQ(ifd, 8u);
+    EXPECT_EQ(c.tiff_base, 66);
+    EXPECT_EQ(c.big_endian, 1);
+    EXPECT_EQ(record.mn_big_endian, 1);
+    // An IFD past the 32-bit range cannot be reached.
+    EXPECT_NE(makernote_walk_start(&c, 0xFFFFFFFCu, 13, &record, nullptr, 0, &ifd), 0);
 }
