@@ -17,16 +17,6 @@
 
 namespace pixlore {
 
-// PENDING(reader): stand-ins for the value formatters, whose branch has not
-// landed yet; the real calls replace them then.
-namespace {
-namespace pending {
-void format_raw_value(BUF_CURSOR *, uint16_t, uint32_t, char *out) { out[0] = '\0'; }
-void format_default_value(BUF_CURSOR *, uint16_t, uint32_t, char *out) { out[0] = '\0'; }
-void format_enum_value(BUF_CURSOR *, const VALUE_ITEM *, const BYTES_ITEM *, uint16_t, uint32_t,
-                       int32_t, char *out) { out[0] = '\0'; }
-}  // namespace pending
-}  // namespace
 
 namespace {
 
@@ -156,11 +146,11 @@ void crw_format_value(BUF_CURSOR *c, int32_t row, uint16_t type, uint32_t count,
     const FIELD_DEF *def = &exif_catalogue[row];
     out[0] = '\0';
     if (exif_settings->raw_values) {
-        pending::format_raw_value(c, type, count, out);
+        format_raw_value(c, type, count, out);
         return;
     }
     if (def->value_list != nullptr || def->bytes_list != nullptr) {
-        pending::format_enum_value(c, def->value_list, def->bytes_list, type, count, record->camera_id, out);
+        format_enum_value(c, def->value_list, def->bytes_list, type, count, record->camera_id, out);
         return;
     }
     const uint32_t o = def->tag & 0xFFFF;
@@ -185,7 +175,7 @@ void crw_format_value(BUF_CURSOR *c, int32_t row, uint16_t type, uint32_t count,
                (o >= CRW_CUSTOM_RUN && o <= CRW_CUSTOM_LAST && o % 2 == 0)) {
         snprintf(out, FIELD_VALUE_SIZE, "%hu", (unsigned short)(exif_get2(c) & 0xFF));
     } else {
-        pending::format_default_value(c, type, count, out);
+        format_default_value(c, type, count, out);
     }
 }
 

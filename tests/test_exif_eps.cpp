@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "blocks/iptc.h"
 #include "core/exif_buf.h"
 #include "core/exif_filetype.h"
 #include "core/exif_record.h"
@@ -113,7 +114,7 @@ TEST(ExifEps, Directive) {
          "EPSF V3.0: Photoshop block byte count = 0\n"},
         {"huge count", "%!PS-Adobe-3.0 EPSF-3.0\n%BeginPhotoshop: 99999999999999\n% 00\n", 8,
          "EPSF V3.0: Photoshop block byte count = -1\n"},
-        {"lower case, 3 bytes", "%!PS-Adobe-3.0 EPSF-3.0\n%beginphotoshop:    3\n% 010203\n%EndPhotoshop\n", 0,
+        {"not a resource", "%!PS-Adobe-3.0 EPSF-3.0\n%beginphotoshop:    3\n% 010203\n%EndPhotoshop\n", 42,
          "EPSF V3.0: Photoshop block byte count = 3\n"},
     };
     for (const Case &k : cases) {
@@ -134,4 +135,29 @@ TEST(ExifEps, Directive) {
         EXPECT_EQ(rc, k.rc);
         EXPECT_EQ(out.substr(0, strlen(k.out)), k.out);
     }
+}
+
+TEST(ExifEps, ResourcesOfTheBlock) {
+    // A lower-case directive with the count 28 and two lines of 28 digits.
+    Bytes res = ps_resource(0x0409, text("0123456789abcdef"));
+    ASSERT_EQ(res.size(), 28u);
+    std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\n%beginphotoshop: 28\n";
+    char t[3];
+    for (size_t i = 0; i < res.size(); i++) {
+        if (i % 14 == 0) eps += i ? "\n% " : "% ";
+        snprintf(t, sizeof t, "%02x", res[i]);
+        eps += t;
+    }
+    eps += "\n%EndPhotoshop\n";
+    Bytes b = text(eps);
+    b.resize(0x1000, 0);
+    BUF_CURSOR c;
+    buf_init(&c, nullptr, b.data(), (int64_t)b.size(), 0);
+    c.file_type = FT_EPSF;
+    iptc_new_file("", "a.eps");
+    EXPECT_EQ(eps_read_photoshop_block("", "a.eps", &c, &exif_file_record), 0);
+    ASSERT_EQ(iptc_list.count, 1);
+    EXPECT_EQ(iptc_list.datasets[0].resource_id, 0x0409);
+    EXPECT_STREQ(iptc_list.datasets[0].value, "Opaque data");
+    EXPECT_EQ(iptc_list.datasets[0].stored_offset, 12u);  // counted from the block's start
 }
