@@ -12,25 +12,14 @@
 #include "core/exif_filetype.h"
 #include "core/pixlore.h"
 #include "support/blob.h"
+#include "support/fixtures.h"
 
 using namespace pixlore;
+using fixtures::stderr_of;
+using fixtures::stdout_of;
 using testing::MatchesRegex;
 
 namespace {
-
-template <typename F>
-std::string stderr_of(F f) {
-    testing::internal::CaptureStderr();
-    f();
-    return testing::internal::GetCapturedStderr();
-}
-
-template <typename F>
-std::string stdout_of(F f) {
-    testing::internal::CaptureStdout();
-    f();
-    return testing::internal::GetCapturedStdout();
-}
 
 // A memory file over bytes that the test keeps alive.
 struct MemFile {

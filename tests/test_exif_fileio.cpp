@@ -20,19 +20,14 @@
 #include "core/exif_filetype.h"
 #include "core/pixlore.h"
 #include "support/blob.h"
+#include "support/fixtures.h"
 
 using namespace pixlore;
+using fixtures::stderr_of;
 using blob::Bytes;
 using testing::MatchesRegex;
 
 namespace {
-
-template <typename F>
-std::string stderr_of(F f) {
-    testing::internal::CaptureStderr();
-    f();
-    return testing::internal::GetCapturedStderr();
-}
 
 // A memory file over bytes kept alive by the test; capacity may exceed the data.
 struct MemFile {

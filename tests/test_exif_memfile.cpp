@@ -10,18 +10,12 @@
 #include <unistd.h>
 
 #include "core/pixlore.h"
+#include "support/fixtures.h"
 
 using namespace pixlore;
+using fixtures::stderr_of;
 
 namespace {
-
-// Collects what the layer prints to standard error during one call.
-template <typename F>
-std::string stderr_of(F f) {
-  testing::internal::CaptureStderr();
-  f();
-  return testing::internal::GetCapturedStderr();
-}
 
 TEST(MemFile, ReadStopsAtEndOfData) {
   uint8_t buf[10] = {1, 2, 3, 4, 9, 9, 9, 9, 9, 9};
