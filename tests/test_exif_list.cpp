@@ -14,8 +14,10 @@
 
 #include "core/exif_charset.h"
 #include "core/pixlore.h"
+#include "support/fixtures.h"
 
 using namespace pixlore;
+using fixtures::SettingsGuard;
 
 namespace {
 
@@ -24,12 +26,10 @@ typedef std::vector<std::pair<std::string, std::string>> PAIRS;
 class ListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = *exif_settings;
     exif_settings->no_errors = 0;
     exif_settings->no_warnings = 0;
   }
-  void TearDown() override { *exif_settings = saved_; }
-  SETTINGS saved_;
+  SettingsGuard settings_;
 };
 
 // All pairs of a list, and what the scanner printed to standard error.

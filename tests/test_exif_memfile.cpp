@@ -13,6 +13,7 @@
 #include "support/fixtures.h"
 
 using namespace pixlore;
+using fixtures::SettingsGuard;
 using fixtures::stderr_of;
 
 namespace {
@@ -303,10 +304,9 @@ TEST(Descriptors, InvalidDescriptors) {
     EXPECT_EQ(r, -1);
     EXPECT_EQ(stderr_of([&] { mclose(fd); }), "mclose called with invalid fd (" + n + ")\n");
   }
-  SETTINGS saved = *exif_settings;
+  SettingsGuard settings;
   exif_settings->no_errors = 1;
   EXPECT_EQ(stderr_of([&] { mclose(7); }), "");
-  *exif_settings = saved;
 }
 
 TEST(Revision, MemFile) { EXPECT_STREQ(memfile_revision(), "1.7"); }
