@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/pixlore.h"
+#include "support/blob.h"
 #include "support/fixtures.h"
 
 using namespace pixlore;
@@ -186,18 +187,12 @@ TEST(MemFile, HandlesAreTracked) {
 
 class DiskTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/pixlore_memfile_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
   void TearDown() override {
     for (int fd = 0; fd < MFILE_SLOTS; fd++) stderr_of([&] { mclose(fd); });
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    if (system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+    EXPECT_TRUE(dir_.remove()) << dir_.path();
   }
-  std::string path(const char *name) { return dir_ + "/" + name; }
-  std::string dir_;
+  std::string path(const char *name) { return dir_.file(name); }
+  blob::TempDir dir_;
 };
 
 TEST_F(DiskTest, StreamHandles) {
