@@ -23,25 +23,12 @@
 #include "support/fixtures.h"
 
 using namespace pixlore;
-using fixtures::stderr_of;
 using blob::Bytes;
+using fixtures::MemFile;
+using fixtures::stderr_of;
 using testing::MatchesRegex;
 
 namespace {
-
-// A memory file over bytes kept alive by the test; capacity may exceed the data.
-struct MemFile {
-    Bytes bytes;
-    MFILE *f = nullptr;
-    explicit MemFile(Bytes b, size_t capacity = 0) : bytes(std::move(b)) {
-        size_t n = bytes.size();
-        if (capacity > n) bytes.resize(capacity, 0);
-        if (bytes.empty()) bytes.resize(1, 0);  // a memory file needs a capacity of 1 at least
-        f = mfopen_memfile(bytes.data(), (int)bytes.size(), (int)n);
-    }
-    ~MemFile() { mfclose(f); }
-    Bytes data() const { return Bytes(f->base, f->end); }
-};
 
 Bytes counting(size_t n) {
     Bytes b(n);

@@ -1,5 +1,6 @@
 // Fixtures the module tests share: the settings record kept and put back
-// around a test, and the text a call prints to standard output or error.
+// around a test, the text a call prints to standard output or error, and a
+// memory file over bytes the test holds.
 //
 //   SettingsGuard settings;                       // restored when it goes
 //   exif_settings->no_errors = 0;
@@ -9,9 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 
+#include "core/exif_memfile.h"
 #include "core/pixlore.h"
+#include "support/blob.h"
 
 namespace fixtures {
 
@@ -37,6 +43,24 @@ std::string stdout_of(F f) {
     f();
     return testing::internal::GetCapturedStdout();
 }
+
+// A memory file over bytes this object keeps alive: the data, then up to
+// `capacity` bytes in all (the rest filled with `fill`), and at least one,
+// since a memory file needs a capacity of 1.
+struct MemFile {
+    blob::Bytes bytes;
+    pixlore::MFILE *f = nullptr;
+    explicit MemFile(blob::Bytes data, size_t capacity = 0, uint8_t fill = 0) : bytes(std::move(data)) {
+        size_t n = bytes.size();
+        if (capacity > n) bytes.resize(capacity, fill);
+        if (bytes.empty()) bytes.resize(1, 0);
+        f = pixlore::mfopen_memfile(bytes.data(), (int)bytes.size(), (int)n);
+    }
+    ~MemFile() { pixlore::mfclose(f); }
+    MemFile(const MemFile &) = delete;
+    MemFile &operator=(const MemFile &) = delete;
+    blob::Bytes data() const { return blob::Bytes(f->base, f->end); }  // the file's data as it stands
+};
 
 }  // namespace fixtures
 
