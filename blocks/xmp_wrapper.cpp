@@ -639,91 +639,71 @@ static bool item_path(const char *array_name, int index, std::string &path)
     return true;
 }
 
-bool xmpw_property_exists(XMP_CONTEXT *context, const char *ns, const char *name)
+// Runs one property access on a usable context, with the toolkit's error
+// output held back; false for an unusable context, a failed access or
+// anything the toolkit throws.
+template <typename ACCESS>
+static bool guarded(XMP_CONTEXT *context, const char *ns, const char *name, ACCESS access)
 {
     if (!usable(context, ns, name))
         return false;
     try {
         TOOLKIT_CALL call;
-        return xmp_has_property(context->meta, ns, name);
+        return access();
     } catch (...) {
         return false;
     }
+}
+
+bool xmpw_property_exists(XMP_CONTEXT *context, const char *ns, const char *name)
+{
+    return guarded(context, ns, name, [&] { return xmp_has_property(context->meta, ns, name); });
 }
 
 bool xmpw_struct_field_exists(XMP_CONTEXT *context, const char *ns, const char *struct_name,
                               const char *field_name)
 {
-    if (!usable(context, ns, struct_name))
-        return false;
-    try {
-        TOOLKIT_CALL call;
+    return guarded(context, ns, struct_name, [&] {
         std::string path;
         return field_path(ns, struct_name, field_name, path) && xmp_has_property(context->meta, ns, path.c_str());
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool xmpw_array_item_exists(XMP_CONTEXT *context, const char *ns, const char *array_name, int index)
 {
-    if (!usable(context, ns, array_name))
-        return false;
-    try {
-        TOOLKIT_CALL call;
+    return guarded(context, ns, array_name, [&] {
         std::string path;
         return item_path(array_name, index, path) && xmp_has_property(context->meta, ns, path.c_str());
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool xmpw_set_property(XMP_CONTEXT *context, const char *ns, const char *name, const char *value)
 {
-    if (!usable(context, ns, name))
-        return false;
-    try {
-        TOOLKIT_CALL call;
-        return xmp_set_property(context->meta, ns, name, value != nullptr ? value : "", 0);
-    } catch (...) {
-        return false;
-    }
+    return guarded(context, ns, name,
+                   [&] { return xmp_set_property(context->meta, ns, name, value != nullptr ? value : "", 0); });
 }
 
 bool xmpw_set_node_options(XMP_CONTEXT *context, const char *ns, const char *name, XMPW_OPTIONS options)
 {
-    if (!usable(context, ns, name))
-        return false;
-    try {
-        TOOLKIT_CALL call;
-        // Exempi takes the empty text with a container's option bits as "no
-        // value"; a null value would crash it.
-        return xmp_set_property(context->meta, ns, name, "", xmpw_options_to_toolkit(options));
-    } catch (...) {
-        return false;
-    }
+    // Exempi takes the empty text with a container's option bits as "no
+    // value"; a null value would crash it.
+    return guarded(context, ns, name,
+                   [&] { return xmp_set_property(context->meta, ns, name, "", xmpw_options_to_toolkit(options)); });
 }
 
 bool xmpw_set_struct_field(XMP_CONTEXT *context, const char *ns, const char *struct_name,
                            const char *field_name, const char *value)
 {
-    if (!usable(context, ns, struct_name))
-        return false;
-    try {
-        TOOLKIT_CALL call;
+    return guarded(context, ns, struct_name, [&] {
         std::string path;
         return field_path(ns, struct_name, field_name, path) &&
                xmp_set_property(context->meta, ns, path.c_str(), value != nullptr ? value : "", 0);
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool xmpw_set_array_item(XMP_CONTEXT *context, const char *ns, const char *array_name, int index,
                          const char *value)
 {
-    if (!usable(context, ns, array_name))
-        return false;
     int32_t toolkit_index = index;
     uint32_t bits = 0;
     if (index == 0) {
@@ -734,52 +714,32 @@ bool xmpw_set_array_item(XMP_CONTEXT *context, const char *ns, const char *array
     } else if (index < 1) {
         return false;
     }
-    try {
-        TOOLKIT_CALL call;
+    return guarded(context, ns, array_name, [&] {
         return xmp_set_array_item(context->meta, ns, array_name, toolkit_index, value != nullptr ? value : "",
                                   bits);
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool xmpw_delete_property(XMP_CONTEXT *context, const char *ns, const char *name)
 {
-    if (!usable(context, ns, name))
-        return false;
-    try {
-        TOOLKIT_CALL call;
-        return xmp_delete_property(context->meta, ns, name);
-    } catch (...) {
-        return false;
-    }
+    return guarded(context, ns, name, [&] { return xmp_delete_property(context->meta, ns, name); });
 }
 
 bool xmpw_delete_struct_field(XMP_CONTEXT *context, const char *ns, const char *struct_name,
                               const char *field_name)
 {
-    if (!usable(context, ns, struct_name))
-        return false;
-    try {
-        TOOLKIT_CALL call;
+    return guarded(context, ns, struct_name, [&] {
         std::string path;
         return field_path(ns, struct_name, field_name, path) && xmp_delete_property(context->meta, ns, path.c_str());
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool xmpw_delete_array_item(XMP_CONTEXT *context, const char *ns, const char *array_name, int index)
 {
-    if (!usable(context, ns, array_name))
-        return false;
-    try {
-        TOOLKIT_CALL call;
+    return guarded(context, ns, array_name, [&] {
         std::string path;
         return item_path(array_name, index, path) && xmp_delete_property(context->meta, ns, path.c_str());
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------

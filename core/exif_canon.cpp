@@ -4,35 +4,18 @@
 #include "core/exif_canon.h"
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "core/exif_buf.h"
 #include "core/exif_catalogue.h"
 #include "core/exif_format.h"
+#include "core/exif_ifd.h"
 #include "core/exif_makernote.h"
 #include "core/exif_record.h"
 #include "core/pixlore.h"
 
 namespace pixlore {
-
-static void trace(uint16_t level, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-static void trace(uint16_t level, const char* fmt, ...) {
-    if (!exif_settings->trace) return;
-    char line[600];
-    va_list ap;
-    va_start(ap, fmt);
-    vsnprintf(line, sizeof line, fmt, ap);
-    va_end(ap);
-    int indent = 3 * (level < 7 ? level : 7);
-    exif_trace("%*s%s", indent, "", line);
-}
-
-static const char* type_abbrev(uint16_t type) {
-    const char* a = data_type_abbrev(type);
-    return a[0] != '\0' ? a : "???";
-}
 
 // Pushes one element record; its raw value holds the first four characters
 // of its text. A full record is met by the walk at its next push.
@@ -109,9 +92,9 @@ static void canon_array(BUF_CURSOR* c, FILE_RECORD* record, uint32_t tag, uint16
         if (row != 0) {
             const FIELD_DEF* def = &exif_catalogue[row];
             int64_t offset = buf_file_offset(&a);
-            trace(level, "IFD Entry: %s %-15s tag=0x%8x, level=%d, seq=%8x, data_type=%s, count=%d, file_offset=%d(0%o)\n",
-                  exif_group_name(group), def->nickname, element_tag, level, sequence, type_abbrev(def->data_type), 1,
-                  (int32_t)offset, (uint32_t)offset);
+            ifd_trace(level, "IFD Entry: %s %-15s tag=0x%8x, level=%d, seq=%8x, data_type=%s, count=%d, file_offset=%d(0%o)\n",
+                      exif_group_name(group), def->nickname, element_tag, level, sequence, ifd_type_abbrev(def->data_type), 1,
+                      (int32_t)offset, (uint32_t)offset);
             BUF_CURSOR e;
             buf_copy(&a, &e);
             canon_element_text(&e, tag, i, def, camera_id, text);
@@ -258,9 +241,9 @@ void decode_minolta_makernote(BUF_CURSOR* c, FILE_RECORD* record, uint32_t tag, 
         if (row != 0) {
             const FIELD_DEF* def = &exif_catalogue[row];
             int64_t offset = buf_file_offset(&a);
-            trace(level, "IFD Entry: %s %-15s tag=0x%08x, level=%d, seq=%8x, data_type=%s, count=%d, file_offset=%d(0%o)\n",
-                  exif_group_name(group), def->nickname, element_tag, level, sequence, type_abbrev(DT_ULONG), 1,
-                  (int32_t)offset, (uint32_t)offset);
+            ifd_trace(level, "IFD Entry: %s %-15s tag=0x%08x, level=%d, seq=%8x, data_type=%s, count=%d, file_offset=%d(0%o)\n",
+                      exif_group_name(group), def->nickname, element_tag, level, sequence, ifd_type_abbrev(DT_ULONG), 1,
+                      (int32_t)offset, (uint32_t)offset);
             BUF_CURSOR e;
             buf_copy(&a, &e);
             minolta_element_text(&e, number, def, camera_id, text);

@@ -42,9 +42,7 @@ static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32
 static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t sequence, uint16_t level,
                       FILE_RECORD* record, int* format_errors);
 
-// Trace line indented by three blanks per nesting level (at most 21).
-static void trace(uint16_t level, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-static void trace(uint16_t level, const char* fmt, ...) {
+void ifd_trace(uint16_t level, const char* fmt, ...) {
     if (!exif_settings->trace) return;
     char line[2600];
     va_list ap;
@@ -55,8 +53,7 @@ static void trace(uint16_t level, const char* fmt, ...) {
     exif_trace("%*s%s", indent, "", line);
 }
 
-// Abbreviation of a stored type for the trace; "???" for a type without one.
-static const char* type_abbrev(uint16_t type) {
+const char* ifd_type_abbrev(uint16_t type) {
     const char* a = data_type_abbrev(type);
     return a[0] != '\0' ? a : "???";
 }
@@ -72,18 +69,18 @@ static bool already_walked(const WALK_STATE* st, int64_t file_offset) {
 static bool enter_ifd(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint8_t* alt, uint16_t level,
                       int* errors) {
     if (buf_seek_tiff(c, ifd_offset, alt, ALT_BUFFER_SIZE) != 0) {
-        trace(level, "Pointer to next IFD (%d) out of bounds. IFD ignored.\n", (int32_t)ifd_offset);
+        ifd_trace(level, "Pointer to next IFD (%d) out of bounds. IFD ignored.\n", (int32_t)ifd_offset);
         (*errors)++;
         return false;
     }
     int64_t file_offset = buf_file_offset(c);
     if (already_walked(st, file_offset)) {
-        trace(level, "IFD at offset %d already walked. IFD ignored.\n", (int32_t)ifd_offset);
+        ifd_trace(level, "IFD at offset %d already walked. IFD ignored.\n", (int32_t)ifd_offset);
         (*errors)++;
         return false;
     }
     if (st->walked_count >= IFD_MAX_WALKED) {
-        trace(level, "Number of IFDs exceeds maximum sane value (%d). IFD ignored.\n", IFD_MAX_WALKED);
+        ifd_trace(level, "Number of IFDs exceeds maximum sane value (%d). IFD ignored.\n", IFD_MAX_WALKED);
         (*errors)++;
         return false;
     }
@@ -97,7 +94,7 @@ static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32
     c->errors = 0;
     int errors = 0;
     if (st->depth >= IFD_MAX_DEPTH) {
-        trace(level, "IFDs nested deeper than maximum sane value (%d). IFD ignored.\n", IFD_MAX_DEPTH);
+        ifd_trace(level, "IFDs nested deeper than maximum sane value (%d). IFD ignored.\n", IFD_MAX_DEPTH);
         return 0;
     }
     uint8_t* alt = (uint8_t*)exif_malloc(ALT_BUFFER_SIZE, "CB", __LINE__);
@@ -126,7 +123,7 @@ static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32
         parent = PARENT_TIFF;
     }
     if (!reachable) {
-        trace(level, "Pointer to next IFD (%d) out of bounds. IFD ignored.\n", (int32_t)ifd_offset);
+        ifd_trace(level, "Pointer to next IFD (%d) out of bounds. IFD ignored.\n", (int32_t)ifd_offset);
         errors++;
     }
 
@@ -138,10 +135,10 @@ static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32
         if (first) *outcome = CHAIN_WALKED;
         first = false;
         uint16_t entries = buf_get2(c);
-        trace(level, "IFD contains %d entries, parent=%x, seq=0x%x\n", entries, parent, sequence);
+        ifd_trace(level, "IFD contains %d entries, parent=%x, seq=0x%x\n", entries, parent, sequence);
         if (entries > IFD_MAX_ENTRIES) {
-            trace(level, "Number of IFD entries (%d) exceed maximum sane value (%d). IFD ignored.\n", entries,
-                  IFD_MAX_ENTRIES);
+            ifd_trace(level, "Number of IFD entries (%d) exceed maximum sane value (%d). IFD ignored.\n", entries,
+                      IFD_MAX_ENTRIES);
             errors++;
             break;
         }
@@ -197,16 +194,16 @@ static void format_value(BUF_CURSOR* v, FILE_RECORD* record, uint32_t tag, uint1
     }
     if (!data_type_matches(type, def)) {
         if (row != 0) {
-            trace(level, "Warning: file %s: Unexpected data type for field '%s' (0x%x), expected %s, actual %s.\n",
-                  record->file_name, def->long_name, tag, data_type_name(def->data_type), data_type_name(type));
+            ifd_trace(level, "Warning: file %s: Unexpected data type for field '%s' (0x%x), expected %s, actual %s.\n",
+                      record->file_name, def->long_name, tag, data_type_name(def->data_type), data_type_name(type));
             (*format_errors)++;
         }
         format_default_value(v, type, count, text);
         return;
     }
     if (def->count != ANY_COUNT && def->count != count) {
-        trace(level, "Warning: file %s - Unexpected data repeat count for field '%s', expected %d, actual %d\n",
-              record->file_name, def->long_name, def->count, count);
+        ifd_trace(level, "Warning: file %s - Unexpected data repeat count for field '%s', expected %d, actual %d\n",
+                  record->file_name, def->long_name, def->count, count);
         (*format_errors)++;
         format_default_value(v, type, count, text);
         return;
@@ -279,8 +276,8 @@ static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t s
     buf_skip(c, 4);
 
     if (type < 1 || type > 15) {
-        trace(level, "Warning: (%s) Field 0x%.4x has unknown field data type %d, field ignored\n", record->file_name,
-              tag, type);
+        ifd_trace(level, "Warning: (%s) Field 0x%.4x has unknown field data type %d, field ignored\n", record->file_name,
+                  tag, type);
         (*format_errors)++;
         c->errors += v.errors;
         return 0;
@@ -313,11 +310,11 @@ static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t s
                 }
             }
             if (walk) {
-                trace(level, "\n");
-                trace(level, "IFD Entry: %s %-15s tag=0x%04x, level=%d, seq=%8x, data_type=%s, count=%d, val_offset=%d(0%o)\n",
-                      group_name, def->nickname, tag, level, sequence, type_abbrev(type), count, (int32_t)offset,
-                      offset);
-                trace(level, "Entering nested IFD, offset=%d\n", (int32_t)offset);
+                ifd_trace(level, "\n");
+                ifd_trace(level, "IFD Entry: %s %-15s tag=0x%04x, level=%d, seq=%8x, data_type=%s, count=%d, val_offset=%d(0%o)\n",
+                          group_name, def->nickname, tag, level, sequence, ifd_type_abbrev(type), count, (int32_t)offset,
+                          offset);
+                ifd_trace(level, "Entering nested IFD, offset=%d\n", (int32_t)offset);
                 int outcome;
                 result = walk_chain(st, &v, offset, tag, level + 1, 0, record, &outcome);
                 free_buffers(&bufs);
@@ -328,9 +325,9 @@ static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t s
             BUF_CURSOR arr;
             buf_copy(&v, &arr);
             uint32_t array_offset = buf_get4(&arr);
-            trace(level, "IFD Entry: %s %-15s tag=0x%04x, level=%d, seq=%8x, data_type=%s, val_offset=%d(0%o)\n",
-                  group_name, def->nickname, tag, level, sequence, type_abbrev(type), (int32_t)array_offset,
-                  array_offset);
+            ifd_trace(level, "IFD Entry: %s %-15s tag=0x%04x, level=%d, seq=%8x, data_type=%s, val_offset=%d(0%o)\n",
+                      group_name, def->nickname, tag, level, sequence, ifd_type_abbrev(type), (int32_t)array_offset,
+                      array_offset);
             uint8_t* alt = take_buffer(&bufs.array);
             if (alt != nullptr && buf_seek_tiff(&arr, array_offset, alt, ALT_BUFFER_SIZE) == 0) {
                 // Elements are numbered in the low half of the sequence, the
@@ -341,8 +338,8 @@ static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t s
                     if (buf_remaining(&arr) < 4) break;  // only the offsets present
                     uint32_t element_offset = buf_get4(&arr);
                     if (arr.errors != 0) break;
-                    trace(level, "Entering IFD#%d in multi-IFD tag, offset %d\n", i, (int32_t)element_offset);
-                    trace(level, "Entering nested IFD, offset=%d\n", (int32_t)element_offset);
+                    ifd_trace(level, "Entering IFD#%d in multi-IFD tag, offset %d\n", i, (int32_t)element_offset);
+                    ifd_trace(level, "Entering nested IFD, offset=%d\n", (int32_t)element_offset);
                     BUF_CURSOR d;
                     buf_copy(c, &d);
                     int outcome;
@@ -373,9 +370,9 @@ static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t s
         }
     }
     int64_t value_offset = buf_file_offset(&v);
-    trace(level, "IFD Entry: %s %-15s tag=0x%04x, level=%d, seq=%8x, data_type=%s, count=%d, file_offset=%d(0%o)\n",
-          group_name, def->nickname, tag, level, sequence, type_abbrev(type), count, (int32_t)value_offset,
-          (uint32_t)value_offset);
+    ifd_trace(level, "IFD Entry: %s %-15s tag=0x%04x, level=%d, seq=%8x, data_type=%s, count=%d, file_offset=%d(0%o)\n",
+              group_name, def->nickname, tag, level, sequence, ifd_type_abbrev(type), count, (int32_t)value_offset,
+              (uint32_t)value_offset);
 
     format_value(&v, record, tag, type, count, group, row, level, sequence, format_errors, text);
 

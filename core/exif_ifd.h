@@ -45,6 +45,15 @@ int ifd_walk(BUF_CURSOR* c, uint32_t ifd_offset, uint32_t parent, uint16_t level
 int ifd_entry(BUF_CURSOR* c, uint32_t parent, uint32_t sequence, uint16_t level,
               FILE_RECORD* record, int* format_errors);
 
+// Prints one trace line (when the trace flag is set) through exif_trace,
+// indented by three blanks per nesting level, at most 21. A line is cut at
+// 2599 characters.
+void ifd_trace(uint16_t level, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+// Abbreviation of a stored type for the trace ("USH", ...); "???" for a type
+// without one.
+const char* ifd_type_abbrev(uint16_t type);
+
 }  // namespace pixlore
 
 #endif

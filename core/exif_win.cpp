@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -128,23 +129,9 @@ static int lower(char c) {
   return s;
 }
 
-int str_icmp(const char *a, const char *b) {
-  for (;; a++, b++) {
-    if (*a == 0 || *b == 0) {
-      if (*a == *b) return 0;
-      return *a == 0 ? -1 : 1;
-    }
-    int ca = lower(*a), cb = lower(*b);
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-}
-
-int str_nicmp(const char *a, const char *b, int n) {
-  if (n < 0) {
-    size_t la = strlen(a), lb = strlen(b);
-    return la == lb ? 0 : (la < lb ? -1 : 1);
-  }
-  for (int i = 0; i < n; i++, a++, b++) {
+// Compares at most n characters of a and b, case-blind.
+static int compare_folded(const char *a, const char *b, size_t n) {
+  for (size_t i = 0; i < n; i++, a++, b++) {
     if (*a == 0 || *b == 0) {
       if (*a == *b) return 0;
       return *a == 0 ? -1 : 1;
@@ -153,6 +140,16 @@ int str_nicmp(const char *a, const char *b, int n) {
     if (ca != cb) return ca < cb ? -1 : 1;
   }
   return 0;
+}
+
+int str_icmp(const char *a, const char *b) { return compare_folded(a, b, SIZE_MAX); }
+
+int str_nicmp(const char *a, const char *b, int n) {
+  if (n < 0) {
+    size_t la = strlen(a), lb = strlen(b);
+    return la == lb ? 0 : (la < lb ? -1 : 1);
+  }
+  return compare_folded(a, b, (size_t)n);
 }
 
 }  // namespace pixlore

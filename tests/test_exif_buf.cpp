@@ -12,37 +12,15 @@
 #include "core/exif_filetype.h"
 #include "core/pixlore.h"
 #include "support/blob.h"
+#include "support/fixtures.h"
 
 using namespace pixlore;
+using fixtures::MemFile;
+using fixtures::stderr_of;
+using fixtures::stdout_of;
 using testing::MatchesRegex;
 
 namespace {
-
-template <typename F>
-std::string stderr_of(F f) {
-    testing::internal::CaptureStderr();
-    f();
-    return testing::internal::GetCapturedStderr();
-}
-
-template <typename F>
-std::string stdout_of(F f) {
-    testing::internal::CaptureStdout();
-    f();
-    return testing::internal::GetCapturedStdout();
-}
-
-// A memory file over bytes that the test keeps alive.
-struct MemFile {
-    std::vector<uint8_t> bytes;
-    MFILE *f = nullptr;
-    explicit MemFile(std::vector<uint8_t> b, int extra_capacity = 0) : bytes(std::move(b)) {
-        size_t n = bytes.size();
-        bytes.resize(n + extra_capacity, 0x77);  // capacity beyond the data never shows
-        f = mfopen_memfile(bytes.data(), (int)bytes.size(), (int)n);
-    }
-    ~MemFile() { mfclose(f); }
-};
 
 // Bytes 0, 1, 2, ... of a file of n bytes.
 std::vector<uint8_t> counting(size_t n) {
@@ -378,7 +356,7 @@ TEST(BufCursor, CopyKeepsOldWindowAfterRefill) {
 // A short refill zero-fills the rest of the window: bytes past the end of the
 // file read as zeros, never as what the buffer held before.
 TEST(BufCursor, ShortRefillZeroFills) {
-    MemFile file(counting(40), 64);  // capacity beyond the data holds 0x77
+    MemFile file(counting(40), 40 + 64, 0x77);  // capacity beyond the data holds 0x77
     std::vector<uint8_t> win(8), alt(32, 0xCC);
     BUF_CURSOR c;
     buf_fill_window(file.f, 0, win.data(), 8);
@@ -394,7 +372,7 @@ TEST(BufCursor, ShortRefillZeroFills) {
 TEST(BufCursor, RefillFailures) {
     // Nothing to read at the offset: 11 with the system's text; the cursor is
     // left on the alternate buffer, which holds zeros only.
-    MemFile file(counting(20), 100);
+    MemFile file(counting(20), 20 + 100, 0x77);
     std::vector<uint8_t> win(8), alt(16, 0xCC);
     BUF_CURSOR c;
     buf_init(&c, file.f, win.data(), 8, 0);

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "core/pixlore.h"
+#include "support/fixtures.h"
 
 using namespace pixlore;
+using fixtures::SettingsGuard;
 
 namespace {
 
@@ -18,19 +20,17 @@ namespace {
 class CharsetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = *exif_settings;
     exif_settings->trace = 0;
     exif_settings->no_errors = 0;
     pages(CP_UTF8, CP_UTF8, CP_LATIN1, CP_LATIN1);
   }
-  void TearDown() override { *exif_settings = saved_; }
   void pages(uint32_t cmd_in, uint32_t cmd, uint32_t exif, uint32_t iptc) {
     exif_settings->cmd_in_cp = cmd_in;
     exif_settings->cmd_cp = cmd;
     exif_settings->exif_cp = exif;
     exif_settings->iptc_cp = iptc;
   }
-  SETTINGS saved_;
+  SettingsGuard settings_;
 };
 
 typedef int (*CONVERSION)(const char *, int, char *, int);

@@ -20,33 +20,15 @@
 #include "core/exif_filetype.h"
 #include "core/pixlore.h"
 #include "support/blob.h"
+#include "support/fixtures.h"
 
 using namespace pixlore;
 using blob::Bytes;
+using fixtures::MemFile;
+using fixtures::stderr_of;
 using testing::MatchesRegex;
 
 namespace {
-
-template <typename F>
-std::string stderr_of(F f) {
-    testing::internal::CaptureStderr();
-    f();
-    return testing::internal::GetCapturedStderr();
-}
-
-// A memory file over bytes kept alive by the test; capacity may exceed the data.
-struct MemFile {
-    Bytes bytes;
-    MFILE *f = nullptr;
-    explicit MemFile(Bytes b, size_t capacity = 0) : bytes(std::move(b)) {
-        size_t n = bytes.size();
-        if (capacity > n) bytes.resize(capacity, 0);
-        if (bytes.empty()) bytes.resize(1, 0);  // a memory file needs a capacity of 1 at least
-        f = mfopen_memfile(bytes.data(), (int)bytes.size(), (int)n);
-    }
-    ~MemFile() { mfclose(f); }
-    Bytes data() const { return Bytes(f->base, f->end); }
-};
 
 Bytes counting(size_t n) {
     Bytes b(n);

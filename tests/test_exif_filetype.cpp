@@ -14,25 +14,14 @@
 #include "core/exif_fileio.h"
 #include "core/pixlore.h"
 #include "support/blob.h"
+#include "support/fixtures.h"
 
 using namespace pixlore;
+using fixtures::stderr_of;
+using fixtures::stdout_of;
 using blob::Bytes;
 
 namespace {
-
-template <typename F>
-std::string stdout_of(F f) {
-    testing::internal::CaptureStdout();
-    f();
-    return testing::internal::GetCapturedStdout();
-}
-
-template <typename F>
-std::string stderr_of(F f) {
-    testing::internal::CaptureStderr();
-    f();
-    return testing::internal::GetCapturedStderr();
-}
 
 TEST(FileType, TablesIntegrity) {
     // Signature rows, then extension rows, then the end row.

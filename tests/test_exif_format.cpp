@@ -11,18 +11,14 @@
 #include "core/exif_format.h"
 #include "core/pixlore.h"
 #include "support/blob.h"
+#include "support/fixtures.h"
 
 using namespace pixlore;
 using blob::Bytes;
 using blob::hex;
+using fixtures::SettingsGuard;
 
 namespace {
-
-// The settings a test changes, restored afterwards.
-struct SettingsGuard {
-    SETTINGS saved = *exif_settings;
-    ~SettingsGuard() { *exif_settings = saved; }
-};
 
 enum Form { RAW, DEFAULT, EXIF, GPS, NIKON1, NIKON2, NIKON3, PANASONIC, CASIO, OLYMPUS, EPSON, FUJI };
 

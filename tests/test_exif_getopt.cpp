@@ -10,21 +10,21 @@
 
 #include "core/exif_charset.h"
 #include "core/pixlore.h"
+#include "support/fixtures.h"
 
 using namespace pixlore;
+using fixtures::SettingsGuard;
 
 namespace {
 
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = *exif_settings;
     exif_settings->no_errors = 0;
     exif_settings->no_warnings = 0;
     exif_settings->trace = 0;
   }
-  void TearDown() override { *exif_settings = saved_; }
-  SETTINGS saved_;
+  SettingsGuard settings_;
 };
 
 // ---------------------------------------------------------------------------
@@ -102,11 +102,10 @@ TEST(GetOpt, Sequences) {
 }
 
 TEST(GetOpt, MessagesIgnoreSilenceFlags) {
-  SETTINGS saved = *exif_settings;
+  SettingsGuard settings;
   exif_settings->no_errors = 1;
   exif_settings->no_warnings = 1;
   SCAN s = scan({"-z"}, "q");
-  *exif_settings = saved;
   EXPECT_EQ(s.output, "Pixlore: illegal option -- z\n");
 }
 

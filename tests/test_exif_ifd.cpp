@@ -17,16 +17,13 @@
 #include "core/exif_record.h"
 #include "core/pixlore.h"
 #include "support/blob.h"
+#include "support/fixtures.h"
 
 using namespace pixlore;
 using namespace blob;
+using fixtures::SettingsGuard;
 
 namespace {
-
-struct SettingsGuard {
-    SETTINGS saved = *exif_settings;
-    ~SettingsGuard() { *exif_settings = saved; }
-};
 
 FILE_RECORD* record() {
     static FILE_RECORD r;

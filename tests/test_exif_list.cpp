@@ -14,8 +14,11 @@
 
 #include "core/exif_charset.h"
 #include "core/pixlore.h"
+#include "support/blob.h"
+#include "support/fixtures.h"
 
 using namespace pixlore;
+using fixtures::SettingsGuard;
 
 namespace {
 
@@ -24,12 +27,10 @@ typedef std::vector<std::pair<std::string, std::string>> PAIRS;
 class ListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = *exif_settings;
     exif_settings->no_errors = 0;
     exif_settings->no_warnings = 0;
   }
-  void TearDown() override { *exif_settings = saved_; }
-  SETTINGS saved_;
+  SettingsGuard settings_;
 };
 
 // All pairs of a list, and what the scanner printed to standard error.
@@ -259,15 +260,7 @@ class ListFileTest : public ListTest {
     ListTest::SetUp();
     exif_settings->cmd_in_cp = CP_ACP;
     exif_settings->cmd_cp = CP_ACP;
-    char tmpl[] = "/tmp/pixlore_list_XXXXXX";
-    int fd = mkstemp(tmpl);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    path_ = tmpl;
-  }
-  void TearDown() override {
-    unlink(path_.c_str());
-    ListTest::TearDown();
+    path_ = dir_.write("list.txt", {});
   }
   void write(const std::string &content) {
     FILE *f = fopen(path_.c_str(), "wb");
@@ -285,6 +278,7 @@ class ListFileTest : public ListTest {
     EXPECT_LT(*result, size);
     return std::string(buf.data());
   }
+  blob::TempDir dir_;
   std::string path_;
 };
 

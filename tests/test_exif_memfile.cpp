@@ -10,18 +10,14 @@
 #include <unistd.h>
 
 #include "core/pixlore.h"
+#include "support/blob.h"
+#include "support/fixtures.h"
 
 using namespace pixlore;
+using fixtures::SettingsGuard;
+using fixtures::stderr_of;
 
 namespace {
-
-// Collects what the layer prints to standard error during one call.
-template <typename F>
-std::string stderr_of(F f) {
-  testing::internal::CaptureStderr();
-  f();
-  return testing::internal::GetCapturedStderr();
-}
 
 TEST(MemFile, ReadStopsAtEndOfData) {
   uint8_t buf[10] = {1, 2, 3, 4, 9, 9, 9, 9, 9, 9};
@@ -191,18 +187,12 @@ TEST(MemFile, HandlesAreTracked) {
 
 class DiskTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/pixlore_memfile_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
   void TearDown() override {
     for (int fd = 0; fd < MFILE_SLOTS; fd++) stderr_of([&] { mclose(fd); });
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    if (system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+    EXPECT_TRUE(dir_.remove()) << dir_.path();
   }
-  std::string path(const char *name) { return dir_ + "/" + name; }
-  std::string dir_;
+  std::string path(const char *name) { return dir_.file(name); }
+  blob::TempDir dir_;
 };
 
 TEST_F(DiskTest, StreamHandles) {
@@ -309,10 +299,9 @@ TEST(Descriptors, InvalidDescriptors) {
     EXPECT_EQ(r, -1);
     EXPECT_EQ(stderr_of([&] { mclose(fd); }), "mclose called with invalid fd (" + n + ")\n");
   }
-  SETTINGS saved = *exif_settings;
+  SettingsGuard settings;
   exif_settings->no_errors = 1;
   EXPECT_EQ(stderr_of([&] { mclose(7); }), "");
-  *exif_settings = saved;
 }
 
 TEST(Revision, MemFile) { EXPECT_STREQ(memfile_revision(), "1.7"); }

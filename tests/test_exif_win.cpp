@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/blob.h"
+
 using namespace pixlore;
 
 namespace {
@@ -51,22 +53,15 @@ TEST(CaseBlind, Compare) {
 
 class DirTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/pixlore_dir_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    if (system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
-  }
-  std::string path(const std::string &name) { return dir_ + "/" + name; }
+  void TearDown() override { EXPECT_TRUE(temp_.remove()) << dir_; }
+  std::string path(const std::string &name) { return temp_.file(name); }
   void touch(const std::string &name) {
     int fd = open(path(name).c_str(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
     close(fd);
   }
-  std::string dir_;
+  blob::TempDir temp_;
+  const std::string dir_ = temp_.path();
 };
 
 TEST_F(DirTest, EntriesInByteOrderWithTypes) {

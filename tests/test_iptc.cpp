@@ -14,8 +14,10 @@
 #include "core/exif_filetype.h"
 #include "core/exif_memfile.h"
 #include "core/pixlore.h"
+#include "support/fixtures.h"
 
 using namespace pixlore;
+using fixtures::SettingsGuard;
 
 namespace {
 
@@ -273,14 +275,12 @@ std::string value_of(int index) {
 class Iptc : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = *exif_settings;
         exif_settings->iptc_cp = CP_UNKNOWN;  // bytes as stored unless a test converts
         iptc_startup();
         iptc_new_file("dir", "file.jpg");
         iptc_set_tiff_walk(nullptr);
     }
     void TearDown() override {
-        *exif_settings = saved_;
         iptc_set_tiff_walk(nullptr);
     }
 
@@ -304,7 +304,7 @@ protected:
         buf_init(c, nullptr, data.data(), static_cast<int64_t>(data.size()), 1000);
     }
 
-    SETTINGS saved_;
+    SettingsGuard settings_;
     Bytes file_;
 };
 

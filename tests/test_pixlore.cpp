@@ -11,7 +11,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "support/fixtures.h"
+
 using namespace pixlore;
+using fixtures::SettingsGuard;
 
 namespace {
 
@@ -22,7 +25,6 @@ class SettingsTest : public ::testing::Test {
   static constexpr const char *VARS[4] = {"PIXLORE_UNICODE_COMMENT", "PIXLORE_CS_CMD",
                                          "PIXLORE_CS_EXIF", "PIXLORE_CS_IPTC"};
   void SetUp() override {
-    saved_ = *exif_settings;
     for (int i = 0; i < 4; i++) {
       const char *v = getenv(VARS[i]);
       had_[i] = v != nullptr;
@@ -31,7 +33,6 @@ class SettingsTest : public ::testing::Test {
     }
   }
   void TearDown() override {
-    *exif_settings = saved_;
     for (int i = 0; i < 4; i++) {
       if (had_[i])
         setenv(VARS[i], env_[i].c_str(), 1);
@@ -45,7 +46,7 @@ class SettingsTest : public ::testing::Test {
     init_settings(debug, oem_allowed);
     return testing::internal::GetCapturedStderr();
   }
-  SETTINGS saved_;
+  SettingsGuard settings_;
   bool had_[4];
   std::string env_[4];
 };
@@ -259,7 +260,7 @@ TEST(TrackedMemoryDeathTest, WrongTagEndsWith255) {
 }
 
 TEST(Messages, SilenceFlags) {
-  SETTINGS saved = *exif_settings;
+  SettingsGuard settings;
   exif_settings->no_errors = 0;
   exif_settings->no_warnings = 0;
   exif_settings->trace = 0;
@@ -279,7 +280,6 @@ TEST(Messages, SilenceFlags) {
   exif_warning("Warning: hidden\n");
   std::string out = testing::internal::GetCapturedStdout();
   std::string err = testing::internal::GetCapturedStderr();
-  *exif_settings = saved;
   EXPECT_EQ(err, "Error: one 1\nWarning: two\nWarning: shown\nError: shown\n");
   EXPECT_EQ(out, "trace 4\n");
 }

@@ -13,8 +13,10 @@
 #include "blocks/xmp_wrapper.h"
 #include "core/exif_memfile.h"
 #include "core/pixlore.h"
+#include "support/fixtures.h"
 
 using namespace pixlore;
+using fixtures::SettingsGuard;
 
 namespace {
 
@@ -51,7 +53,6 @@ protected:
     static void SetUpTestSuite() { xmp_startup(); }
     void SetUp() override
     {
-        saved_ = *exif_settings;
         exif_settings->no_errors = 0;
         exif_settings->no_warnings = 0;
         exif_settings->separator = ',';
@@ -61,7 +62,6 @@ protected:
     {
         xmp_free_record(&xmp_record);
         xmp_reset_record("", "");
-        *exif_settings = saved_;
     }
     // Reads text as the file's packet into the static record.
     void load(const std::string &text)
@@ -80,7 +80,7 @@ protected:
                 return i;
         return -1;
     }
-    SETTINGS saved_;
+    SettingsGuard settings_;
 };
 
 // ---------------------------------------------------------------------------

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "core/pixlore.h"
+#include "support/fixtures.h"
 
 using namespace pixlore;
+using fixtures::SettingsGuard;
 
 namespace {
 
@@ -74,9 +76,7 @@ std::string items(XMP_CONTEXT *context, const std::string &array)
 class XmpBridge : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(xmp_init()); }
-    void SetUp() override { saved_ = *exif_settings; }
-    void TearDown() override { *exif_settings = saved_; }
-    SETTINGS saved_;
+    SettingsGuard settings_;
 };
 
 // ---------------------------------------------------------------------------

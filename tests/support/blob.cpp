@@ -507,6 +507,12 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+bool TempDir::remove() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+    return !ec;
+}
+
 std::string TempDir::file(const std::string &name) const { return path_ + "/" + name; }
 
 std::string TempDir::write(const std::string &name, const Bytes &b) const {

@@ -213,6 +213,9 @@ class TempDir {
     const std::string &path() const { return path_; }
     std::string file(const std::string &name) const;            // path/name
     std::string write(const std::string &name, const Bytes &b) const;  // writes, returns path/name
+    // Removes the directory and everything in it now, for a test that checks
+    // the removal; false when that fails.
+    bool remove();
 
   private:
     std::string path_;
