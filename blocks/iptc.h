@@ -45,7 +45,8 @@ const int IPTC_END_ROW = 107;       // rows 0..106, then the end row
 const int IPTC_TABLE_SIZE = 108;    // rows including the end row
 const int IPTC_MAX_DATASETS = 200;  // datasets a file's list holds
 const int IPTC_POOL_SIZE = 20000;   // bytes of the string pool
-const int IPTC_NAME_SIZE = 256;     // bytes of a name buffer (resource, file, directory)
+const int IPTC_NAME_SIZE = 256;     // bytes of a resource name buffer (length byte + NUL)
+const int IPTC_PATH_SIZE = 4096;    // bytes of the file name and directory buffers
 const int IPTC_DECODE_SIZE = 2001;  // bytes iptc_decode_value may write into its buffer
 const int IPTC_NICKNAME_MAX = 50;   // characters a nickname comparison looks at
 
@@ -95,8 +96,8 @@ struct IPTC_DATASET {
 // The IPTC state of the file being processed.
 struct IPTC_LIST {
     uint16_t count;                        // datasets in use, at most IPTC_MAX_DATASETS
-    char file_name[IPTC_NAME_SIZE];        // set by iptc_new_file
-    char directory[IPTC_NAME_SIZE];        // set by iptc_new_file
+    char file_name[IPTC_PATH_SIZE];        // set by iptc_new_file
+    char directory[IPTC_PATH_SIZE];        // set by iptc_new_file
     uint16_t url_row;                      // table row of resource 0x040B
     uint16_t copyright_row;                // table row of resource 0x040A
     uint16_t exif_row;                     // table row of resource 0x0422
@@ -115,7 +116,8 @@ extern IPTC_LIST iptc_list;
 void iptc_startup();
 
 // Starts a new file (and each APP13 segment): row counts and list count 0,
-// the two names copied (cut to 255 bytes; null counts as empty), pool emptied.
+// the two names copied (cut to IPTC_PATH_SIZE - 1 bytes; null counts as
+// empty), pool emptied.
 void iptc_new_file(const char *directory, const char *file_name);
 
 // Walks a TIFF structure held in an embedded-EXIF resource. The cursor's
@@ -154,6 +156,15 @@ int iptc_parse_photoshop(BUF_CURSOR *cursor, bool with_header);
 // itself is not moved.
 int iptc_parse_iim(BUF_CURSOR *cursor, IPTC_LIST *list, const char *resource_name,
                    int name_length);
+
+// Readers of the blocks a TIFF field holds, in the form the value formatter
+// takes them (FORMAT_BLOCK_READERS of core/exif_format.h): the IPTC-NAA field
+// (tag 33723) is a run of IIM datasets, read into iptc_list with an empty
+// resource name; the Photoshop field (tag 34377) holds image resources
+// without the APP13 header. The cursor's window ends at the value's last
+// byte. Return as iptc_parse_iim and iptc_parse_photoshop.
+int iptc_read_tiff_iim(BUF_CURSOR *cursor);
+int iptc_read_tiff_photoshop(BUF_CURSOR *cursor);
 
 // Decodes one value of the row's type, length bytes at the cursor, and moves
 // the cursor past it. Bytes become decimal numbers separated by blanks (at
