@@ -10,13 +10,6 @@
 
 namespace pixlore {
 
-// PENDING(iptc): stand-in for the Photoshop resource walk, whose branch has
-// not landed yet; the real call replaces it then.
-namespace {
-namespace pending {
-int iptc_parse_photoshop(BUF_CURSOR *, bool) { return EXIF_OK; }
-}  // namespace pending
-}  // namespace
 
 const char EPS_PHOTOSHOP_DIRECTIVE[] = "%BeginPhotoshop:";
 
@@ -152,7 +145,7 @@ int eps_read_photoshop_block(const char *directory, const char *file_name, BUF_C
     b.big_endian = 1;
     buf_init(&b, nullptr, block, (int64_t)n, 0);
     b.file_type = c->file_type;
-    rc = pending::iptc_parse_photoshop(&b, false);
+    rc = iptc_parse_photoshop(&b, false);
     exif_mfree(block, EXIF_OWNER_EP);
     return rc;
 }

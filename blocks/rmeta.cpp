@@ -16,13 +16,13 @@ const uint16_t ITEM_CHARSET = 0;
 const uint16_t ITEM_NAMES = 1;
 const uint16_t ITEM_VALUES = 2;
 
-// Pushes the NUL-ended texts at the start of an item (L bytes after its
-// length field, cut to the block) as names or values; *taken counts the
+// Pushes the NUL-ended texts at the start of an item (the item_bytes behind
+// its length field, cut to the block) as names or values; *taken counts the
 // texts of that kind so far. Returns the last push's result.
-EXIF_ERROR push_texts(BUF_CURSOR *c, FILE_RECORD *rec, uint16_t item_length, uint32_t tag_base,
+EXIF_ERROR push_texts(BUF_CURSOR *c, FILE_RECORD *rec, int64_t item_bytes, uint32_t tag_base,
                       const char *trace_label, int *taken) {
     int64_t avail = buf_remaining(c);
-    if (avail > item_length) avail = item_length;
+    if (avail > item_bytes) avail = item_bytes;
     const uint8_t *text = buf_peek(c, avail);
     EXIF_ERROR rc = EXIF_OK;
     int64_t off = 0;
@@ -59,8 +59,9 @@ void rmeta_parse_fields(BUF_CURSOR *c, FILE_RECORD *record) {
         uint16_t id = buf_get2(c);
         uint16_t length = buf_get2(c);
         exif_trace("   RMETA: Field %d, Length %d\n", id, length);
-        // An item shorter than 2 skips nothing more; every item still moves
-        // the walk on by its id and length.
+        // The length counts two bytes more than the item's bytes behind it
+        // (as the cameras write it). An item shorter than 2 skips nothing
+        // more; every item still moves the walk on by its id and length.
         int64_t rest = length >= 2 ? (int64_t)length - 2 : 0;
         if (id == ITEM_CHARSET) {
             uint16_t count = buf_get2(c);
@@ -74,9 +75,9 @@ void rmeta_parse_fields(BUF_CURSOR *c, FILE_RECORD *record) {
                 exif_trace("      Unexpected character set length %d (expected %d)", count, 5);
             }
         } else if (id == ITEM_NAMES) {
-            rc = push_texts(c, record, length, RMETA_NAME_TAG, "Field Name ", &names);
+            rc = push_texts(c, record, rest, RMETA_NAME_TAG, "Field Name ", &names);
         } else if (id == ITEM_VALUES) {
-            rc = push_texts(c, record, length, RMETA_VALUE_TAG, "Field Value", &values);
+            rc = push_texts(c, record, rest, RMETA_VALUE_TAG, "Field Value", &values);
         }
         if (rc == EXIF_OK) buf_skip(c, rest);
     }

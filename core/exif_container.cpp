@@ -14,20 +14,9 @@
 
 namespace pixlore {
 
-// PENDING(iptc, xmpbridge): stand-ins for the IPTC reader and the XMP layer,
-// whose branches have not landed yet; the real calls replace them then.
-namespace {
-namespace pending {
-void xmp_new_file(const char *, const char *) {}
-int xmp_read_block(MFILE *, int64_t, int64_t, XMP_RECORD *) { return EXIF_OK; }
-void iptc_new_file(const char *, const char *) {}
-int iptc_read_app13(const char *, const char *, MFILE *, int32_t) { return EXIF_OK; }
-}  // namespace pending
-}  // namespace
 
 namespace {
 
-const int64_t WINDOW_SIZE = 0x40000;    // the reader's window, 256 KB
 const uint32_t MAX_FILE_POS = 0xFFFFFFFFu;  // segment positions are recorded in 32 bits
 
 // Reads up to n bytes at offset, zero-filling what the file does not hold.
@@ -235,9 +224,9 @@ void scan_jpeg_markers(const char *directory, const char *file_name, MFILE *file
             if (is_xmp_segment(file, s, n, &h)) {
                 if (rec->xmp_seg.offset == 0) {
                     set_segment(&rec->xmp_seg, s + 2, n);
-                    pending::xmp_new_file(directory, file_name);
+                    xmp_new_file(directory, file_name);
                     int64_t size = (int64_t)n - h - 2;
-                    if (size > 0) pending::xmp_read_block(file, s + 4 + h, size, nullptr);
+                    if (size > 0) xmp_read_block(file, s + 4 + h, size, &xmp_record);
                 }
             } else if (rec->exif_seg.offset == 0 && n >= 2 + 4) {
                 uint8_t sig[4];
@@ -268,12 +257,12 @@ void scan_jpeg_markers(const char *directory, const char *file_name, MFILE *file
                 rmeta_read_app5(directory, file_name, file, (int32_t)n - 2, rec);
             }
         } else if (marker == JPEG_APP13) {
-            pending::iptc_new_file(directory, file_name);
+            iptc_new_file(directory, file_name);
             // A length below 2 does not even cover itself.
             if (n >= 2) {
                 if (rec->app13_seg.offset == 0) set_segment(&rec->app13_seg, s + 2, n);
                 if (mf_seek_set(file, s + 4) == EXIF_OK)
-                    pending::iptc_read_app13(directory, file_name, file, (int32_t)n - 2);
+                    iptc_read_app13(directory, file_name, file, (int32_t)n - 2);
             }
         }
         if (read_zero_filled(file, p, head, sizeof head) < 4) return;

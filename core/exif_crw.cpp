@@ -3,6 +3,7 @@
 #include "core/exif_crw.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -17,16 +18,6 @@
 
 namespace pixlore {
 
-// PENDING(reader): stand-ins for the value formatters, whose branch has not
-// landed yet; the real calls replace them then.
-namespace {
-namespace pending {
-void format_raw_value(BUF_CURSOR *, uint16_t, uint32_t, char *out) { out[0] = '\0'; }
-void format_default_value(BUF_CURSOR *, uint16_t, uint32_t, char *out) { out[0] = '\0'; }
-void format_enum_value(BUF_CURSOR *, const VALUE_ITEM *, const BYTES_ITEM *, uint16_t, uint32_t,
-                       int32_t, char *out) { out[0] = '\0'; }
-}  // namespace pending
-}  // namespace
 
 namespace {
 
@@ -145,10 +136,18 @@ void crw_format_shutter(int16_t v, char *out) {
         return;
     }
     double c = v / 32.0;
-    if (v <= 0 || c < 2)
-        snprintf(out, 32, "%.1f", 1.0 / pow(2.0, c));
-    else
-        snprintf(out, 32, "1/%d", (int)round_nearest(pow(2.0, c)));
+    // Values far beyond any shutter (a damaged field) are shown in the
+    // exponent form instead of overflowing the integer or the text.
+    if (v <= 0 || c < 2) {
+        double seconds = 1.0 / pow(2.0, c);
+        snprintf(out, 32, seconds < 1e15 ? "%.1f" : "%.6g", seconds);
+    } else {
+        double speed = round_nearest(pow(2.0, c));
+        if (speed <= INT_MAX)
+            snprintf(out, 32, "1/%d", (int)speed);
+        else
+            snprintf(out, 32, "1/%.6g", speed);
+    }
 }
 
 void crw_format_value(BUF_CURSOR *c, int32_t row, uint16_t type, uint32_t count,
@@ -156,11 +155,11 @@ void crw_format_value(BUF_CURSOR *c, int32_t row, uint16_t type, uint32_t count,
     const FIELD_DEF *def = &exif_catalogue[row];
     out[0] = '\0';
     if (exif_settings->raw_values) {
-        pending::format_raw_value(c, type, count, out);
+        format_raw_value(c, type, count, out);
         return;
     }
     if (def->value_list != nullptr || def->bytes_list != nullptr) {
-        pending::format_enum_value(c, def->value_list, def->bytes_list, type, count, record->camera_id, out);
+        format_enum_value(c, def->value_list, def->bytes_list, type, count, record->camera_id, out);
         return;
     }
     const uint32_t o = def->tag & 0xFFFF;
@@ -185,7 +184,7 @@ void crw_format_value(BUF_CURSOR *c, int32_t row, uint16_t type, uint32_t count,
                (o >= CRW_CUSTOM_RUN && o <= CRW_CUSTOM_LAST && o % 2 == 0)) {
         snprintf(out, FIELD_VALUE_SIZE, "%hu", (unsigned short)(exif_get2(c) & 0xFF));
     } else {
-        pending::format_default_value(c, type, count, out);
+        format_default_value(c, type, count, out);
     }
 }
 

@@ -22,23 +22,6 @@
 
 namespace pixlore {
 
-// PENDING(reader, iptc, xmpbridge): stand-ins for the IFD walk, the IPTC
-// reader and the XMP layer, whose branches have not landed yet; the real
-// calls replace them then.
-namespace {
-namespace pending {
-IPTC_LIST iptc_list;
-XMP_RECORD xmp_record;
-void iptc_new_file(const char *, const char *) {}
-void xmp_reset_record(const char *, const char *) {}
-int xmp_read_block(MFILE *, int64_t, int64_t, XMP_RECORD *) { return EXIF_OK; }
-int iptc_parse_iim(BUF_CURSOR *, IPTC_LIST *, const char *, int) { return EXIF_OK; }
-int iptc_parse_photoshop(BUF_CURSOR *, bool) { return EXIF_OK; }
-void iptc_set_tiff_walk(IPTC_TIFF_WALK) {}
-void format_set_block_readers(const FORMAT_BLOCK_READERS *) {}
-int ifd_walk(BUF_CURSOR *, uint32_t, uint32_t, uint16_t, uint32_t, FILE_RECORD *) { return EXIF_OK; }
-}  // namespace pending
-}  // namespace
 
 namespace {
 
@@ -46,17 +29,17 @@ namespace {
 int read_xmp_field(MFILE *file, uint32_t offset, uint32_t size) {
     // One packet per file, as in the JPEG scan: a later one is not read over
     // the first (whose context and block would be lost).
-    if (pending::xmp_record.context != nullptr || pending::xmp_record.packet != nullptr) return EXIF_OK;
-    return pending::xmp_read_block(file, offset, size, &pending::xmp_record);
+    if (xmp_record.context != nullptr || xmp_record.packet != nullptr) return EXIF_OK;
+    return xmp_read_block(file, offset, size, &xmp_record);
 }
 
-int read_iim_field(BUF_CURSOR *c) { return pending::iptc_parse_iim(c, &pending::iptc_list, "", 0); }
+int read_iim_field(BUF_CURSOR *c) { return iptc_parse_iim(c, &iptc_list, "", 0); }
 
-int read_photoshop_field(BUF_CURSOR *c) { return pending::iptc_parse_photoshop(c, false); }
+int read_photoshop_field(BUF_CURSOR *c) { return iptc_parse_photoshop(c, false); }
 
 // The TIFF structure of an embedded-EXIF Photoshop resource.
 int walk_embedded_tiff(BUF_CURSOR *c, uint32_t tiff_offset, uint32_t parent) {
-    return pending::ifd_walk(c, tiff_offset, parent, 0, 0, &exif_file_record);
+    return ifd_walk(c, tiff_offset, parent, 0, 0, &exif_file_record);
 }
 
 void install_block_readers() {
@@ -64,34 +47,9 @@ void install_block_readers() {
     if (done) return;
     static const FORMAT_BLOCK_READERS readers = {read_xmp_field, read_iim_field,
                                                  read_photoshop_field};
-    pending::format_set_block_readers(&readers);
-    pending::iptc_set_tiff_walk(walk_embedded_tiff);
+    format_set_block_readers(&readers);
+    iptc_set_tiff_walk(walk_embedded_tiff);
     done = true;
-}
-
-// Copies text into a record field of FILE_RECORD_PATH_SIZE bytes; false when
-// it does not fit (nothing is cut silently).
-bool copy_name(char *field, const char *text) {
-    size_t n = strlen(text);
-    if (n >= (size_t)FILE_RECORD_PATH_SIZE) return false;
-    memcpy(field, text, n + 1);
-    return true;
-}
-
-// The record's names for a file: directory and path as given, the name.
-bool set_names(FILE_RECORD *rec, const char *directory, const char *file_name) {
-    rec->file_name[0] = rec->path[0] = rec->directory[0] = '\0';
-    if (directory != nullptr && directory[0] != '\0') {
-        size_t d = strlen(directory);
-        if (!copy_name(rec->directory, directory)) return false;
-        if (d + 1 + strlen(file_name) >= (size_t)FILE_RECORD_PATH_SIZE) return false;
-        memcpy(rec->path, directory, d);
-        rec->path[d] = '/';
-        strcpy(rec->path + d + 1, file_name);
-    } else if (!copy_name(rec->path, file_name)) {
-        return false;
-    }
-    return copy_name(rec->file_name, file_name);
 }
 
 void reset_record(FILE_RECORD *rec) {
@@ -112,26 +70,19 @@ MFILE *open_exif_file(const char *directory, const char *file_name) {
     FILE_RECORD *rec = &exif_file_record;
     if (file_name == nullptr) file_name = "";
     exif_trace("Opening file %s\n\n", file_name);
-    if (!set_names(rec, directory, file_name)) {
-        exif_error("Error: Can't open file %s: %s\n", file_name, strerror(ENAMETOOLONG));
-        rec->file_name[0] = rec->path[0] = rec->directory[0] = '\0';
-        return nullptr;
-    }
+    // A name too long for the record is refused (with the open error), never cut.
+    if (exif_record_set_names(rec, directory, file_name) != EXIF_OK) return nullptr;
+    errno = 0;
     MFILE *f = mfopen(file_name, "rb");
     if (f == nullptr) {
         exif_error("Error: Can't open file %s: %s\n", file_name, strerror(errno ? errno : ENOENT));
         rec->file_name[0] = '\0';
         return nullptr;
     }
-    FILE_STATUS st;
-    if (mf_get_status(f, &st) != 0) {
+    if (exif_record_set_status(rec, f) != 0) {
         exif_warning("Warning: Can't determine size of file %s: %s\n", file_name, strerror(errno));
         rec->file_size = 0;
-        return f;
     }
-    rec->file_size = st.size;
-    format_time(st.mod_time, rec->mod_time, sizeof rec->mod_time);
-    format_time(st.create_time, rec->create_time, sizeof rec->create_time);
     return f;
 }
 
@@ -146,10 +97,10 @@ EXIF_ERROR exif_read_file(const char *directory, const char *file_name, const ui
                           XMP_RECORD **xmp, uint8_t sort) {
     if (file_name == nullptr) file_name = "";
     install_block_readers();
-    pending::iptc_new_file(directory, file_name);
-    pending::xmp_reset_record(directory, file_name);
-    *iptc = &pending::iptc_list;
-    *xmp = &pending::xmp_record;
+    iptc_new_file(directory, file_name);
+    xmp_reset_record(directory, file_name);
+    *iptc = &iptc_list;
+    *xmp = &xmp_record;
     FILE_RECORD *rec = &exif_file_record;
     reset_record(rec);
     *record = rec;
@@ -159,18 +110,19 @@ EXIF_ERROR exif_read_file(const char *directory, const char *file_name, const ui
         file = open_exif_file(directory, file_name);
     } else if (buffer_length > 0 && buffer_length <= 0x7FFFFFFF) {
         // The names still serve the messages of this file, not of the last one.
-        if (!set_names(rec, directory, file_name)) rec->file_name[0] = rec->path[0] = '\0';
+        if (exif_record_set_names(rec, directory, file_name) != EXIF_OK) return EXIF_ERR_OPEN_FILE;
         rec->file_size = (uint64_t)buffer_length;
         file = mfopen_memfile((void *)buffer, (int)buffer_length, (int)buffer_length);
     } else if (buffer_length == 0) {
         // An empty buffer is an empty file.
-        set_names(rec, directory, file_name);
+        if (exif_record_set_names(rec, directory, file_name) != EXIF_OK) return EXIF_ERR_OPEN_FILE;
         return EXIF_ERR_NOT_IMAGE_FILE;
     }
     if (file == nullptr) return EXIF_ERR_OPEN_FILE;
 
     EXIF_ERROR rc = EXIF_OK;
     BUF_CURSOR c;
+    memset(&c, 0, sizeof c);
     uint8_t *window = (uint8_t *)EXIF_MALLOC(EXIF_READ_WINDOW, EXIF_OWNER_CB);
     if (window == nullptr) {
         rc = EXIF_ERR_NO_MEMORY;
@@ -194,7 +146,7 @@ EXIF_ERROR exif_read_file(const char *directory, const char *file_name, const ui
                 rc = find_tiff_header(&c, &ifd0);
                 if (rc == EXIF_OK) {
                     uint32_t parent = file_type_attrs(type)->eps ? PARENT_IMAGES : PARENT_TIFF;
-                    rc = pending::ifd_walk(&c, ifd0, parent, 0, 0, rec);
+                    rc = ifd_walk(&c, ifd0, parent, 0, 0, rec);
                 }
             }
         }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "blocks/iptc.h"
+#include "blocks/xmp.h"
 #include "core/exif_buf.h"
 #include "core/exif_filetype.h"
 #include "core/exif_record.h"
@@ -46,9 +48,17 @@ Bytes small_tiff(bool order = II) {
     return t.build();
 }
 
+class ExifContainer : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        iptc_startup();
+        xmp_startup();
+    }
+};
+
 }  // namespace
 
-TEST(ExifContainer, JpegExifAfterApp0) {
+TEST_F(ExifContainer, JpegExifAfterApp0) {
     Bytes file = jpeg({app0_jfif(), app1_exif(small_tiff())});
     Opened o(file);
     uint32_t ifd0 = 0;
@@ -63,7 +73,7 @@ TEST(ExifContainer, JpegExifAfterApp0) {
     EXPECT_EQ(exif_file_record.big_endian, 0);
 }
 
-TEST(ExifContainer, JpegHeaderCases) {
+TEST_F(ExifContainer, JpegHeaderCases) {
     Bytes tiff_mm43 = text("MM") + be16(43) + be32(8);
     struct Case {
         const char *what;
@@ -92,7 +102,7 @@ TEST(ExifContainer, JpegHeaderCases) {
     }
 }
 
-TEST(ExifContainer, CheckTiffHeader) {
+TEST_F(ExifContainer, CheckTiffHeader) {
     struct Case {
         Bytes header;
         int rc;
@@ -121,7 +131,7 @@ TEST(ExifContainer, CheckTiffHeader) {
     }
 }
 
-TEST(ExifContainer, TiffIfd0FarIntoTheFile) {
+TEST_F(ExifContainer, TiffIfd0FarIntoTheFile) {
     Tiff t(II);
     t.gap = 300000 - 8;
     t.ifd({ascii(0x010F, "Far")});
@@ -142,7 +152,7 @@ TEST(ExifContainer, TiffIfd0FarIntoTheFile) {
     testing::internal::GetCapturedStderr();
 }
 
-TEST(ExifContainer, OtherContainers) {
+TEST_F(ExifContainer, OtherContainers) {
     Bytes exif_jpeg = jpeg({app1_exif(small_tiff(MM))});
     Tiff orf(II);
     orf.ifd({ascii(0x010F, "OLYMPUS")});
@@ -184,7 +194,7 @@ TEST(ExifContainer, OtherContainers) {
     EXPECT_EQ(find_tiff_header(&c, &ifd0), 49);
 }
 
-TEST(ExifContainer, EpsDosPreview) {
+TEST_F(ExifContainer, EpsDosPreview) {
     Bytes tiff = small_tiff(MM);
     // A preview beyond 64 KB is reached through the full 32-bit offset.
     Bytes file = eps_dos(std::string(70000, '%'), tiff);
@@ -220,7 +230,7 @@ TEST(ExifContainer, EpsDosPreview) {
     testing::internal::GetCapturedStderr();
 }
 
-TEST(ExifContainer, JpegExifSkipsSegmentsCheaply) {
+TEST_F(ExifContainer, JpegExifSkipsSegmentsCheaply) {
     // Tens of thousands of tiny segments before the EXIF segment: each costs
     // a read of its marker and length, not a new window.
     std::vector<Bytes> segs(30000, segment(0xFFE0, Bytes{}));
@@ -235,7 +245,7 @@ TEST(ExifContainer, JpegExifSkipsSegmentsCheaply) {
     EXPECT_EQ(o.c.file_offset, 2 + 30000 * 4 + 2);
 }
 
-TEST(ExifContainer, MarkerScanPositions) {
+TEST_F(ExifContainer, MarkerScanPositions) {
     Bytes exif = app1_exif(small_tiff());
     Bytes xmp = app1_xmp("<x:xmpmeta xmlns:x='adobe:ns:meta/'/>");
     Bytes other_app1 = segment(0xFFE1, text("http://ns.example/other") + Bytes{0});
@@ -266,7 +276,7 @@ TEST(ExifContainer, MarkerScanPositions) {
     EXPECT_EQ(h, 480);
 }
 
-TEST(ExifContainer, FlashPixRunAndAudio) {
+TEST_F(ExifContainer, FlashPixRunAndAudio) {
     Bytes wav = wave(40);
     Bytes first = app2_fpxr(2, 3, 0, fpxr_propset() + wav);
     first.resize(100 + 2, 0);  // length field 100
@@ -293,7 +303,7 @@ TEST(ExifContainer, FlashPixRunAndAudio) {
     EXPECT_EQ(rec->audio_next, at + 102);
 }
 
-TEST(ExifContainer, MarkerScanHostileLengths) {
+TEST_F(ExifContainer, MarkerScanHostileLengths) {
     // Segment lengths below their headers: XMP APP1 of 29 and 30 bytes,
     // APP5 and APP13 of 0 and 1. Nothing is read from them or recorded.
     Bytes sig = text("http://ns.adobe.com/xap/1.0/") + Bytes{0};
@@ -317,7 +327,7 @@ TEST(ExifContainer, MarkerScanHostileLengths) {
     }
 }
 
-TEST(ExifContainer, FrameSize) {
+TEST_F(ExifContainer, FrameSize) {
     struct Case {
         const char *what;
         Bytes file;
