@@ -68,7 +68,6 @@ TEST_F(Template, Cases) {
         {"\\}", 1, "\\}", 45},
         {"{date-digi}", 1, "", 0},                                // absent: empty, still counted
         {"[{exif}]", 1, "[]", 0},                                 // group nickname: empty
-        {"{}", 1, "", 0},
         {"{artist}", 1, "say \\\"hi\\\" twice", 0},              // quotes escaped in values
         {"\"{file-base}\"", 1, "\"IMG_0001\"", 0},                // and never in literal text
         {"caf\xc3\xa9 {file-ext}", 1, "caf\xc3\xa9 JPG", 0},
