@@ -185,6 +185,8 @@ TEST_F(Template, FileNames) {
     EXPECT_STREQ(out, "a_b_c:d .._.._etc");  // separators only: the caller cleans the rest
     EXPECT_EQ(template_expand_name("{description}", 13, out, sizeof out, '.'), 0);
     EXPECT_STREQ(out, "_");
+    EXPECT_EQ(template_expand_name("{copyright}", 11, out, sizeof out, '/'), 0);
+    EXPECT_STREQ(out, "a-b-c:d");
     char small[8];
     EXPECT_EQ(template_expand_name("{file-name}", 11, small, sizeof small, '-'), 8);
     EXPECT_STREQ(small, "IMG_000");
