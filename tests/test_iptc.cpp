@@ -39,6 +39,7 @@ int bytes_list_rows(const BYTES_ITEM *list) {
 // Table integrity
 
 TEST(IptcTable, RowsEndRowAndInvariants) {
+    iptc_new_file("", "");  // the run-time counts start at 0 for every file
     // The end row is the first and only row with resource id 0xFFFF.
     for (int row = 0; row < IPTC_END_ROW; row++) {
         SCOPED_TRACE(row);
