@@ -1,0 +1,175 @@
+// File and segment helpers over MFILE handles: positioned reads and writes,
+// big- and little-endian integers, block copies, output-file creation, the
+// recognition of single JPEG segments (XMP, FlashPix, Wave), the Minolta MRW
+// block walk, and small file-system queries.
+#ifndef PIXLORE_EXIF_FILEIO_H
+#define PIXLORE_EXIF_FILEIO_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/exif_memfile.h"
+#include "core/pixlore.h"
+
+namespace pixlore {
+
+struct BUF_CURSOR;
+
+const size_t MF_COPY_CHUNK = 262144;    // bytes moved per read and write of mf_copy
+const int XMP_HEADER_LENGTH = 29;       // XMP APP1 signature with its NUL
+const uint32_t XMP_MIN_SEGMENT = 31;    // length field + signature
+const uint32_t FPXR_MIN_SEGMENT = 15;   // length field + FPXR header
+const uint32_t FPXR_MIN_FIRST = 43;     // ... + property-set header of a stream's first segment
+const int FPXR_HEADER_LENGTH = 13;      // "FPXR", NUL, version, kind, index, offset
+const int FPXR_PROPSET_LENGTH = 28;     // property-set header of a stream's first segment
+const int OUTPUT_NUMBER_MAX = 99;       // numbered names tried by create_output_file
+
+extern const char XMP_SIGNATURE[XMP_HEADER_LENGTH + 1];  // "http://ns.adobe.com/xap/1.0/"
+
+// Kinds of path from get_path_type.
+enum : int {
+    PATH_DIRECTORY = 0,
+    PATH_FILE = 1,      // a regular file
+    PATH_DOT = 2,       // "."
+    PATH_DOTDOT = 3,    // ".."
+    PATH_ERROR = 4,     // the status could not be read (reported)
+    PATH_OTHER = 5,     // FIFO, device, socket: neither file nor directory (reported)
+};
+
+// All messages below are error messages (standard error unless no-errors is
+// set); a system error text is strerror of the current errno.
+
+// Writes length bytes as one item: 0, or 12 after "Error: Write failed for %s
+// at offset: %s\n". A length of 0 writes nothing and gives 0.
+EXIF_ERROR mf_write_block(MFILE *f, const char *file_name, const void *data, size_t length);
+
+// Seeks to offset, then writes as mf_write_block: 10 after "Error: Seek failed
+// for file write %s: %s\n", 12 after "Error: Write failed for %s at offset %d: %s\n".
+EXIF_ERROR mf_write_block_at(MFILE *f, const char *file_name, const void *data, size_t length,
+                             int64_t offset);
+
+// Write 2 or 4 bytes in the given order: 0, or 12 after "Error: Data
+// truncated in file write\n" (u16) / "Error: Data truncated if file write\n" (u32).
+EXIF_ERROR mf_write_u16(MFILE *f, uint16_t value, int big_endian);
+EXIF_ERROR mf_write_u32(MFILE *f, uint32_t value, int big_endian);
+
+// Read 2 or 4 bytes in the given order: 0, or 8 when fewer were read.
+EXIF_ERROR mf_read_u16(MFILE *f, uint16_t *value, int big_endian);
+EXIF_ERROR mf_read_u32(MFILE *f, uint32_t *value, int big_endian);
+
+// Seek to offset, then write or read: 0, or 10 when either step fails (the
+// write step still prints its message).
+EXIF_ERROR mf_write_u16_at(MFILE *f, int64_t offset, int big_endian, uint16_t value);
+EXIF_ERROR mf_write_u32_at(MFILE *f, int64_t offset, int big_endian, uint32_t value);
+EXIF_ERROR mf_read_u16_at(MFILE *f, int64_t offset, int big_endian, uint16_t *value);
+EXIF_ERROR mf_read_u32_at(MFILE *f, int64_t offset, int big_endian, uint32_t *value);
+
+// Seeks to offset (10 on failure) and reads up to n bytes, storing the count
+// in *got: 0; 8 when fewer than n came; 11 after "Error: Can't read file:
+// %s\n" when nothing came and the stream reports an error.
+EXIF_ERROR mf_read_at(MFILE *f, size_t n, int64_t offset, void *buffer, size_t *got);
+
+// Absolute seek: 0, or 10 (no message).
+EXIF_ERROR mf_seek_set(MFILE *f, int64_t offset);
+
+// The current position; a negative one is returned after "Can't determine
+// current file offset: %s\n".
+int64_t mf_tell_checked(MFILE *f);
+
+// Copies n bytes (0: up to the end of the source) from the source's position
+// to the destination's, in chunks of 256 KB. Returns 0; 8 when an exact copy
+// meets the end of the source (the short chunk is not written); 11 after
+// "Error: Can't read file: %s\n" when a read fails; 12 after "Error: Can't
+// write to file: %s\n" or "Error: Data truncated in file write\n". A failed
+// copy leaves what was written before it. A negative n gives 8 and copies nothing.
+EXIF_ERROR mf_copy(MFILE *src, MFILE *dst, int64_t n);
+
+// Seeks the source when src_offset >= 0 and the destination when dst_offset
+// >= 0 (10 when a seek fails), then mf_copy.
+EXIF_ERROR mf_copy_range(MFILE *src, int64_t src_offset, MFILE *dst, int64_t dst_offset, int64_t n);
+
+// Closes and releases the handle (null is ignored); "Error closing file:
+// %s\n" when the close fails. Returns the close result.
+int close_file_checked(MFILE *f);
+
+// Creates a new file for writing and reading. It is never an existing file or
+// a link: the name is created exclusively (a link is not followed), and when
+// it is taken the name is stepped to its numbered forms "name(1).ext" ..
+// "name(99).ext" (the '.' of the last path component, not a leading one); the
+// name used is left in name (a buffer of name_size bytes). For a JPEG it
+// writes the start-of-image marker. Returns 0; 1 after "Error: Can't open file
+// %s: %s\n" when no name could be created; the marker write's failure (the
+// new file is then removed). *file is null on failure.
+EXIF_ERROR create_output_file(char *name, size_t name_size, uint16_t file_type, MFILE **file);
+
+// Writes the 16-bit marker big-endian to the destination, then copies count
+// bytes from src_offset of the source to the destination's position.
+EXIF_ERROR write_mark_and_copy(MFILE *src, MFILE *dst, uint16_t marker, int64_t src_offset,
+                               int64_t count);
+
+// JPEG: seeks to offset 2, behind the start-of-image marker (0 or 10). Any
+// other type is an internal error that ends the process with status -1.
+EXIF_ERROR seek_to_first_mark(MFILE *f, uint16_t file_type);
+
+// 1 when the APP1 segment whose marker is at marker_offset, with the given
+// length value, is an XMP segment: at least 31 long and its data beginning
+// with the 29-byte XMP signature. *header_length is 29 in every case.
+int is_xmp_segment(MFILE *f, int64_t marker_offset, uint32_t segment_length,
+                   uint32_t *header_length);
+
+// Parses a FlashPix APP2 segment; the file stands at the first byte after its
+// length field. Returns the stream index, -1 (not a FlashPix segment, or
+// shorter than 15) or -2 (not a stream-data segment). For a stream-data
+// segment: *data_offset is the file offset of its data, *stream_offset the
+// offset of that data in the stream and *data_length its length; for the
+// first segment (stream offset 0) the data begin behind the 28-byte property
+// header, and offset and length stay 0 when that header is invalid or the
+// segment is shorter than 43. All outputs are 0 otherwise.
+int32_t fpxr_segment_info(MFILE *f, uint32_t segment_length, int64_t *data_offset,
+                          uint32_t *stream_offset, uint32_t *data_length);
+
+// 1 when the 12 bytes at offset are "RIFF", any 4 bytes, "WAVE" (length at least 12).
+int is_wave_segment(MFILE *f, int64_t offset, uint32_t length);
+
+// Walks the blocks of a Minolta MRW file whose first bytes are in the cursor
+// window (read big-endian). Returns 0 with the file offset and length of the
+// "\0TTW" block's data, the cursor standing at that data; 3 when there is none
+// within the block area and the window. Always ends: lengths are unsigned and
+// every step moves forward.
+EXIF_ERROR mrw_find_block(BUF_CURSOR *c, int64_t *offset, uint32_t *length);
+
+// Size from the file's status; 0 when the status cannot be read.
+uint64_t get_file_size(const char *path);
+
+// 1 unless reading the status of the name fails because nothing of that
+// name exists (a dangling link exists).
+int file_exists(const char *path);
+
+// PATH_DOT for ".", PATH_DOTDOT for ".." (without the file system);
+// PATH_DIRECTORY; PATH_FILE for a regular file; PATH_OTHER after "Warning:
+// %s is not a regular file or directory; skipped.\n" for anything else;
+// PATH_ERROR after "Error: file %s: can't determine file type: %s\n".
+// Links are followed.
+int get_path_type(const char *path);
+
+// 1 when standard output is a character device that is a terminal.
+int stdout_is_console();
+
+// The working directory in buf (size bytes with the NUL); null after an error
+// message when it cannot be read or does not fit.
+char *get_current_dir(char *buf, size_t size);
+
+// Status of an open file.
+struct FILE_STATUS {
+    uint64_t size;        // bytes
+    int64_t mod_time;     // modification time, seconds since 1970
+    int64_t create_time;  // birth time where the file system records it, else mod_time
+};
+
+// Fills st from the open file's status: 0, or -1 (errno set) for a memory
+// file or when the status cannot be read.
+int mf_get_status(MFILE *f, FILE_STATUS *st);
+
+}  // namespace pixlore
+
+#endif
