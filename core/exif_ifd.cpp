@@ -1,0 +1,431 @@
+// IFD walk: the chain of TIFF directories, entry by entry, with its error
+// budget, the sub-directories and maker notes it follows, and the field
+// records it appends. A walk remembers every IFD it has walked, so a chain or
+// pointer that leads back is counted as an error instead of walked again.
+#include "core/exif_ifd.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/exif_buf.h"
+#include "core/exif_canon.h"
+#include "core/exif_catalogue.h"
+#include "core/exif_format.h"
+#include "core/exif_makernote.h"
+#include "core/exif_record.h"
+#include "core/pixlore.h"
+
+namespace pixlore {
+
+// Size of the alternate buffers a walk and an entry read far offsets into.
+static const int64_t ALT_BUFFER_SIZE = 0x40000;
+
+// State shared by a walk and every walk nested in it.
+struct WALK_STATE {
+    int depth;                        // walks running inside the outermost one
+    int walked_count;                 // IFDs walked so far
+    int64_t walked[IFD_MAX_WALKED];   // their file offsets
+};
+
+// The walk in progress, so that a walk started from inside it (a TIFF block
+// held in a field) shares its record of walked IFDs and its depth. It lives
+// on the outermost walk's stack, which clears it before it returns.
+static WALK_STATE* active_walk = nullptr;
+
+// Outcome of a chain walk for the multi-IFD loop.
+enum { CHAIN_WALKED = 0, CHAIN_NOT_REACHED = 1 };
+
+static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32_t parent, uint16_t level,
+                      uint32_t sequence, FILE_RECORD* record, int* outcome);
+static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t sequence, uint16_t level,
+                      FILE_RECORD* record, int* format_errors);
+
+// Trace line indented by three blanks per nesting level (at most 21).
+static void trace(uint16_t level, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+static void trace(uint16_t level, const char* fmt, ...) {
+    if (!exif_settings->trace) return;
+    char line[2600];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(line, sizeof line, fmt, ap);
+    va_end(ap);
+    int indent = 3 * (level < 7 ? level : 7);
+    exif_trace("%*s%s", indent, "", line);
+}
+
+// Abbreviation of a stored type for the trace; "???" for a type without one.
+static const char* type_abbrev(uint16_t type) {
+    const char* a = data_type_abbrev(type);
+    return a[0] != '\0' ? a : "???";
+}
+
+static bool already_walked(const WALK_STATE* st, int64_t file_offset) {
+    for (int i = 0; i < st->walked_count; i++)
+        if (st->walked[i] == file_offset) return true;
+    return false;
+}
+
+// Positions the cursor at an IFD and claims it for this walk. Returns true
+// when the IFD may be walked; otherwise it has counted one error.
+static bool enter_ifd(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint8_t* alt, uint16_t level,
+                      int* errors) {
+    if (buf_seek_tiff(c, ifd_offset, alt, ALT_BUFFER_SIZE) != 0) {
+        trace(level, "Pointer to next IFD (%d) out of bounds. IFD ignored.\n", (int32_t)ifd_offset);
+        (*errors)++;
+        return false;
+    }
+    int64_t file_offset = buf_file_offset(c);
+    if (already_walked(st, file_offset)) {
+        trace(level, "IFD at offset %d already walked. IFD ignored.\n", (int32_t)ifd_offset);
+        (*errors)++;
+        return false;
+    }
+    if (st->walked_count >= IFD_MAX_WALKED) {
+        trace(level, "Number of IFDs exceeds maximum sane value (%d). IFD ignored.\n", IFD_MAX_WALKED);
+        (*errors)++;
+        return false;
+    }
+    st->walked[st->walked_count++] = file_offset;
+    return true;
+}
+
+static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32_t parent, uint16_t level,
+                      uint32_t sequence, FILE_RECORD* record, int* outcome) {
+    *outcome = CHAIN_NOT_REACHED;
+    c->errors = 0;
+    int errors = 0;
+    if (st->depth >= IFD_MAX_DEPTH) {
+        trace(level, "IFDs nested deeper than maximum sane value (%d). IFD ignored.\n", IFD_MAX_DEPTH);
+        return 0;
+    }
+    uint8_t* alt = (uint8_t*)exif_malloc(ALT_BUFFER_SIZE, "CB", __LINE__);
+    if (alt == nullptr) return EXIF_ERR_NO_MEMORY;
+    st->depth++;
+
+    // Where the first IFD starts.
+    bool reachable = true;
+    uint32_t offset = ifd_offset;
+    if (parent == TAG_MAKERNOTE) {
+        if (makernote_walk_start(c, ifd_offset, record->camera_id, record, alt, ALT_BUFFER_SIZE, &offset) != 0)
+            reachable = false;
+    } else if (parent == TAG_RICOH_CAMERA_INFO) {
+        // The camera-information block starts with a 20-byte header.
+        if (ifd_offset > UINT32_MAX - 20)
+            reachable = false;
+        else
+            offset = ifd_offset + 20;
+    } else if (parent == PARENT_EMBEDDED) {
+        // An embedded TIFF block: its header gives the byte order; IFD0 at 8.
+        if (buf_seek_tiff(c, 0, alt, ALT_BUFFER_SIZE) == 0)
+            c->big_endian = buf_peek_equals(c, "MM", 2) == 1 ? 1 : 0;
+        else
+            reachable = false;
+        offset = 8;
+        parent = PARENT_TIFF;
+    }
+    if (!reachable) {
+        trace(level, "Pointer to next IFD (%d) out of bounds. IFD ignored.\n", (int32_t)ifd_offset);
+        errors++;
+    }
+
+    int result = 0;
+    uint32_t next = offset;
+    bool first = true;
+    while (reachable) {
+        if (!enter_ifd(st, c, next, alt, level, &errors)) break;
+        if (first) *outcome = CHAIN_WALKED;
+        first = false;
+        uint16_t entries = buf_get2(c);
+        trace(level, "IFD contains %d entries, parent=%x, seq=0x%x\n", entries, parent, sequence);
+        if (entries > IFD_MAX_ENTRIES) {
+            trace(level, "Number of IFD entries (%d) exceed maximum sane value (%d). IFD ignored.\n", entries,
+                  IFD_MAX_ENTRIES);
+            errors++;
+            break;
+        }
+        for (int i = 0; i < entries && result == 0 && errors <= IFD_ERROR_BUDGET; i++) {
+            int entry_errors = 0;
+            result = walk_entry(st, c, parent, sequence, level, record, &entry_errors);
+            errors += entry_errors;
+        }
+        next = buf_get4(c);
+        sequence++;
+        if (result != 0 || errors + c->errors > IFD_ERROR_BUDGET || next == 0) break;
+    }
+
+    exif_mfree(alt, "CB");
+    st->depth--;
+    if (errors + c->errors > IFD_ERROR_BUDGET)
+        exif_error("Error: (%s) Too many format errors detected, EXIF data may be incomplete\n", record->file_name);
+    return result;
+}
+
+// Scratch buffers of one entry, taken when first needed.
+struct ENTRY_BUFFERS {
+    uint8_t* value;       // a value outside the window
+    uint8_t* array;       // the offsets of a multi-IFD tag
+    uint8_t* makernote;   // the maker-note check
+};
+
+static uint8_t* take_buffer(uint8_t** slot) {
+    if (*slot == nullptr) *slot = (uint8_t*)exif_malloc(ALT_BUFFER_SIZE, "CB", __LINE__);
+    return *slot;
+}
+
+static void free_buffers(ENTRY_BUFFERS* b) {
+    if (b->value != nullptr) exif_mfree(b->value, "CB");
+    if (b->array != nullptr) exif_mfree(b->array, "CB");
+    if (b->makernote != nullptr) exif_mfree(b->makernote, "CB");
+}
+
+// Decimal number at the start of a value text, as the 32-bit quantity it
+// was formatted from.
+static uint32_t text_number(const char* text) { return (uint32_t)strtoll(text, nullptr, 10); }
+
+// Formats the value at v into text, choosing the formatter as the row and
+// the IFD's group say.
+static void format_value(BUF_CURSOR* v, FILE_RECORD* record, uint32_t tag, uint16_t type, uint32_t count,
+                         int32_t group, int32_t row, uint16_t level, uint32_t sequence, int* format_errors,
+                         char* text) {
+    const FIELD_DEF* def = &exif_catalogue[row];
+    int32_t camera = record->camera_id;
+    if (exif_settings->raw_values) {
+        format_raw_value(v, type, count, text);
+        return;
+    }
+    if (!data_type_matches(type, def)) {
+        if (row != 0) {
+            trace(level, "Warning: file %s: Unexpected data type for field '%s' (0x%x), expected %s, actual %s.\n",
+                  record->file_name, def->long_name, tag, data_type_name(def->data_type), data_type_name(type));
+            (*format_errors)++;
+        }
+        format_default_value(v, type, count, text);
+        return;
+    }
+    if (def->count != ANY_COUNT && def->count != count) {
+        trace(level, "Warning: file %s - Unexpected data repeat count for field '%s', expected %d, actual %d\n",
+              record->file_name, def->long_name, def->count, count);
+        (*format_errors)++;
+        format_default_value(v, type, count, text);
+        return;
+    }
+    if (def->value_list != nullptr || def->bytes_list != nullptr) {
+        format_enum_value(v, def->value_list, def->bytes_list, type, count, camera, text);
+        return;
+    }
+    switch (group) {
+    case 0: case 2: case 3: case 5:
+    case 19: case 20: case 21: case 22: case 23: case 24: case 25: case 26: case 27:
+    case 32: case 33: case 37: case 63:
+        format_exif_value(v, tag, type, count, camera, text);
+        break;
+    case 6: case 14:
+        format_olympus_value(v, tag, type, count, camera, text);
+        break;
+    case 8:
+        format_nikon1_value(v, tag, type, count, camera, text);
+        break;
+    case 9:
+        format_nikon2_value(v, tag, type, count, camera, text);
+        break;
+    case 10:
+        format_casio_value(v, tag, type, count, camera, text);
+        break;
+    case 11: case 12: case 13:
+        decode_canon_makernote(v, record, tag, type, count, camera, group, level, sequence, text);
+        break;
+    case 15:
+        format_fuji_value(v, tag, type, count, camera, text);
+        break;
+    case 16:
+        format_gps_value(v, tag, type, count, camera, text);
+        break;
+    case 17:
+        decode_minolta_makernote(v, record, tag, type, count, camera, group, level, sequence, text);
+        break;
+    case 18:
+        format_nikon3_value(v, tag, type, count, camera, text);
+        break;
+    case 28:
+        format_epson_value(v, tag, type, count, camera, text);
+        break;
+    case 31:
+        format_panasonic_value(v, tag, type, count, camera, row, text);
+        break;
+    default:
+        format_default_value(v, type, count, text);
+        break;
+    }
+}
+
+static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t sequence, uint16_t level,
+                      FILE_RECORD* record, int* format_errors) {
+    char text[FORMAT_TEXT_SIZE];
+    text[0] = '\0';
+    *format_errors = 0;
+    ENTRY_BUFFERS bufs = {nullptr, nullptr, nullptr};
+
+    uint16_t tag = buf_get2(c);
+    uint16_t type = buf_get2(c);
+    uint32_t count = buf_get4(c);
+    BUF_CURSOR v;
+    buf_copy(c, &v);
+    v.errors = 0;
+    uint8_t raw[4] = {0, 0, 0, 0};
+    const uint8_t* raw_bytes = buf_peek(c, 4);
+    if (raw_bytes != nullptr) memcpy(raw, raw_bytes, 4);
+    buf_skip(c, 4);
+
+    if (type < 1 || type > 15) {
+        trace(level, "Warning: (%s) Field 0x%.4x has unknown field data type %d, field ignored\n", record->file_name,
+              tag, type);
+        (*format_errors)++;
+        c->errors += v.errors;
+        return 0;
+    }
+
+    int32_t group = ifd_link_group(parent, sequence, record->camera_id);
+    int32_t row = catalogue_find_tag(group, tag, false);
+    const FIELD_DEF* def = &exif_catalogue[row];
+    const char* group_name = exif_group_name(group);
+    int result = 0;
+
+    bool makernote = tag == TAG_MAKERNOTE;
+    bool pointer = def->ifd_pointer != 0 || (makernote && camera_def(record->camera_id)->makernote_is_ifd != 0);
+    if (pointer) {
+        if (count == 1 || makernote || tag == TAG_RICOH_CAMERA_INFO) {
+            BUF_CURSOR at_value;
+            buf_copy(&v, &at_value);
+            uint32_t offset = buf_get4(&v);
+            bool walk = true;
+            if (makernote) {
+                BUF_CURSOR check;
+                buf_copy(&v, &check);
+                uint8_t* alt = take_buffer(&bufs.makernote);
+                // A maker note that cannot be reached leaves the camera as it
+                // is; the walk below then counts it unreachable.
+                if (alt != nullptr) makernote_check(&check, offset, alt, ALT_BUFFER_SIZE, &record->camera_id);
+                if (camera_def(record->camera_id)->offset_base == MN_BASE_NONE) {
+                    walk = false;
+                    buf_copy(&at_value, &v);  // the maker note is plain data after all
+                }
+            }
+            if (walk) {
+                trace(level, "\n");
+                trace(level, "IFD Entry: %s %-15s tag=0x%04x, level=%d, seq=%8x, data_type=%s, count=%d, val_offset=%d(0%o)\n",
+                      group_name, def->nickname, tag, level, sequence, type_abbrev(type), count, (int32_t)offset,
+                      offset);
+                trace(level, "Entering nested IFD, offset=%d\n", (int32_t)offset);
+                int outcome;
+                result = walk_chain(st, &v, offset, tag, level + 1, 0, record, &outcome);
+                free_buffers(&bufs);
+                c->errors += v.errors;
+                return result;
+            }
+        } else {
+            BUF_CURSOR arr;
+            buf_copy(&v, &arr);
+            uint32_t array_offset = buf_get4(&arr);
+            trace(level, "IFD Entry: %s %-15s tag=0x%04x, level=%d, seq=%8x, data_type=%s, val_offset=%d(0%o)\n",
+                  group_name, def->nickname, tag, level, sequence, type_abbrev(type), (int32_t)array_offset,
+                  array_offset);
+            uint8_t* alt = take_buffer(&bufs.array);
+            if (alt != nullptr && buf_seek_tiff(&arr, array_offset, alt, ALT_BUFFER_SIZE) == 0) {
+                // Elements are numbered in the low half of the sequence, the
+                // count kept in the high half.
+                uint32_t elements = count < 0xFFFF ? count : 0xFFFF;
+                arr.errors = 0;
+                for (uint32_t i = 0; i < elements; i++) {
+                    if (buf_remaining(&arr) < 4) break;  // only the offsets present
+                    uint32_t element_offset = buf_get4(&arr);
+                    if (arr.errors != 0) break;
+                    trace(level, "Entering IFD#%d in multi-IFD tag, offset %d\n", i, (int32_t)element_offset);
+                    trace(level, "Entering nested IFD, offset=%d\n", (int32_t)element_offset);
+                    BUF_CURSOR d;
+                    buf_copy(c, &d);
+                    int outcome;
+                    result = walk_chain(st, &d, element_offset, tag, level + 1, (elements << 16) + i, record,
+                                        &outcome);
+                    if (result != 0 || outcome != CHAIN_WALKED) break;
+                }
+                free_buffers(&bufs);
+                c->errors += v.errors + arr.errors;
+                return result;
+            }
+            // The array cannot be reached: the entry is shown as plain data.
+        }
+    }
+
+    // Plain data: a value of more than 4 bytes lies at the offset in the
+    // value field. The size is taken in 64 bits, so a huge count is never
+    // mistaken for an inline value.
+    uint64_t size = (uint64_t)data_type_size(type) * count;
+    if (size > 4) {
+        uint32_t offset = buf_get4(&v);
+        uint8_t* alt = take_buffer(&bufs.value);
+        result = alt != nullptr ? buf_seek_tiff(&v, offset, alt, ALT_BUFFER_SIZE) : EXIF_ERR_NO_MEMORY;
+        if (result != 0) {
+            free_buffers(&bufs);
+            c->errors += v.errors;
+            return result;
+        }
+    }
+    int64_t value_offset = buf_file_offset(&v);
+    trace(level, "IFD Entry: %s %-15s tag=0x%04x, level=%d, seq=%8x, data_type=%s, count=%d, file_offset=%d(0%o)\n",
+          group_name, def->nickname, tag, level, sequence, type_abbrev(type), count, (int32_t)value_offset,
+          (uint32_t)value_offset);
+
+    format_value(&v, record, tag, type, count, group, row, level, sequence, format_errors, text);
+
+    char unknown_name[FIELD_NAME_SIZE];
+    const char* name = def->long_name;
+    if (row == 0) {
+        snprintf(unknown_name, sizeof unknown_name, "Field 0x%.4x     ", tag);
+        name = unknown_name;
+    }
+    result = push_field(record, (uint16_t)group, level, sequence, tag, (uint32_t)row, name, text,
+                        (uint32_t)value_offset, type, count, raw);
+
+    if (result == 0 && row != 0) {
+        bool thumb_group = group == 3 || group == 34 || (group >= 19 && group <= 27);
+        if (tag == 0x0110)
+            record->camera_id = camera_id_from_make(find_field(record, 0x010F), text);
+        else if (tag == 0x0201 && thumb_group)
+            record->thumb_offset = (uint32_t)buf_tiff_to_file_offset(c, text_number(text));
+        else if (tag == 0x0202 && thumb_group)
+            record->thumb_length = text_number(text);
+    }
+
+    free_buffers(&bufs);
+    c->errors += v.errors;
+    return result;
+}
+
+int ifd_walk(BUF_CURSOR* c, uint32_t ifd_offset, uint32_t parent, uint16_t level, uint32_t sequence,
+             FILE_RECORD* record) {
+    int outcome;
+    if (active_walk != nullptr) return walk_chain(active_walk, c, ifd_offset, parent, level, sequence, record, &outcome);
+    WALK_STATE st;
+    st.depth = 0;
+    st.walked_count = 0;
+    active_walk = &st;
+    int result = walk_chain(&st, c, ifd_offset, parent, level, sequence, record, &outcome);
+    active_walk = nullptr;
+    return result;
+}
+
+int ifd_entry(BUF_CURSOR* c, uint32_t parent, uint32_t sequence, uint16_t level, FILE_RECORD* record,
+              int* format_errors) {
+    if (active_walk != nullptr) return walk_entry(active_walk, c, parent, sequence, level, record, format_errors);
+    WALK_STATE st;
+    st.depth = 0;
+    st.walked_count = 0;
+    active_walk = &st;
+    int result = walk_entry(&st, c, parent, sequence, level, record, format_errors);
+    active_walk = nullptr;
+    return result;
+}
+
+}  // namespace pixlore

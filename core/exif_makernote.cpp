@@ -1,0 +1,331 @@
+// Maker notes: the camera table and the IFD link table, the lookups over
+// them, the signature check that refines the camera and the offset bases a
+// maker-note walk starts from.
+#include "core/exif_makernote.h"
+
+#include <cstring>
+
+#include "core/exif_buf.h"
+#include "core/exif_record.h"
+#include "core/pixlore.h"
+
+namespace pixlore {
+
+// clang-format off
+static const uint8_t SIG_9[] = {0x46, 0x55, 0x4A, 0x49, 0x46, 0x49, 0x4C, 0x4D, 0x0C, 0x00, 0x00, 0x00};
+static const uint8_t SIG_10[] = {0x41, 0x4F, 0x43, 0x00, 0x00, 0x00};
+static const uint8_t SIG_12[] = {0x41, 0x4F, 0x43, 0x00, 0x49, 0x49};
+static const uint8_t SIG_13[] = {0x41, 0x4F, 0x43, 0x00, 0x4D, 0x4D};
+static const uint8_t SIG_14[] = {0x45, 0x50, 0x53, 0x4F, 0x4E, 0x00, 0x01, 0x00};
+static const uint8_t SIG_15[] = {0x4F, 0x4C, 0x59, 0x4D, 0x50, 0x00, 0x01, 0x00};
+static const uint8_t SIG_18[] = {0x4F, 0x4C, 0x59, 0x4D, 0x50, 0x00, 0x02, 0x00};
+static const uint8_t SIG_19[] = {0x4F, 0x4C, 0x59, 0x4D, 0x50, 0x00, 0x02, 0x01};
+static const uint8_t SIG_20[] = {0x4F, 0x4C, 0x59, 0x4D, 0x50, 0x55, 0x53, 0x00, 0x49, 0x49, 0x03, 0x00};
+static const uint8_t SIG_21[] = {0x4F, 0x4C, 0x59, 0x4D, 0x50, 0x55, 0x53, 0x00, 0x4D, 0x4D, 0x03, 0x00};
+static const uint8_t SIG_27[] = {0x51, 0x56, 0x43, 0x00, 0x00, 0x00};
+static const uint8_t SIG_39[] = {0x4E, 0x69, 0x6B, 0x6F, 0x6E, 0x00, 0x01, 0x00};
+static const uint8_t SIG_40[] = {0x4E, 0x69, 0x6B, 0x6F, 0x6E, 0x00, 0x02, 0x00, 0x00, 0x00};
+static const uint8_t SIG_41[] = {0x4E, 0x69, 0x6B, 0x6F, 0x6E, 0x00, 0x02, 0x10, 0x00, 0x00};
+static const uint8_t SIG_42[] = {0x50, 0x61, 0x6E, 0x61, 0x73, 0x6F, 0x6E, 0x69, 0x63, 0x00, 0x00, 0x00};
+static const uint8_t SIG_43[] = {0x52, 0x69, 0x63, 0x6F, 0x68, 0xAA, 0x00, 0x00};
+static const uint8_t SIG_44[] = {0x53, 0x4F, 0x4E, 0x59, 0x20, 0x44, 0x53, 0x43, 0x20, 0x00, 0x00, 0x00};
+
+// id  IFD  base  order  signature length, signature  Make  Model
+const CAMERA_DEF camera_table[CAMERA_TABLE_ROWS + 1] = {
+    {0, 0, 0, 0, 0, nullptr, "Generic", "NeVer MaTcH"},
+    {1, 1, 1, 0, 0, nullptr, "Canon", ""},
+    {2, 1, 1, 0, 0, nullptr, "Canon", "Canon 40D"},
+    {3, 1, 1, 0, 0, nullptr, "Canon", "Canon 50D"},
+    {4, 1, 1, 0, 0, nullptr, "Canon", "Canon 450D"},
+    {5, 1, 1, 0, 0, nullptr, "Canon", "Canon 500D"},
+    {6, 1, 1, 0, 0, nullptr, "Canon", "Canon 1000D"},
+    {7, 1, 1, 0, 0, nullptr, "Canon", "Canon 5D Mk II"},
+    {8, 1, 1, 0, 0, nullptr, "Canon", "Canon 1D Mk III"},
+    {9, 1, 2, 2, 12, SIG_9, "FUJIFILM", ""},
+    {10, 1, 1, 0, 6, SIG_10, "PENTAX Corporation ", ""},
+    {11, 1, 1, 0, 6, SIG_10, "PENTAX Corporation", ""},
+    {12, 1, 1, 2, 6, SIG_12, "PENTAX Corporation", ""},
+    {13, 1, 1, 1, 6, SIG_13, "PENTAX Corporation", ""},
+    {14, 1, 1, 0, 8, SIG_14, "SEIKO EPSON CORP.", ""},
+    {15, 1, 1, 0, 8, SIG_15, "OLYMPUS OPTICAL CO.,LTD", "C920Z,D450Z"},
+    {16, 1, 1, 0, 8, SIG_15, "OLYMPUS OPTICAL CO.,LTD", "E-20,E-20N,E-20P"},
+    {17, 1, 1, 0, 8, SIG_15, "OLYMPUS OPTICAL CO.,LTD", "E-10        "},
+    {18, 1, 1, 0, 8, SIG_18, "OLYMPUS CORPORATION    ", ""},
+    {19, 1, 1, 0, 8, SIG_19, "OLYMPUS IMAGING CORP.", ""},
+    {20, 1, 2, 2, 12, SIG_20, "OLYMPUS IMAGING CORP.  ", ""},
+    {21, 1, 2, 1, 12, SIG_21, "OLYMPUS IMAGING CORP.  ", ""},
+    {22, 1, 1, 0, 8, SIG_15, "OLYMPUS OPTICAL CO.,LTD", ""},
+    {23, 1, 1, 0, 0, nullptr, "CASIO", "QV-2000UX"},
+    {24, 1, 1, 0, 0, nullptr, "CASIO", "QV-8000SX"},
+    {25, 1, 1, 0, 0, nullptr, "CASIO", "QV-3500EX"},
+    {26, 1, 1, 0, 0, nullptr, "CASIO", ""},
+    {27, 1, 1, 0, 6, SIG_27, "CASIO COMPUTER CO.,LTD ", ""},
+    {28, 1, 1, 0, 0, nullptr, "Minolta Co., Ltd.", "DiMAGE 5"},
+    {29, 1, 1, 0, 0, nullptr, "Minolta Co., Ltd.", "DiMAGE 7Hi"},
+    {30, 0, 0, 0, 0, nullptr, "Minolta Co., Ltd.", "DiMAGE G500"},
+    {31, 1, 1, 0, 0, nullptr, "KONICA MINOLTA ", ""},
+    {32, 1, 1, 0, 0, nullptr, "Minolta Co., Ltd.", ""},
+    {33, 1, 1, 0, 0, nullptr, "NIKON", "E5000"},
+    {34, 1, 1, 0, 0, nullptr, "NIKON CORPORATION", "NIKON D1 "},
+    {35, 1, 1, 0, 0, nullptr, "NIKON CORPORATION", "NIKON D1H"},
+    {36, 1, 1, 0, 0, nullptr, "NIKON CORPORATION", "NIKON D1X"},
+    {37, 1, 1, 0, 0, nullptr, "NIKON", ""},
+    {38, 1, 1, 0, 0, nullptr, "NIKON CORPORATION", ""},
+    {39, 1, 1, 0, 8, SIG_39, "NIKON", ""},
+    {40, 1, 3, 0, 10, SIG_40, "NIKON CORPORATION", ""},
+    {41, 1, 3, 0, 10, SIG_41, "NIKON CORPORATION", ""},
+    {42, 1, 1, 0, 12, SIG_42, "Panasonic", ""},
+    {43, 1, 1, 0, 8, SIG_43, "RICOH      ", ""},
+    {44, 1, 1, 0, 12, SIG_44, "SONY           ", ""},
+    {45, 1, 1, 0, 0, nullptr, "SONY ", ""},
+    {46, 1, 1, 0, 12, SIG_44, "SONY", ""},
+    {47, 0, 0, 0, 0, nullptr, "Not YeT Determined", "Not YeT Determined"},
+    {-1, 0, 0, 0, 0, nullptr, "End of Table Mark", ""},
+};
+// clang-format on
+
+// clang-format off
+// parent tag   index  camera  child group
+const IFD_LINK ifd_link_table[IFD_LINK_ROWS + 1] = {
+    {0xFFFFFFFF, 0, 0, 0},
+    {0xFFFFFFFF, 1, 0, 3},
+    {0xEEEEEEEE, 0, 0, 19},
+    {0xEEEEEEEE, 1, 0, 20},
+    {0xFFFFFFFF, 2, 0, 21},
+    {0xFFFFFFFF, 3, 0, 22},
+    {0xDDDDDDDD, 0, 0, 1},
+    {0xDDDDDDDD, 1, 0, 4},
+    {0x00008769, 0, 0, 2},
+    {0x0000A005, 0, 0, 5},
+    {0x00008825, 0, 0, 16},
+    {0x00000011, 0, 0, 34},
+    {0x0000014A, 0, 0, 23},
+    {0x0000014A, 1, 0, 24},
+    {0x0000014A, 2, 0, 25},
+    {0x0000014A, 3, 0, 26},
+    {0x0000014A, 4, 0, 27},
+    {0x0000014A, 5, 0, 32},
+    {0x0000014A, 6, 0, 33},
+    {0x0000014A, 7, 0, 37},
+    {0x0000014A, 8, 0, 38},
+    {0x0000927C, 0, 23, 10},
+    {0x0000927C, 0, 24, 10},
+    {0x0000927C, 0, 25, 10},
+    {0x0000927C, 0, 26, 10},
+    {0x0000927C, 0, 27, 10},
+    {0x0000927C, 0, 22, 14},
+    {0x0000927C, 0, 9, 15},
+    {0x0000927C, 0, 32, 17},
+    {0x0000927C, 0, 31, 17},
+    {0x0000927C, 0, 29, 17},
+    {0x0000927C, 0, 28, 17},
+    {0x0000927C, 0, 1, 11},
+    {0x0000927C, 0, 14, 28},
+    {0x0000927C, 0, 10, 29},
+    {0x0000927C, 0, 11, 29},
+    {0x0000927C, 0, 12, 29},
+    {0x0000927C, 0, 13, 29},
+    {0x0000927C, 0, 15, 6},
+    {0x0000927C, 0, 17, 6},
+    {0x0000927C, 0, 16, 7},
+    {0x0000927C, 0, 18, 7},
+    {0x0000927C, 0, 19, 7},
+    {0x0000927C, 0, 20, 62},
+    {0x0000927C, 0, 21, 62},
+    {0x0000927C, 0, 37, 9},
+    {0x0000927C, 0, 38, 9},
+    {0x0000927C, 0, 39, 8},
+    {0x0000927C, 0, 40, 18},
+    {0x0000927C, 0, 41, 18},
+    {0x0000927C, 0, 33, 18},
+    {0x0000927C, 0, 34, 18},
+    {0x0000927C, 0, 35, 18},
+    {0x0000927C, 0, 36, 18},
+    {0x0000927C, 0, 42, 31},
+    {0x0000927C, 0, 43, 35},
+    {0x0000927C, 0, 44, 40},
+    {0x0000927C, 0, 45, 40},
+    {0x0000927C, 0, 46, 40},
+    {0x0000B028, 0, 44, 17},
+    {0x00000001, 0, 20, 17},
+    {0x00000001, 0, 21, 17},
+    {0x00002010, 0, 20, 44},
+    {0x00002020, 0, 20, 45},
+    {0x00002030, 0, 20, 46},
+    {0x00002031, 0, 20, 47},
+    {0x00002040, 0, 20, 48},
+    {0x00002050, 0, 20, 49},
+    {0x00002100, 0, 20, 50},
+    {0x00002200, 0, 20, 51},
+    {0x00002300, 0, 20, 52},
+    {0x00002400, 0, 20, 53},
+    {0x00002500, 0, 20, 54},
+    {0x00002600, 0, 20, 55},
+    {0x00002700, 0, 20, 56},
+    {0x00002800, 0, 20, 57},
+    {0x00002900, 0, 20, 58},
+    {0x00003000, 0, 20, 59},
+    {0x00004000, 0, 20, 60},
+    {0x00005000, 0, 20, 61},
+    {0x00002010, 0, 21, 44},
+    {0x00002020, 0, 21, 45},
+    {0x00002030, 0, 21, 46},
+    {0x00002031, 0, 21, 47},
+    {0x00002040, 0, 21, 48},
+    {0x00002050, 0, 21, 49},
+    {0x00002100, 0, 21, 50},
+    {0x00002200, 0, 21, 51},
+    {0x00002300, 0, 21, 52},
+    {0x00002400, 0, 21, 53},
+    {0x00002500, 0, 21, 54},
+    {0x00002600, 0, 21, 55},
+    {0x00002700, 0, 21, 56},
+    {0x00002800, 0, 21, 57},
+    {0x00002900, 0, 21, 58},
+    {0x00003000, 0, 21, 59},
+    {0x00004000, 0, 21, 60},
+    {0x00005000, 0, 21, 61},
+    {0x00002001, 0, 43, 36},
+    {0x00000099, 0, 1, 41},
+    {0x00000090, 0, 1, 42},
+    {0x00000011, 0, 41, 43},
+    {0x00000000, 99, 0, 63},
+};
+// clang-format on
+
+int32_t camera_id_from_make(const char* make, const char* model) {
+    if (model == nullptr) model = "";
+    for (const CAMERA_DEF* row = camera_table; row->camera_id != -1; row++) {
+        if (make != nullptr) {
+            if (strcmp(row->make, make) == 0 && (row->model[0] == '\0' || strcmp(row->model, model) == 0))
+                return row->camera_id;
+        } else if (strcmp(row->model, model) == 0) {
+            return row->camera_id;
+        }
+    }
+    return CAMERA_GENERIC;
+}
+
+int32_t ifd_link_group(uint32_t parent, uint32_t sequence, int32_t camera) {
+    int32_t index = (int32_t)(sequence & 0xFFFF);
+    int32_t group = GROUP_GENERIC_IFD;
+    for (const IFD_LINK* row = ifd_link_table; row->group != GROUP_GENERIC_IFD; row++) {
+        if (row->parent != parent || row->index != index) continue;
+        if (row->camera == camera) return row->group;
+        if (row->camera == 0) group = row->group;
+    }
+    return group;
+}
+
+uint16_t ifd_link_parent_tag(int32_t group) {
+    for (const IFD_LINK* row = ifd_link_table; row->group != GROUP_GENERIC_IFD; row++)
+        if (row->group == group) return (uint16_t)(row->parent & 0xFFFF);
+    return 0xFFFF;
+}
+
+const CAMERA_DEF* camera_def(int32_t camera_id) {
+    if (camera_id < 0 || camera_id >= CAMERA_TABLE_ROWS) return &camera_table[CAMERA_GENERIC];
+    return &camera_table[camera_id];
+}
+
+// 1 when the maker note at the cursor starts with the row's signature.
+static bool has_signature(const BUF_CURSOR* c, const CAMERA_DEF* row) {
+    return row->signature_length > 0 && buf_peek_equals(c, row->signature, row->signature_length) == 1;
+}
+
+// First of the rows first..last whose signature the maker note carries; -1 when none.
+static int32_t signature_row(const BUF_CURSOR* c, int32_t first, int32_t last) {
+    for (int32_t id = first; id <= last; id++)
+        if (has_signature(c, &camera_table[id])) return id;
+    return -1;
+}
+
+int makernote_check(BUF_CURSOR* c, uint32_t tiff_offset, uint8_t* alt, uint32_t alt_length,
+                    int32_t* camera_id) {
+    int r = buf_seek_tiff(c, tiff_offset, alt, alt_length);
+    if (r != 0) return r;
+    int32_t id = *camera_id;
+    const CAMERA_DEF* row = camera_def(id);
+    if (id == CAMERA_CANON) {
+        // A Canon maker note of five entries or fewer is not a real IFD.
+        uint16_t entries = buf_get2(c);
+        if (entries <= 5) *camera_id = CAMERA_GENERIC;
+        return buf_seek_tiff(c, tiff_offset, alt, alt_length);
+    }
+    if (id == CAMERA_PENTAX_BLANK) {
+        int32_t found = signature_row(c, 10, 13);
+        if (found >= 0) {
+            *camera_id = found;
+        } else {
+            *camera_id = CAMERA_GENERIC;
+            exif_warning("Warning: Unrecognised Pentax Maker Note format. Maker note will not be interpretted\n");
+        }
+        return 0;
+    }
+    if (id >= CAMERA_NIKON_FIRST && id <= CAMERA_NIKON_LAST) {
+        int32_t found = signature_row(c, 39, 41);
+        if (found >= 0) {
+            *camera_id = found;
+        } else if (buf_peek_equals(c, "Nikon", 5) == 1) {
+            *camera_id = CAMERA_GENERIC;
+            exif_warning("Warning: Unrecognised Nikon Maker Note format. Maker note will not be interpretted\n");
+        }
+        return 0;
+    }
+    if (row->signature_length > 0 && !has_signature(c, row)) {
+        uint8_t first[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+        int64_t n = buf_remaining(c);
+        if (n > 8) n = 8;
+        const uint8_t* p = n > 0 ? buf_peek(c, n) : nullptr;
+        if (p != nullptr) memcpy(first, p, (size_t)n);
+        exif_warning("Warning: %s Maker Note prefix is incorrect (0x%02x%02x%02x%02x%02x%02x%02x%02x)\n", row->make,
+                     first[0], first[1], first[2], first[3], first[4], first[5], first[6], first[7]);
+    }
+    return 0;
+}
+
+int makernote_walk_start(BUF_CURSOR* c, uint32_t t, int32_t camera_id, FILE_RECORD* record,
+                         uint8_t* alt, uint32_t alt_length, uint32_t* ifd_offset) {
+    const CAMERA_DEF* row = camera_def(camera_id);
+    uint32_t s = row->signature_length;
+    switch (row->offset_base) {
+    case MN_BASE_TIFF:
+        // An IFD past the 32-bit range cannot be reached.
+        if (t > UINT32_MAX - s) return EXIF_ERR_END_OF_BUFFER;
+        *ifd_offset = t + s;
+        break;
+    case MN_BASE_START:
+        c->tiff_base += t;
+        *ifd_offset = s;
+        record->mn_big_endian = 0;
+        break;
+    case MN_BASE_HEADER: {
+        c->tiff_base += (int64_t)t + s;
+        int r = buf_seek_tiff(c, 0, alt, alt_length);
+        if (r != 0) return r;
+        c->big_endian = buf_peek_equals(c, "MM", 2) == 1 ? 1 : 0;
+        record->mn_big_endian = c->big_endian;
+        *ifd_offset = 8;
+        return 0;
+    }
+    default:
+        *ifd_offset = t;
+        return 0;
+    }
+    switch (row->byte_order) {
+    case MN_ORDER_FILE:
+        break;
+    case MN_ORDER_BIG:
+        c->big_endian = 1;
+        break;
+    case MN_ORDER_LITTLE:
+        c->big_endian = 0;
+        break;
+    default:
+        exif_error("Internal Error: Unknown Maker Note byte ordering %d\n", row->byte_order);
+        break;
+    }
+    return 0;
+}
+
+}  // namespace pixlore
