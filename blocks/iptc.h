@@ -157,6 +157,15 @@ int iptc_parse_photoshop(BUF_CURSOR *cursor, bool with_header);
 int iptc_parse_iim(BUF_CURSOR *cursor, IPTC_LIST *list, const char *resource_name,
                    int name_length);
 
+// Readers of the blocks a TIFF field holds, in the form the value formatter
+// takes them (FORMAT_BLOCK_READERS of core/exif_format.h): the IPTC-NAA field
+// (tag 33723) is a run of IIM datasets, read into iptc_list with an empty
+// resource name; the Photoshop field (tag 34377) holds image resources
+// without the APP13 header. The cursor's window ends at the value's last
+// byte. Return as iptc_parse_iim and iptc_parse_photoshop.
+int iptc_read_tiff_iim(BUF_CURSOR *cursor);
+int iptc_read_tiff_photoshop(BUF_CURSOR *cursor);
+
 // Decodes one value of the row's type, length bytes at the cursor, and moves
 // the cursor past it. Bytes become decimal numbers separated by blanks (at
 // most 2000 characters), u16 and u32 "%d" of the big-endian value (u16 of

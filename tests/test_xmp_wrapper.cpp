@@ -1,0 +1,670 @@
+// XMP bridge: string pool, option bits, contexts and iteration, namespaces,
+// serialisation and property access over Exempi.
+#include "blocks/xmp_wrapper.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/pixlore.h"
+
+using namespace pixlore;
+
+namespace {
+
+const char *const NS_DC = "http://purl.org/dc/elements/1.1/";
+const char *const NS_EXIF = "http://ns.adobe.com/exif/1.0/";
+const char *const NS_TIFF = "http://ns.adobe.com/tiff/1.0/";
+const char *const NS_MM = "http://ns.adobe.com/xap/1.0/mm/";
+
+// A packet around the given rdf:Description content and namespace
+// declarations.
+std::string packet(const std::string &xmlns, const std::string &body)
+{
+    return "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+           "<x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+           "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+           "<rdf:Description rdf:about='' " +
+           xmlns + ">" + body +
+           "</rdf:Description></rdf:RDF></x:xmpmeta>\n<?xpacket end='w'?>";
+}
+
+XMP_CONTEXT *parse(const std::string &text)
+{
+    return xmp_context_create(text.data(), (int)text.size());
+}
+
+// Every node of the context as "path=value/options" in the toolkit's order.
+std::vector<std::string> walk(XMP_CONTEXT *context)
+{
+    std::vector<std::string> nodes;
+    XMP_ITER *iter = xmp_iter_create(context);
+    const char *schema, *path, *value;
+    XMPW_OPTIONS options;
+    char opts[16];
+    while (xmp_iter_get_next(iter, &schema, &path, &value, &options)) {
+        std::snprintf(opts, sizeof(opts), "/%x", options);
+        nodes.push_back(std::string(path) + "=" + value + opts);
+    }
+    xmp_iter_delete(iter);
+    return nodes;
+}
+
+// The values of the items of an array, read back by walking the tree.
+std::string items(XMP_CONTEXT *context, const std::string &array)
+{
+    std::string joined;
+    for (const std::string &node : walk(context)) {
+        if (node.compare(0, array.size() + 1, array + "[") != 0 || node.find('/') < node.find('='))
+            continue;
+        size_t eq = node.find('=');
+        if (!joined.empty())
+            joined += ",";
+        joined += node.substr(eq + 1, node.rfind('/') - eq - 1);
+    }
+    return joined;
+}
+
+class XmpBridge : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(xmp_init()); }
+    void SetUp() override { saved_ = *exif_settings; }
+    void TearDown() override { *exif_settings = saved_; }
+    SETTINGS saved_;
+};
+
+// ---------------------------------------------------------------------------
+// String pool
+
+TEST(XmpStringPool, AddStopsAtCapacity)
+{
+    STRING_POOL pool;
+    ASSERT_TRUE(pool.init(10));
+    const char *a = pool.add("abcd");
+    const char *b = pool.add("efgh");
+    EXPECT_STREQ(a, "abcd");
+    EXPECT_STREQ(b, "efgh");
+    EXPECT_EQ(pool.remaining(), 0);
+    char *cursor = pool.cursor;
+    EXPECT_EQ(pool.add("x"), XMPW_POOL_FULL);
+    EXPECT_STREQ(pool.add(""), "String Pool Full");
+    EXPECT_EQ(pool.cursor, cursor);
+    EXPECT_STREQ(a, "abcd");
+    EXPECT_STREQ(b, "efgh");
+}
+
+TEST(XmpStringPool, AddExactlyAtTheEdge)
+{
+    STRING_POOL pool;
+    ASSERT_TRUE(pool.init(5));
+    EXPECT_EQ(pool.add_n("abcde", 5), XMPW_POOL_FULL);  // needs 6
+    EXPECT_STREQ(pool.add_n("abcde", 4), "abcd");       // needs 5
+    EXPECT_EQ(pool.remaining(), 0);
+    EXPECT_EQ(pool.add_n("a", -1), XMPW_POOL_FULL);
+}
+
+TEST(XmpStringPool, AppendExtendsTheLastText)
+{
+    STRING_POOL pool;
+    ASSERT_TRUE(pool.init(100));
+    int before = pool.remaining();
+    const char *p = pool.add("a");
+    EXPECT_TRUE(pool.append("b"));
+    EXPECT_TRUE(pool.append("c"));
+    EXPECT_STREQ(p, "abc");
+    EXPECT_EQ(before - pool.remaining(), 4);
+    EXPECT_TRUE(pool.append_n("defgh", 2));
+    EXPECT_STREQ(p, "abcde");
+}
+
+TEST(XmpStringPool, AppendOnAnEmptyPoolWritesAtBase)
+{
+    STRING_POOL pool;
+    ASSERT_TRUE(pool.init(8));
+    EXPECT_TRUE(pool.append("xy"));
+    EXPECT_STREQ(pool.base, "xy");
+    EXPECT_EQ(pool.remaining(), 5);
+}
+
+TEST(XmpStringPool, AppendStepsBackOverOneTerminatorOnly)
+{
+    STRING_POOL pool;
+    ASSERT_TRUE(pool.init(20));
+    const char *a = pool.add("a");
+    const char *empty = pool.add("");
+    EXPECT_TRUE(pool.append("b"));
+    EXPECT_STREQ(a, "a");  // the text before the empty one is left alone
+    EXPECT_STREQ(empty, "b");
+}
+
+TEST(XmpStringPool, AppendRefusesWhatDoesNotFit)
+{
+    STRING_POOL pool;
+    ASSERT_TRUE(pool.init(6));
+    const char *p = pool.add("abc");  // 4 bytes
+    EXPECT_TRUE(pool.append("de"));   // "abcde" fills all 6
+    EXPECT_FALSE(pool.append("f"));
+    EXPECT_STREQ(p, "abcde");
+    EXPECT_EQ(pool.remaining(), 0);
+}
+
+TEST(XmpStringPool, AppendFailsAfterAFailedAdd)
+{
+    STRING_POOL pool;
+    ASSERT_TRUE(pool.init(8));
+    const char *p = pool.add("abc");
+    EXPECT_EQ(pool.add("toolong"), XMPW_POOL_FULL);
+    // The caller now holds "String Pool Full"; appending must not extend
+    // "abc" in its place.
+    EXPECT_FALSE(pool.append("x"));
+    EXPECT_STREQ(p, "abc");
+    const char *q = pool.add("de");  // a successful add lifts the refusal
+    EXPECT_TRUE(pool.append("f"));
+    EXPECT_STREQ(q, "def");
+}
+
+TEST(XmpStringPool, InitRules)
+{
+    STRING_POOL none;
+    EXPECT_EQ(none.base, nullptr);
+    EXPECT_EQ(none.remaining(), 0);
+    EXPECT_EQ(none.add("a"), XMPW_POOL_FULL);
+    EXPECT_FALSE(none.append("a"));
+    EXPECT_FALSE(none.init(0));
+    EXPECT_FALSE(none.init(-5));
+    EXPECT_EQ(none.base, nullptr);
+    EXPECT_TRUE(none.init(4));
+    EXPECT_FALSE(none.init(4));  // the first buffer is kept
+    EXPECT_EQ(none.size, 4);
+}
+
+TEST(XmpStringPool, ContextHelpers)
+{
+    EXPECT_EQ(xmpw_pool_add(nullptr, "a", 0), XMPW_POOL_FULL);
+    EXPECT_FALSE(xmpw_pool_append(nullptr, "a", 0));
+}
+
+TEST(XmpTextHelpers, FindAndSkip)
+{
+    EXPECT_EQ(xmpw_find_char("a[b]", '['), 1);
+    EXPECT_EQ(xmpw_find_char("ab", '['), -1);
+    EXPECT_EQ(xmpw_find_char("", 'a'), -1);
+    EXPECT_EQ(xmpw_find_char(nullptr, 'a'), -1);
+    EXPECT_EQ(xmpw_find_char("ab", '\0'), -1);
+    const char *text = " ,28/10, 56/10";
+    EXPECT_EQ(xmpw_skip_separators(text, 0), 2);
+    EXPECT_EQ(xmpw_skip_to_separator(text, 2), 7);
+    EXPECT_EQ(xmpw_skip_separators(text, 7), 9);
+    EXPECT_EQ(xmpw_skip_to_separator(text, 9), 14);
+    EXPECT_EQ(xmpw_skip_separators(text, 14), 14);  // never past the end
+    EXPECT_EQ(xmpw_skip_separators(" , ", 0), 3);
+}
+
+// ---------------------------------------------------------------------------
+// Option bits
+
+TEST(XmpOptions, EveryBitMapsBothWays)
+{
+    struct {
+        XMPW_OPTIONS bridge;
+        uint32_t toolkit;
+    } const cases[] = {
+        {0x1, 0x10},       {0x2, 0x20},       {0x4, 0x40},         {0x8, 0x80},    {0x10, 0x100},
+        {0x20, 0x200},     {0x40, 0x400},     {0x80, 0x800},       {0x100, 0x1000}, {0x200, 0x10000},
+        {0x400, 0x20000},  {0x800, 0x40000},  {0x1000, 0x100000},  {0x2000, 0x200000},
+        {0x8000, 0x80000000u},
+    };
+    XMPW_OPTIONS all = 0;
+    uint32_t all_toolkit = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bridge);
+        EXPECT_EQ(xmpw_options_from_toolkit(c.toolkit), c.bridge);
+        EXPECT_EQ(xmpw_options_to_toolkit(c.bridge), c.toolkit);
+        all |= c.bridge;
+        all_toolkit |= c.toolkit;
+    }
+    EXPECT_EQ(xmpw_options_from_toolkit(all_toolkit), all);
+    EXPECT_EQ(xmpw_options_to_toolkit(all), all_toolkit);
+    EXPECT_EQ(xmpw_options_to_toolkit(xmpw_options_from_toolkit(0x1e50)), 0x1e50u);  // lang-alt item bits
+}
+
+TEST(XmpOptions, BitsOutsideTheTableAreDropped)
+{
+    // Toolkit: value is a URI, insert before/after, 0x80000 and the
+    // implementation's reserved bits.
+    EXPECT_EQ(xmpw_options_from_toolkit(0x2 | 0x4000 | 0x8000 | 0x80000 | 0x70000000), 0);
+    EXPECT_EQ(xmpw_options_to_toolkit(0x4000 | 0x10000 | 0x40000000), 0u);
+    EXPECT_EQ(xmpw_options_to_toolkit(0x4000 | 0x20), 0x200u);
+}
+
+// ---------------------------------------------------------------------------
+// Contexts and iteration
+
+TEST_F(XmpBridge, IteratorYieldsSchemaThenProperty)
+{
+    XMP_CONTEXT *context = parse(packet("xmlns:tiff='http://ns.adobe.com/tiff/1.0/'", "<tiff:Make>Canon</tiff:Make>"));
+    ASSERT_NE(context, nullptr);
+    XMP_ITER *iter = xmp_iter_create(context);
+    ASSERT_NE(iter, nullptr);
+    const char *schema = nullptr, *path = nullptr, *value = nullptr;
+    XMPW_OPTIONS options = -1;
+    ASSERT_TRUE(xmp_iter_get_next(iter, &schema, &path, &value, &options));
+    EXPECT_STREQ(schema, NS_TIFF);
+    EXPECT_STREQ(path, "");
+    EXPECT_STREQ(value, "");
+    EXPECT_EQ(options, XMPW_SCHEMA_NODE);
+    ASSERT_TRUE(xmp_iter_get_next(iter, &schema, &path, &value, &options));
+    EXPECT_STREQ(schema, NS_TIFF);
+    EXPECT_STREQ(path, "tiff:Make");
+    EXPECT_STREQ(value, "Canon");
+    EXPECT_EQ(options, 0);
+    const char *kept = path;
+    EXPECT_FALSE(xmp_iter_get_next(iter, &schema, &path, &value, &options));
+    EXPECT_EQ(path, kept);  // outputs untouched at the end
+    EXPECT_FALSE(xmp_iter_get_next(iter, &schema, &path, &value, &options));
+    xmp_iter_delete(iter);
+    xmp_context_delete(context);
+}
+
+TEST_F(XmpBridge, IteratorOrderOverArraysStructsAndQualifiers)
+{
+    XMP_CONTEXT *context = parse(packet(
+        "xmlns:dc='http://purl.org/dc/elements/1.1/' xmlns:exif='http://ns.adobe.com/exif/1.0/'",
+        "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>T</rdf:li></rdf:Alt></dc:title>"
+        "<dc:subject><rdf:Bag><rdf:li>k1</rdf:li><rdf:li>k2</rdf:li></rdf:Bag></dc:subject>"
+        "<exif:Flash rdf:parseType='Resource'><exif:Fired>True</exif:Fired><exif:Mode>2</exif:Mode></exif:Flash>"));
+    ASSERT_NE(context, nullptr);
+    std::vector<std::string> expected = {
+        "=/8000",
+        "dc:title=/1e0",
+        "dc:title[1]=T/5",
+        "dc:title[1]/?xml:lang=x-default/2",
+        "dc:subject=/20",
+        "dc:subject[1]=k1/0",
+        "dc:subject[2]=k2/0",
+        "=/8000",
+        "exif:Flash=/10",
+        "exif:Flash/exif:Fired=True/0",
+        "exif:Flash/exif:Mode=2/0",
+    };
+    EXPECT_EQ(walk(context), expected);
+    xmp_context_delete(context);
+}
+
+TEST_F(XmpBridge, MalformedPacketIsRefused)
+{
+    static const char bad[] = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF";
+    exif_settings->no_errors = 1;
+    testing::internal::CaptureStderr();
+    XMP_CONTEXT *context = xmp_context_create(bad, (int)sizeof(bad) - 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(context, nullptr);
+
+    exif_settings->no_errors = 0;
+    testing::internal::CaptureStderr();
+    context = xmp_context_create(bad, (int)sizeof(bad) - 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: Caught XMP_Error 201 : XML parsing failure in xmp_context_create()\n");
+    EXPECT_EQ(context, nullptr);
+
+    // Arguments the toolkit never sees.
+    EXPECT_EQ(xmp_context_create(nullptr, 10), nullptr);
+    EXPECT_EQ(xmp_context_create(bad, -1), nullptr);
+}
+
+TEST_F(XmpBridge, IteratorOutlivingItsContextIsInert)
+{
+    XMP_CONTEXT *context = parse(packet("xmlns:tiff='http://ns.adobe.com/tiff/1.0/'", "<tiff:Make>Canon</tiff:Make>"));
+    ASSERT_NE(context, nullptr);
+    XMP_ITER *first = xmp_iter_create(context);
+    XMP_ITER *second = xmp_iter_create(context);
+    const char *schema = nullptr, *path = nullptr, *value = nullptr;
+    XMPW_OPTIONS options = 0;
+    ASSERT_TRUE(xmp_iter_get_next(first, &schema, &path, &value, &options));
+    xmp_iter_delete(second);
+    xmp_context_delete(context);
+    EXPECT_EQ(first->context, nullptr);
+    EXPECT_FALSE(xmp_iter_get_next(first, &schema, &path, &value, &options));
+    EXPECT_EQ(xmpw_get_ns_prefix(first, NS_TIFF), nullptr);
+    xmp_iter_delete(first);
+    xmp_iter_delete(nullptr);
+    xmp_context_delete(nullptr);
+    EXPECT_EQ(xmp_iter_create(nullptr), nullptr);
+}
+
+TEST_F(XmpBridge, TraceDumpsTheTree)
+{
+    exif_settings->trace = 1;
+    testing::internal::CaptureStdout();
+    XMP_CONTEXT *context = parse(packet("xmlns:dc='http://purl.org/dc/elements/1.1/'",
+                                        "<dc:subject><rdf:Bag><rdf:li>k1</rdf:li></rdf:Bag></dc:subject>"));
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(out,
+              "Dumping XMP object\n"
+              "\n   http://purl.org/dc/elements/1.1/  dc:  (0x80000000 : schema)\n"
+              "      dc:subject = \"\"  (0x200)\n"
+              "         dc:subject[1] = \"k1\"\n");
+    xmp_context_delete(context);
+}
+
+TEST(XmpDumpCallback, WritesOrReportsErrno)
+{
+    FILE *out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(xmpw_dump_callback(out, "abc", 3), 0);
+    EXPECT_EQ(std::ftell(out), 3);
+    std::fclose(out);
+    FILE *in = std::fopen("/dev/null", "r");
+    ASSERT_NE(in, nullptr);
+    EXPECT_NE(xmpw_dump_callback(in, "abc", 3), 0);
+    std::fclose(in);
+}
+
+// ---------------------------------------------------------------------------
+// Namespaces
+
+TEST_F(XmpBridge, NamespaceLookups)
+{
+    XMP_CONTEXT *context = parse(packet("xmlns:tiff='http://ns.adobe.com/tiff/1.0/'", "<tiff:Make>Canon</tiff:Make>"));
+    ASSERT_NE(context, nullptr);
+    XMP_ITER *iter = xmp_iter_create(context);
+    const char *prefix = xmpw_get_ns_prefix(iter, NS_EXIF);
+    EXPECT_STREQ(prefix, "exif:");
+    const char *unknown = xmpw_get_ns_prefix(iter, "http://example.com/nowhere/");
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_STREQ(unknown, "");
+    EXPECT_STREQ(prefix, "exif:");  // pooled copies stay
+    EXPECT_STREQ(xmpw_get_ns_name(context, "dc:"), NS_DC);
+    EXPECT_STREQ(xmpw_get_ns_name(context, "dc"), NS_DC);
+    const char *none = xmpw_get_ns_name(context, "zzqx:");
+    ASSERT_NE(none, nullptr);
+    EXPECT_STREQ(none, "");
+    EXPECT_EQ(xmpw_get_ns_name(nullptr, "dc:"), nullptr);
+    xmp_iter_delete(iter);
+    xmp_context_delete(context);
+}
+
+// ---------------------------------------------------------------------------
+// Serialisation
+
+TEST_F(XmpBridge, SerialiseAtTheProbedMinimumLength)
+{
+    XMP_CONTEXT *context = parse(packet("xmlns:tiff='http://ns.adobe.com/tiff/1.0/'", "<tiff:Make>Canon</tiff:Make>"));
+    ASSERT_NE(context, nullptr);
+    std::vector<char> buffer(20000, 'Q');
+    ASSERT_EQ(xmpw_serialize(context, buffer.data(), (int)buffer.size()), XMPW_SERIAL_OK);
+    EXPECT_EQ(std::strlen(buffer.data()), buffer.size() - 1);  // padded to the full length
+
+    // Smallest buffer that takes the packet: the toolkit's layout decides.
+    int low = 1, high = (int)buffer.size();
+    while (low < high) {
+        int mid = low + (high - low) / 2;
+        if (xmpw_serialize(context, buffer.data(), mid) == XMPW_SERIAL_OK)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    int fits = low;  // the packet's shortest length + 1
+    ASSERT_GT(fits, 100);
+
+    std::fill(buffer.begin(), buffer.end(), 'Q');
+    ASSERT_EQ(xmpw_serialize(context, buffer.data(), fits), XMPW_SERIAL_OK);
+    std::string text(buffer.data());
+    EXPECT_EQ((int)text.size(), fits - 1);
+    EXPECT_EQ(text.compare(0, 16, "<?xpacket begin="), 0);
+    EXPECT_NE(text.find("<tiff:Make>Canon</tiff:Make>"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 19), "<?xpacket end=\"w\"?>");
+    EXPECT_EQ(buffer[fits], 'Q');
+
+    std::fill(buffer.begin(), buffer.end(), 'Q');
+    EXPECT_EQ(xmpw_serialize(context, buffer.data(), fits - 1), XMPW_SERIAL_TOO_SMALL);
+    EXPECT_EQ(std::string(buffer.data(), 200), std::string(200, 'Q'));  // untouched
+    EXPECT_EQ(xmpw_serialize(context, buffer.data(), 1), XMPW_SERIAL_TOO_SMALL);
+    EXPECT_EQ(xmpw_serialize(context, buffer.data(), 0), XMPW_SERIAL_TOO_SMALL);
+    EXPECT_EQ(buffer[0], 'Q');
+    EXPECT_EQ(xmpw_serialize(nullptr, buffer.data(), 5000), XMPW_SERIAL_FAILED);
+    EXPECT_EQ(xmpw_serialize(context, nullptr, 5000), XMPW_SERIAL_FAILED);
+
+    // The serialised packet parses back to the same tree.
+    std::string again(buffer.size(), '\0');
+    ASSERT_EQ(xmpw_serialize(context, &again[0], 4000), XMPW_SERIAL_OK);
+    XMP_CONTEXT *copy = xmp_context_create(again.data(), 3999);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(walk(copy), walk(context));
+    xmp_context_delete(copy);
+    xmp_context_delete(context);
+}
+
+// ---------------------------------------------------------------------------
+// Property access
+
+TEST_F(XmpBridge, ArrayIndexMapping)
+{
+    struct {
+        int index;
+        const char *expected;
+    } const cases[] = {
+        {0, "x,a,b"},
+        {-1, "a,b,x"},
+        {1, "x,b"},
+        {2, "a,x"},
+    };
+    std::string bag = packet("xmlns:dc='http://purl.org/dc/elements/1.1/'",
+                             "<dc:subject><rdf:Bag><rdf:li>a</rdf:li><rdf:li>b</rdf:li></rdf:Bag></dc:subject>");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.index);
+        XMP_CONTEXT *context = parse(bag);
+        ASSERT_NE(context, nullptr);
+        EXPECT_TRUE(xmpw_set_array_item(context, NS_DC, "subject", c.index, "x"));
+        EXPECT_EQ(items(context, "dc:subject"), c.expected);
+        xmp_context_delete(context);
+    }
+    XMP_CONTEXT *context = parse(bag);
+    EXPECT_FALSE(xmpw_set_array_item(context, NS_DC, "subject", 4, "x"));  // past the end
+    EXPECT_FALSE(xmpw_set_array_item(context, NS_DC, "subject", -2, "x"));
+    EXPECT_FALSE(xmpw_set_array_item(context, NS_DC, "nosuch", -1, "x"));
+    EXPECT_EQ(items(context, "dc:subject"), "a,b");
+    // The toolkit takes the index one past the last item as an append.
+    EXPECT_TRUE(xmpw_set_array_item(context, NS_DC, "subject", 3, "c"));
+    EXPECT_EQ(items(context, "dc:subject"), "a,b,c");
+    EXPECT_TRUE(xmpw_delete_array_item(context, NS_DC, "subject", 3));
+
+    EXPECT_TRUE(xmpw_array_item_exists(context, NS_DC, "subject", 1));
+    EXPECT_TRUE(xmpw_array_item_exists(context, NS_DC, "subject", 2));
+    EXPECT_TRUE(xmpw_array_item_exists(context, NS_DC, "subject", -1));
+    EXPECT_FALSE(xmpw_array_item_exists(context, NS_DC, "subject", 3));
+    EXPECT_FALSE(xmpw_array_item_exists(context, NS_DC, "subject", 0));
+
+    EXPECT_TRUE(xmpw_delete_array_item(context, NS_DC, "subject", 1));
+    EXPECT_EQ(items(context, "dc:subject"), "b");
+    EXPECT_TRUE(xmpw_delete_array_item(context, NS_DC, "subject", -1));
+    EXPECT_EQ(items(context, "dc:subject"), "");
+    EXPECT_FALSE(xmpw_delete_array_item(context, NS_DC, "subject", 0));
+    xmp_context_delete(context);
+}
+
+TEST_F(XmpBridge, EmptyContainersTakeTheirForm)
+{
+    struct {
+        XMPW_OPTIONS options;
+        const char *name;
+        const char *node;
+    } const cases[] = {
+        {XMPW_IS_ARRAY, "subject", "dc:subject=/20"},
+        {XMPW_IS_ARRAY | XMPW_ARRAY_ORDERED, "creator", "dc:creator=/60"},
+        {XMPW_IS_ARRAY | XMPW_ARRAY_ORDERED | XMPW_ARRAY_ALT, "type", "dc:type=/e0"},
+        {XMPW_IS_ARRAY | XMPW_ARRAY_ORDERED | XMPW_ARRAY_ALT | XMPW_ARRAY_ALTTEXT, "title", "dc:title=/1e0"},
+    };
+    static const char empty[] = "";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        XMP_CONTEXT *context = xmp_context_create(empty, 0);
+        ASSERT_NE(context, nullptr);
+        EXPECT_TRUE(xmpw_set_node_options(context, NS_DC, c.name, c.options));
+        std::vector<std::string> nodes = walk(context);
+        ASSERT_EQ(nodes.size(), 2u);
+        EXPECT_EQ(nodes[1], c.node);
+        // The first item goes into the empty array by either end.
+        EXPECT_TRUE(xmpw_set_array_item(context, NS_DC, c.name, -1, "one"));
+        EXPECT_TRUE(xmpw_set_array_item(context, NS_DC, c.name, 0, "zero"));
+        EXPECT_EQ(items(context, std::string("dc:") + c.name), "zero,one");
+        xmp_context_delete(context);
+    }
+}
+
+TEST_F(XmpBridge, StructFieldsInTheirOwnAndAnotherNamespace)
+{
+    static const char empty[] = "";
+    XMP_CONTEXT *context = xmp_context_create(empty, 0);
+    ASSERT_NE(context, nullptr);
+    EXPECT_FALSE(xmpw_struct_field_exists(context, NS_EXIF, "Flash", "Fired"));
+    EXPECT_TRUE(xmpw_set_struct_field(context, NS_EXIF, "Flash", "Fired", "True"));
+    EXPECT_TRUE(xmpw_struct_field_exists(context, NS_EXIF, "Flash", "Fired"));
+    EXPECT_TRUE(xmpw_struct_field_exists(context, NS_EXIF, "exif:Flash", "exif:Fired"));
+    EXPECT_FALSE(xmpw_struct_field_exists(context, NS_EXIF, "Flash", "Mode"));
+
+    // A field whose name carries its own prefix lies in that namespace.
+    EXPECT_TRUE(xmpw_set_struct_field(context, NS_MM, "DerivedFrom", "stRef:documentID", "doc-1"));
+    EXPECT_TRUE(xmpw_struct_field_exists(context, NS_MM, "DerivedFrom", "stRef:documentID"));
+    EXPECT_FALSE(xmpw_struct_field_exists(context, NS_MM, "DerivedFrom", "documentID"));  // xmpMM:documentID
+    EXPECT_FALSE(xmpw_set_struct_field(context, NS_MM, "DerivedFrom", "zzqx:documentID", "x"));  // unknown prefix
+
+    std::vector<std::string> expected = {
+        "=/8000", "exif:Flash=/10", "exif:Flash/exif:Fired=True/0",
+        "=/8000", "xmpMM:DerivedFrom=/10", "xmpMM:DerivedFrom/stRef:documentID=doc-1/0",
+    };
+    EXPECT_EQ(walk(context), expected);
+
+    EXPECT_TRUE(xmpw_delete_struct_field(context, NS_MM, "DerivedFrom", "stRef:documentID"));
+    EXPECT_FALSE(xmpw_struct_field_exists(context, NS_MM, "DerivedFrom", "stRef:documentID"));
+    EXPECT_TRUE(xmpw_delete_struct_field(context, NS_EXIF, "Flash", "Fired"));
+    EXPECT_FALSE(xmpw_struct_field_exists(context, NS_EXIF, "Flash", "Fired"));
+    // A namespace the registry does not know gives no prefix, hence no path.
+    EXPECT_FALSE(xmpw_set_struct_field(context, "http://example.com/nowhere/", "S", "f", "v"));
+    xmp_context_delete(context);
+}
+
+TEST_F(XmpBridge, SimplePropertiesAndAliases)
+{
+    static const char empty[] = "";
+    XMP_CONTEXT *context = xmp_context_create(empty, 0);
+    ASSERT_NE(context, nullptr);
+    EXPECT_FALSE(xmpw_property_exists(context, NS_TIFF, "Make"));
+    EXPECT_TRUE(xmpw_set_property(context, NS_TIFF, "Make", "Canon"));
+    EXPECT_TRUE(xmpw_property_exists(context, NS_TIFF, "Make"));
+    EXPECT_TRUE(xmpw_property_exists(context, NS_TIFF, "tiff:Make"));
+    EXPECT_TRUE(xmpw_set_property(context, NS_TIFF, "Model", nullptr));  // set as the empty text
+    EXPECT_TRUE(xmpw_property_exists(context, NS_TIFF, "Model"));
+    EXPECT_TRUE(xmpw_delete_property(context, NS_TIFF, "Make"));
+    EXPECT_FALSE(xmpw_property_exists(context, NS_TIFF, "Make"));
+    EXPECT_TRUE(xmpw_delete_property(context, NS_TIFF, "Make"));  // nothing to delete is no error
+
+    // The toolkit folds the alias tiff:Artist into the first item of
+    // dc:creator.
+    EXPECT_TRUE(xmpw_set_property(context, NS_TIFF, "Artist", "Me"));
+    EXPECT_TRUE(xmpw_property_exists(context, NS_DC, "creator"));
+    EXPECT_EQ(items(context, "dc:creator"), "Me");
+
+    EXPECT_FALSE(xmpw_set_property(nullptr, NS_TIFF, "Make", "x"));
+    EXPECT_FALSE(xmpw_set_property(context, nullptr, "Make", "x"));
+    EXPECT_FALSE(xmpw_property_exists(context, NS_TIFF, nullptr));
+    xmp_context_delete(context);
+}
+
+TEST_F(XmpBridge, FailuresPrintNothing)
+{
+    std::string bag = packet("xmlns:dc='http://purl.org/dc/elements/1.1/'",
+                             "<dc:subject><rdf:Bag><rdf:li>a</rdf:li></rdf:Bag></dc:subject>");
+    XMP_CONTEXT *context = parse(bag);
+    ASSERT_NE(context, nullptr);
+    exif_settings->no_errors = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(xmpw_set_array_item(context, NS_DC, "subject", 9, "x"));  // out of bounds
+    EXPECT_FALSE(xmpw_set_property(context, NS_DC, "zzqx:subject", "x"));  // unknown prefix
+    EXPECT_FALSE(xmpw_set_property(context, NS_DC, "subject", "x"));       // an array has no value
+    EXPECT_FALSE(xmpw_property_exists(context, NS_DC, "subject[0]"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    xmp_context_delete(context);
+}
+
+TEST(XmpLanguage, Split)
+{
+    struct {
+        const char *language;
+        const char *generic;
+        const char *specific;
+    } const cases[] = {
+        {"en", "en", "en"},
+        {"en-GB", "en", "en-GB"},
+        {"en-", "en", "en"},
+        {"-GB", "", "GB"},
+        {"-", "", ""},
+        {"", "", ""},
+        {"x-default", "x", "x-default"},
+        {"abcdefghijklmnopqrstuvwxyz01234567", "abcdefghijklmnopqrstuvwxyz0123", "abcdefghijklmnopqrstuvwxyz0123"},
+        {"de-abcdefghijklmnopqrstuvwxyz0123", "de", "de-abcdefghijklmnopqrstuvwxyz0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        char generic[XMPW_LANG_SIZE];
+        char specific[XMPW_LANG_SIZE];
+        xmpw_split_language(c.language, generic, specific);
+        EXPECT_STREQ(generic, c.generic);
+        EXPECT_STREQ(specific, c.specific);
+    }
+}
+
+TEST_F(XmpBridge, LocalizedText)
+{
+    XMP_CONTEXT *context = parse(packet("xmlns:dc='http://purl.org/dc/elements/1.1/'",
+                                        "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>Default</rdf:li>"
+                                        "<rdf:li xml:lang='de-DE'>Titel</rdf:li></rdf:Alt></dc:title>"));
+    ASSERT_NE(context, nullptr);
+    const char *value = "unset";
+    const char *actual = "unset";
+    EXPECT_TRUE(xmpw_get_localized_text(context, NS_DC, "title", "x-default", &value, &actual));
+    EXPECT_STREQ(value, "Default");
+    EXPECT_STREQ(actual, "x-default");
+    EXPECT_TRUE(xmpw_get_localized_text(context, NS_DC, "title", "de", &value, &actual));
+    EXPECT_STREQ(actual, "de-DE");  // the generic form finds the specific item
+    EXPECT_TRUE(xmpw_get_localized_text(context, NS_DC, "title", "fr", &value, &actual));
+    EXPECT_STREQ(actual, "x-default");  // no French item: the default one
+
+    value = actual = "unset";
+    EXPECT_FALSE(xmpw_get_localized_text(context, NS_DC, "description", "en", &value, &actual));
+    EXPECT_EQ(value, nullptr);
+    EXPECT_EQ(actual, nullptr);
+
+    // A first item in a new lang-alt: the toolkit adds x-default beside it.
+    EXPECT_TRUE(xmpw_set_localized_text(context, NS_DC, "description", "en-GB", "Colour"));
+    EXPECT_TRUE(xmpw_get_localized_text(context, NS_DC, "description", "en-GB", &value, &actual));
+    EXPECT_STREQ(value, "Colour");
+    EXPECT_STREQ(actual, "en-GB");
+    EXPECT_TRUE(xmpw_get_localized_text(context, NS_DC, "description", "x-default", &value, &actual));
+    EXPECT_STREQ(value, "Colour");
+    EXPECT_TRUE(xmpw_set_localized_text(context, NS_DC, "description", "de", "Farbe"));
+    EXPECT_TRUE(xmpw_get_localized_text(context, NS_DC, "description", "de", &value, &actual));
+    EXPECT_STREQ(value, "Farbe");
+    EXPECT_STREQ(actual, "de");
+    xmp_context_delete(context);
+}
+
+TEST_F(XmpBridge, LocalizedTextIsConvertedToTheCommandPage)
+{
+    exif_settings->cmd_cp = SETTINGS_CP_LATIN1;
+    XMP_CONTEXT *context = parse(packet("xmlns:dc='http://purl.org/dc/elements/1.1/'",
+                                        "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>Caf\xc3\xa9</rdf:li>"
+                                        "</rdf:Alt></dc:title>"));
+    ASSERT_NE(context, nullptr);
+    const char *value = nullptr;
+    const char *actual = nullptr;
+    EXPECT_TRUE(xmpw_get_localized_text(context, NS_DC, "title", "x-default", &value, &actual));
+    EXPECT_STREQ(value, "Caf\xe9");
+    xmp_context_delete(context);
+}
+
+}  // namespace
