@@ -1,0 +1,246 @@
+// The display format of pixshow.
+#include "listing/show_display.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "blocks/iptc.h"
+#include "blocks/xmp.h"
+#include "core/exif_catalogue.h"
+#include "core/exif_charset.h"
+#include "core/exif_record.h"
+#include "core/pixlore.h"
+#include "listing/show_hooks.h"
+#include "listing/show_options.h"
+
+namespace pixlore {
+
+// Option bits of an XMP field (the bridge's XMPW_OPTIONS).
+static const int XMP_OPT_STRUCT = 0x10;
+static const int XMP_OPT_ARRAY = 0x20;
+static const int XMP_OPT_ORDERED = 0x40;
+static const int XMP_OPT_ALTERNATE = 0x80;
+static const int XMP_OPT_SCHEMA = 0x8000;
+
+// ---------------------------------------------------------------------------
+// Characters of the command character set (the locale's)
+
+enum { CHARS_UNKNOWN, CHARS_UTF8, CHARS_SINGLE, CHARS_MULTI };
+static int char_kind = CHARS_UNKNOWN;
+
+static int chars_of_locale() {
+  if (char_kind == CHARS_UNKNOWN) {
+    const char *set = charset_locale_name();  // sets LC_CTYPE from the environment once
+    if (strcmp(set, "UTF-8") == 0 || strcmp(set, "utf8") == 0 || strcmp(set, "UTF8") == 0)
+      char_kind = CHARS_UTF8;
+    else
+      char_kind = MB_CUR_MAX > 1 ? CHARS_MULTI : CHARS_SINGLE;
+  }
+  return char_kind;
+}
+
+// Bytes of the character at p (at least 1, at most avail). A byte that does
+// not begin a valid character counts as a character of its own.
+static size_t char_bytes(const char *p, size_t avail) {
+  const unsigned char c = (unsigned char)*p;
+  if (c < 0x80 || avail < 2) return 1;
+  switch (chars_of_locale()) {
+    case CHARS_UTF8: {
+      size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 1;
+      if (n > avail) return 1;
+      for (size_t i = 1; i < n; i++)
+        if (((unsigned char)p[i] & 0xC0) != 0x80) return 1;
+      return n;
+    }
+    case CHARS_MULTI: {
+      mbstate_t state;
+      memset(&state, 0, sizeof state);
+      size_t n = mbrlen(p, avail, &state);
+      return (n == (size_t)-1 || n == (size_t)-2 || n == 0) ? 1 : n;
+    }
+    default:
+      return 1;
+  }
+}
+
+size_t text_char_bytes(const char *text, size_t avail) {
+  return avail == 0 ? 0 : char_bytes(text, avail);
+}
+
+size_t display_char_count(const char *text, size_t bytes) {
+  size_t count = 0;
+  for (size_t i = 0; i < bytes; count++) i += char_bytes(text + i, bytes - i);
+  return count;
+}
+
+// ---------------------------------------------------------------------------
+// Wrapping
+
+static bool is_line_break(char c) { return c == '\r' || c == '\n'; }
+static bool is_break_char(char c) { return c == ' ' || c == '.' || c == ',' || c == ':' || c == ';'; }
+
+bool wrap_has_newline(const char *text) { return strpbrk(text, "\r\n") != nullptr; }
+
+size_t wrap_break_point(const char *text, int width) {
+  if (width < 1) width = 1;
+  const size_t total = strlen(text);
+  // Byte offsets of the first width characters and of the one behind them.
+  size_t offset[DISPLAY_VALUE_WIDTH + 2];
+  size_t n = 0, at = 0;
+  offset[0] = 0;
+  while (n < (size_t)width && n <= DISPLAY_VALUE_WIDTH && at < total) {
+    at += char_bytes(text + at, total - at);
+    offset[++n] = at;
+  }
+  for (size_t i = 0; i < n; i++)
+    if (is_line_break(text[offset[i]])) return offset[i + 1];
+  if (at >= total) return total;  // the whole text fits
+  for (size_t i = n - 1; i > n / 2; i--)
+    if (is_break_char(text[offset[i]])) return offset[i + 1];
+  return offset[n];
+}
+
+// ---------------------------------------------------------------------------
+// Field lines
+
+// Appends text cut or padded with blanks to exactly width characters.
+static void append_fitted(std::string *out, const char *text, size_t width) {
+  size_t chars = 0, at = 0;
+  const size_t total = strlen(text);
+  while (chars < width && at < total) {
+    size_t n = char_bytes(text + at, total - at);
+    out->append(text + at, n);
+    at += n;
+    chars++;
+  }
+  out->append(width - chars, ' ');
+}
+
+void print_display_field(int level, const char *name, const char *value) {
+  if (level < 1) level = 1;
+  if (level > DISPLAY_MAX_LEVEL) level = DISPLAY_MAX_LEVEL;
+  const int indent = 2 * (level - 1);             // indentation text of the level
+  const int width = DISPLAY_VALUE_WIDTH - indent;  // the value column
+  static std::string column, line;
+  column.assign((size_t)(indent + 2), ' ');
+  append_fitted(&column, name, (size_t)(DISPLAY_COLUMN_WIDTH - 2 - (indent + 2)));
+  column += ": ";
+
+  const char *rest = value;
+  bool first = true;
+  auto write_piece = [&](const char *piece, size_t n) {
+    if (n > 0 && is_line_break(piece[n - 1])) n--;
+    line.clear();
+    if (first)
+      line += column;
+    else
+      line.append(DISPLAY_COLUMN_WIDTH, ' ');
+    line.append((size_t)indent, ' ');
+    line.append(piece, n);
+    line += '\n';
+    fwrite(line.data(), 1, line.size(), stdout);
+    first = false;
+  };
+  auto longer_than_width = [&](const char *text) {
+    size_t bytes = strlen(text);
+    return bytes > (size_t)width && display_char_count(text, bytes) > (size_t)width;
+  };
+  do {
+    size_t n = wrap_break_point(rest, width);
+    write_piece(rest, n);
+    rest += n;
+  } while (longer_than_width(rest) || wrap_has_newline(rest));
+  if (*rest) write_piece(rest, strlen(rest));
+}
+
+// ---------------------------------------------------------------------------
+// The display
+
+static void display_exif(const FILE_RECORD *record) {
+  const SHOW_OPTIONS &o = show_options;
+  uint32_t last_group = 999, last_level = 999, last_sequence = 999;
+  char nickname[16];
+  for (uint32_t i = 0; i < record->field_count; i++) {
+    const FIELD_RECORD &f = record->fields[i];
+    const FIELD_DEF &def = exif_catalogue[f.row < (uint32_t)EXIF_CATALOGUE_ROWS ? f.row : 0];
+    if (def.slot == SLOT_NEVER) continue;
+    const bool rmeta = f.group == GROUP_RICOH_CUSTOM;
+    if (!(o.group_exif && !rmeta) && !(o.group_rmeta && rmeta)) continue;
+    if (f.group != last_group || f.level != last_level || f.sequence != last_sequence) {
+      printf("\n%s\n", exif_group_name(f.group));
+      last_group = f.group;
+      last_level = f.level;
+      last_sequence = f.sequence;
+    }
+    const char *name = f.name;
+    if (o.show_nicknames) {
+      if (f.row != 0) {
+        name = def.nickname;
+      } else {
+        snprintf(nickname, sizeof nickname, "tag-%04x", (unsigned)f.tag);
+        name = nickname;
+      }
+    }
+    print_display_field(1, name, f.value);
+  }
+}
+
+static void display_iptc(const IPTC_LIST *iptc) {
+  const SHOW_OPTIONS &o = show_options;
+  if (iptc == nullptr || iptc->count == 0) return;
+  int last_record = 999;
+  for (int r = 0; r < IPTC_END_ROW; r++) {
+    const IPTC_DATASET_DEF &def = iptc_dataset_table[r];
+    if (def.slot == IPTC_SLOT_NEVER || def.count == 0) continue;
+    if (def.record != last_record) {
+      printf("\n%s\n", hook_iptc_record_name(def.record));
+      last_record = def.record;
+    }
+    const char *value = hook_iptc_field_value_text(r);
+    if (value[0] != '\0') print_display_field(1, o.show_nicknames ? def.nickname : def.name, value);
+  }
+}
+
+static void display_xmp(const XMP_RECORD *xmp) {
+  const SHOW_OPTIONS &o = show_options;
+  if (xmp == nullptr || xmp->count == 0) return;
+  char label[64];
+  for (int i = 0; i < xmp->count; i++) {
+    const XMP_FIELD &f = xmp->fields[i];
+    if (f.options & XMP_OPT_SCHEMA) {
+      if (f.schema != 0)
+        printf("\n%s\n", hook_xmp_schema_description(f.schema));
+      else
+        printf("\nXMP %s\n", f.schema_uri ? f.schema_uri : "");
+      continue;
+    }
+    const char *name = f.local_name;
+    if (o.show_nicknames) name = f.row != 0 ? xmp_properties[f.row].nickname : f.name;
+    if (name == nullptr) name = "";
+    if (f.options & XMP_OPT_ARRAY) {
+      snprintf(label, sizeof label, "[%sList%s]", (f.options & XMP_OPT_ORDERED) ? "Sorted " : "",
+               (f.options & XMP_OPT_ALTERNATE) ? " of Alternative Values" : "");
+      print_display_field(f.depth, name, label);
+    } else if (f.options & XMP_OPT_STRUCT) {
+      print_display_field(f.depth, name, "[Structure]");
+    } else {
+      const char *value = exif_settings->raw_values ? f.raw_value : f.display_value;
+      print_display_field(f.depth, name, value ? value : "");
+    }
+  }
+}
+
+void print_display(const FILE_RECORD *record, const IPTC_LIST *iptc, const XMP_RECORD *xmp) {
+  const SHOW_OPTIONS &o = show_options;
+  printf("FILE: %s\n", record->path);
+  if (o.group_exif || o.group_rmeta) display_exif(record);
+  if (o.group_iptc) display_iptc(iptc);
+  if (o.group_xmp) display_xmp(xmp);
+  printf("\n");
+}
+
+}  // namespace pixlore
