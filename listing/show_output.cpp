@@ -1,6 +1,7 @@
 // The list, SQL, template and XMP-packet outputs of pixshow.
 #include "listing/show_output.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -375,7 +376,7 @@ bool sql_is_number(const char *text) {
 }
 
 // Reserved words of standard SQL and of common databases (SQLite, among
-// others), upper case, sorted for the binary search.
+// others).
 // clang-format off
 static const char *const sql_keywords[] = {
     "ABORT", "ABS", "ACTION", "ADD", "AFTER", "ALL", "ALLOCATE", "ALTER", "ALWAYS", "ANALYZE",
@@ -419,11 +420,22 @@ static const char *const sql_keywords[] = {
 };
 // clang-format on
 
+static const size_t SQL_KEYWORD_COUNT = sizeof sql_keywords / sizeof sql_keywords[0];
+
 static bool is_sql_keyword(const char *name) {
-  size_t lo = 0, hi = sizeof sql_keywords / sizeof sql_keywords[0];
+  // Sorted once as the comparison below orders them ('_' sorts before letters).
+  static const char *sorted[SQL_KEYWORD_COUNT];
+  static bool ready = false;
+  if (!ready) {
+    std::copy(sql_keywords, sql_keywords + SQL_KEYWORD_COUNT, sorted);
+    std::sort(sorted, sorted + SQL_KEYWORD_COUNT,
+              [](const char *a, const char *b) { return str_icmp(a, b) < 0; });
+    ready = true;
+  }
+  size_t lo = 0, hi = SQL_KEYWORD_COUNT;
   while (lo < hi) {
     size_t mid = (lo + hi) / 2;
-    int c = str_icmp(name, sql_keywords[mid]);
+    int c = str_icmp(name, sorted[mid]);
     if (c == 0) return true;
     if (c < 0)
       hi = mid;
