@@ -198,8 +198,9 @@ EXIF_ERROR copy_audio_stream(MFILE *source, MFILE *destination, int32_t stream_i
       if (stream == stream_index && stream_offset > 0 && data_offset > 0) {
         r = mf_copy_range(source, data_offset, destination, -1, data_length);
         if (r != EXIF_OK) {
+          // A piece that runs past the end of the file is no system error.
           exif_error("Error: Can't copy audio stream to file: %s\n",
-                     strerror(errno ? errno : EIO));
+                     r == EXIF_ERR_END_OF_BUFFER ? exif_strerror(r) : strerror(errno ? errno : EIO));
           return r;
         }
       }
