@@ -9,27 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "blocks/xmp_wrapper.h"
 #include "core/exif_catalogue.h"
 #include "core/exif_charset.h"
+#include "core/exif_fileio.h"
 #include "core/exif_memfile.h"
 #include "core/pixlore.h"
 
 namespace pixlore {
-
-// Bridge operations this module calls (blocks/xmp_wrapper.h).
-bool xmp_init();
-XMP_CONTEXT *xmp_context_create(const char *buffer, int length);
-void xmp_context_delete(XMP_CONTEXT *context);
-XMP_ITER *xmp_iter_create(XMP_CONTEXT *context);
-bool xmp_iter_get_next(XMP_ITER *iter, const char **schema, const char **path, const char **value,
-                       XMPW_OPTIONS *options);
-void xmp_iter_delete(XMP_ITER *iter);
-const char *xmpw_get_ns_prefix(XMP_ITER *iter, const char *uri);
-const char *xmpw_get_ns_name(XMP_CONTEXT *context, const char *prefix);
-const char *xmpw_pool_add(XMP_CONTEXT *context, const char *text, int n);
-bool xmpw_pool_append(XMP_CONTEXT *context, const char *text, int n);
-int xmpw_skip_separators(const char *text, int pos);
-int xmpw_skip_to_separator(const char *text, int pos);
 
 // clang-format off
 // URI  description  standard prefix  found prefix
@@ -124,16 +111,10 @@ char xmp_default_lang[XMP_LANG_MAX + 1] = "en";
 static const char LANG_VARIABLE[] = "PIXLORE_XMP_LANG";
 static const int PATH_BUFFER = 200;   // bytes of a built property path
 static const int TRACE_DEPTH_MAX = 7; // levels of trace indentation
-static const int CONVERT_BUFFER = 2048;
 
 // Option bits of the bridge that the walk looks at.
-static const XMPW_OPTIONS OPT_HAS_QUALIFIERS = 0x1;
-static const XMPW_OPTIONS OPT_IS_QUALIFIER = 0x2;
-static const XMPW_OPTIONS OPT_HAS_LANG = 0x4;
-static const XMPW_OPTIONS OPT_HAS_TYPE = 0x8;
-static const XMPW_OPTIONS OPT_STRUCT = 0x10;
-static const XMPW_OPTIONS OPT_ARRAY_ANY = 0x20 | 0x40 | 0x80 | 0x100;
-static const XMPW_OPTIONS OPT_SCHEMA = 0x8000;
+static const XMPW_OPTIONS OPT_ARRAY_ANY = XMPW_IS_ARRAY | XMPW_ARRAY_ORDERED | XMPW_ARRAY_ALT | XMPW_ARRAY_ALTTEXT;
+static const XMPW_OPTIONS OPT_QUALIFIED = XMPW_HAS_QUALIFIERS | XMPW_HAS_LANG | XMPW_HAS_TYPE;
 
 static const uint32_t TAG_EXPOSURE_TIME = 0x829A;  // shown as stored
 
@@ -283,8 +264,9 @@ int xmp_read_block(MFILE *file, int64_t offset, int64_t size, XMP_RECORD *record
     record->packet_offset = offset;
     record->new_or_grown = 0;
 
-    if (mfseek(file, offset, 0) != 0) {
-        exif_error("Error: Can't seek to XMP block file offset: %s\n", exif_strerror(EXIF_ERR_SEEK));
+    int rc = mf_seek_set(file, offset);
+    if (rc != 0) {
+        exif_error("Error: Can't seek to XMP block file offset: %s\n", exif_strerror(rc));
         return EXIF_ERR_SEEK;
     }
     size_t got = mfread(block, 1, (size_t)size, file);
@@ -371,7 +353,7 @@ void xmp_walk_tree(XMP_ITER *iter, int depth, int *position, int parent, XMP_REC
         if (depth > 1 && !xmp_is_child_path(record->fields[parent].path, f->path))
             return;
 
-        if (f->options & OPT_SCHEMA) {
+        if (f->options & XMPW_SCHEMA_NODE) {
             if (depth != 1)
                 return;
             if (trace)
@@ -393,13 +375,13 @@ void xmp_walk_tree(XMP_ITER *iter, int depth, int *position, int parent, XMP_REC
 
         int kind = -1;
         const char *what = nullptr;
-        if (f->options & OPT_STRUCT) {
+        if (f->options & XMPW_IS_STRUCT) {
             kind = XMP_FIELD_STRUCT;
             what = "Struct";
         } else if (f->options & OPT_ARRAY_ANY) {
             kind = XMP_FIELD_ARRAY;
             what = "Array";
-        } else if (f->options & (OPT_HAS_QUALIFIERS | OPT_HAS_LANG | OPT_HAS_TYPE)) {
+        } else if (f->options & OPT_QUALIFIED) {
             kind = XMP_FIELD_QUALIFIED;
             what = "HasProp";
         }
@@ -421,7 +403,7 @@ void xmp_walk_tree(XMP_ITER *iter, int depth, int *position, int parent, XMP_REC
                         f->raw_value, (unsigned)f->options);
         }
         xmp_link_field(record, index,
-                       (f->options & OPT_IS_QUALIFIER) ? XMP_FIELD_QUALIFIER : XMP_FIELD_SIMPLE,
+                       (f->options & XMPW_IS_QUALIFIER) ? XMP_FIELD_QUALIFIER : XMP_FIELD_SIMPLE,
                        depth, parent);
         ++*position;
     }
@@ -664,7 +646,7 @@ void xmp_display_value(XMP_CONTEXT *context, int row, const char *raw, const cha
 
 const char *xmpw_pool_converted(XMP_CONTEXT *context, const char *text)
 {
-    char buffer[CONVERT_BUFFER];
+    char buffer[XMPW_CONVERT_BUFFER];
     buffer[0] = '\0';
     utf8_to_cmd(text != nullptr ? text : "", -1, buffer, (int)sizeof(buffer));
     return xmpw_pool_add(context, buffer, 0);
@@ -723,22 +705,22 @@ const char *xmpw_pool_rational_list(XMP_CONTEXT *context, const char *text)
         size_t n = (size_t)(end - pos);
         char token[XMP_DECIMAL_SIZE];
         char decimal[XMP_DECIMAL_SIZE];
-        const char *piece = decimal;
-        int piece_len;
+        const char *token_text = decimal;
+        int token_len;
         if (too_long_for_decimal(n)) {
-            piece = text + pos;
-            piece_len = (int)n;
+            token_text = text + pos;
+            token_len = (int)n;
         } else {
             std::memcpy(token, text + pos, n);
             token[n] = '\0';
             xmpw_rational_to_decimal(token, decimal, 1);
-            piece_len = (int)std::strlen(decimal);
+            token_len = (int)std::strlen(decimal);
         }
         if (joined == nullptr) {
-            joined = piece_len > 0 ? xmpw_pool_add(context, piece, piece_len)
+            joined = token_len > 0 ? xmpw_pool_add(context, token_text, token_len)
                                    : xmpw_pool_add(context, "", 0);
         } else if (!xmpw_pool_append(context, " ", 1) ||
-                   (piece_len > 0 && !xmpw_pool_append(context, piece, piece_len))) {
+                   (token_len > 0 && !xmpw_pool_append(context, token_text, token_len))) {
             break;
         }
         pos = xmpw_skip_separators(text, end);

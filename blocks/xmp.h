@@ -6,14 +6,13 @@
 
 #include <cstdint>
 
+#include "blocks/xmp_wrapper.h"  // XMP_CONTEXT, XMP_ITER, XMPW_OPTIONS
+
 namespace pixlore {
 
 struct VALUE_ITEM;   // core/exif_catalogue.h
 struct BYTES_ITEM;   // core/exif_catalogue.h
 struct MFILE;        // core/exif_memfile.h
-struct XMP_CONTEXT;  // blocks/xmp_wrapper.h
-struct XMP_ITER;     // blocks/xmp_wrapper.h
-typedef int XMPW_OPTIONS;  // option bits of the bridge (blocks/xmp_wrapper.h)
 
 // ---------------------------------------------------------------------------
 // Namespace table

@@ -17,7 +17,6 @@ namespace pixlore {
 
 namespace {
 
-const int64_t WINDOW_SIZE = 0x40000;    // the reader's window, 256 KB
 const uint32_t MAX_FILE_POS = 0xFFFFFFFFu;  // segment positions are recorded in 32 bits
 
 // Reads up to n bytes at offset, zero-filling what the file does not hold.

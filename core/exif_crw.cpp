@@ -3,6 +3,7 @@
 #include "core/exif_crw.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -135,10 +136,18 @@ void crw_format_shutter(int16_t v, char *out) {
         return;
     }
     double c = v / 32.0;
-    if (v <= 0 || c < 2)
-        snprintf(out, 32, "%.1f", 1.0 / pow(2.0, c));
-    else
-        snprintf(out, 32, "1/%d", (int)round_nearest(pow(2.0, c)));
+    // Values far beyond any shutter (a damaged field) are shown in the
+    // exponent form instead of overflowing the integer or the text.
+    if (v <= 0 || c < 2) {
+        double seconds = 1.0 / pow(2.0, c);
+        snprintf(out, 32, seconds < 1e15 ? "%.1f" : "%.6g", seconds);
+    } else {
+        double speed = round_nearest(pow(2.0, c));
+        if (speed <= INT_MAX)
+            snprintf(out, 32, "1/%d", (int)speed);
+        else
+            snprintf(out, 32, "1/%.6g", speed);
+    }
 }
 
 void crw_format_value(BUF_CURSOR *c, int32_t row, uint16_t type, uint32_t count,

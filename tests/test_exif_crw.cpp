@@ -43,6 +43,8 @@ TEST(ExifCrw, Shutter) {
         const char *text;
     } cases[] = {
         {256, "1/256"}, {32, "0.5"}, {-64, "4.0"}, {0, "1.0"}, {-208, "Bulb"}, {48, "0.4"}, {80, "1/6"},
+        // Damaged values (found by fuzzing): no integer overflow, no cut text.
+        {32767, "1/1.75917e+308"}, {-32768, "inf"}, {-1000, "2553802833.6"}, {992, "1/2.14748e+09"}, {960, "1/1073741824"},
     };
     for (const Case &k : cases) {
         char out[32];

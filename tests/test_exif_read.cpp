@@ -425,3 +425,22 @@ TEST_F(ExifRead, CameraFilesGiveTheirFields) {
         EXPECT_GE(rec->field_count, k.min_fields);
     }
 }
+
+TEST_F(ExifRead, BlocksInTiffFields) {
+    // XMP (0x02BC), IPTC-IIM (0x83BB) and Photoshop resources (0x8649) held
+    // in fields of a TIFF file are read into the XMP record and the IPTC list.
+    std::string packet = XMP_PACKET;
+    Tiff t(II);
+    t.ifd({ascii(0x010F, "Nobody"), bytes(0x02BC, text(packet)), bytes(0x83BB, iim(2, 5, text("title"))),
+           bytes(0x8649, ps_resource(0x040B, text("http://u")))});
+    Read r = read_bytes(t.build(), "a.tif");
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_GT(r.xmp->count, 0);
+    int found = 0;
+    for (int i = 0; i < r.iptc->count; i++) {
+        if (r.iptc->datasets[i].record == 2 && r.iptc->datasets[i].dataset == 5)
+            found += strcmp(r.iptc->datasets[i].value, "title") == 0;
+        if (r.iptc->datasets[i].resource_id == 0x040B) found += strcmp(r.iptc->datasets[i].value, "http://u") == 0;
+    }
+    EXPECT_EQ(found, 2);
+}

@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -310,6 +313,16 @@ TEST_F(XmpBridge, MalformedPacketIsRefused)
               "Error: Caught XMP_Error 201 : XML parsing failure in xmp_context_create()\n");
     EXPECT_EQ(context, nullptr);
 
+    // A second start and one stop leave the toolkit running, silently.
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(xmp_init());
+    xmp_term();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    static const char good[] = "";
+    context = xmp_context_create(good, 0);
+    EXPECT_NE(context, nullptr);
+    xmp_context_delete(context);
+
     // Arguments the toolkit never sees.
     EXPECT_EQ(xmp_context_create(nullptr, 10), nullptr);
     EXPECT_EQ(xmp_context_create(bad, -1), nullptr);
@@ -589,6 +602,67 @@ TEST_F(XmpBridge, FailuresPrintNothing)
     EXPECT_FALSE(xmpw_property_exists(context, NS_DC, "subject[0]"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     xmp_context_delete(context);
+}
+
+// Every packet of the sample files, the hostile ones included, parses or is
+// refused without a word under the no-errors flag, walks, and serialises.
+TEST_F(XmpBridge, CorpusPacketsRoundTrip)
+{
+    int packets = 0;
+    for (const char *folder : {"cameras", "hostile"}) {
+        std::string dir = std::string(PIXLORE_CORPUS_DIR) + "/" + folder;
+        DIR *d = opendir(dir.c_str());
+        if (d == nullptr)
+            continue;
+        std::vector<std::string> names;
+        while (dirent *e = readdir(d))
+            if (e->d_name[0] != '.')
+                names.push_back(dir + "/" + e->d_name);
+        closedir(d);
+        for (const std::string &name : names) {
+            std::ifstream in(name, std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            const std::string data = bytes.str();
+            std::vector<std::pair<size_t, size_t>> found;  // offset, length
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xmp") == 0)
+                found.push_back({0, data.size()});
+            const std::string signature("http://ns.adobe.com/xap/1.0/", 29);
+            for (size_t at = data.find(signature); at != std::string::npos; at = data.find(signature, at + 1)) {
+                size_t length = data.size() - (at + 29);
+                if (at >= 4 && (unsigned char)data[at - 4] == 0xFF && (unsigned char)data[at - 3] == 0xE1) {
+                    size_t segment = ((unsigned char)data[at - 2] << 8) | (unsigned char)data[at - 1];
+                    if (segment >= 31 && segment - 31 <= length)
+                        length = segment - 31;
+                }
+                found.push_back({at + 29, length});
+            }
+            for (const auto &packet : found) {
+                SCOPED_TRACE(name + " @" + std::to_string(packet.first));
+                packets++;
+                exif_settings->no_errors = 1;
+                testing::internal::CaptureStderr();
+                XMP_CONTEXT *context = xmp_context_create(data.data() + packet.first, (int)packet.second);
+                EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+                if (context == nullptr)
+                    continue;
+                size_t nodes = walk(context).size();
+                std::vector<char> out(2048);
+                int result;
+                while ((result = xmpw_serialize(context, out.data(), (int)out.size())) == XMPW_SERIAL_TOO_SMALL &&
+                       out.size() < 4000000)
+                    out.resize(out.size() + 2048);
+                ASSERT_EQ(result, XMPW_SERIAL_OK);
+                XMP_CONTEXT *again = xmp_context_create(out.data(), (int)std::strlen(out.data()));
+                ASSERT_NE(again, nullptr);
+                EXPECT_EQ(walk(again).size(), nodes);
+                xmp_context_delete(again);
+                xmp_context_delete(context);
+            }
+        }
+    }
+    if (packets == 0)
+        GTEST_SKIP() << "no sample files";
 }
 
 TEST(XmpLanguage, Split)

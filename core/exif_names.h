@@ -1,0 +1,129 @@
+// Names of the files the programs write next to the files they process
+// (temporary, numbered and backup names), renaming without replacing, the
+// small path helpers, file-name cleaning, the created-file list with which a
+// directory walk skips this run's own output, and pixclone's remembered names.
+#ifndef PIXLORE_EXIF_NAMES_H
+#define PIXLORE_EXIF_NAMES_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pixlore {
+
+// Buffers for names and paths: the system's path limit, terminator included.
+// Every output below is such a buffer unless a size is passed.
+const size_t EXIF_NAME_SIZE = 4096;
+const int NUMBERED_NAME_MAX = 99;        // highest "(n)" of a numbered name
+const int CREATED_LIST_TIME_MODE_AT = 1000;  // names before the list also judges by time
+const int CREATED_NAME_MAX = 256;        // characters of a name in either list
+const int REMEMBERED_MAX = 1000;         // pixclone's remembered names
+
+// "pixlore_%lx%d": the process id in lower-case hexadecimal and a counter
+// (0, 1, ...) of this process's temporary names. out holds size bytes (32 do).
+void make_temp_name(char *out, size_t size);
+
+// Renames old_name to new_name without ever replacing a file. When the new
+// name is taken, the numbered names "name(1).ext" .. "name(99).ext" are tried
+// in turn (a name taken between test and rename counts as taken too); the
+// name used is copied back into new_name (a buffer of new_size bytes).
+// Returns 0, or -1 with errno set: EEXIST when all 99 numbered names are
+// taken, ENAMETOOLONG when a numbered name does not fit new_name or the
+// system, or the system's error of the rename.
+int rename_numbered(const char *old_name, char *new_name, size_t new_size);
+
+// The name with "(n)" (n above 99 counts as 99) before the '.' of the
+// extension of its last path component (a '.' that begins the component does
+// not count), or after the name when there is none: photo.jpg gives
+// photo(3).jpg, .profile gives .profile(3). A result that does not fit
+// EXIF_NAME_SIZE bytes fails the internal check (status 1).
+void make_numbered_name(const char *name, int n, char *out);
+
+// The same into size bytes: 0, or -1 (nothing useful in out) when the
+// result does not fit.
+int make_numbered_name_sized(const char *name, int n, char *out, size_t size);
+
+// The name with text inserted before the last '.' of its last path
+// component (a leading '.' counts: .profile gives -be.profile), or appended
+// when that component has none: photo.jpg with "-be" gives photo-be.jpg.
+// Returns 0, or -1 when the result had to be cut to EXIF_NAME_SIZE - 1
+// characters to fit.
+int insert_before_extension(const char *name, const char *text, char *out);
+
+// The name up to the last '.' of its last path component (or the whole
+// name), then "." and the extension. A result that does not fit
+// EXIF_NAME_SIZE bytes fails the internal check (status 1).
+void set_file_extension(const char *name, const char *extension, char *out);
+
+// The text after the last '.' of the last path component; empty without one.
+void get_file_ext(const char *name, char *out);
+
+// The name up to the last '.' of its last path component; the whole name
+// when that component has none; so ".jpg" gives the empty text.
+void get_file_base(const char *name, char *out);
+
+// Splits a path at its last '/': no '/' gives an empty directory and the
+// whole path as name; a '/' that stands first gives the directory "/".
+// Returns 0, or -1 when a part does not fit EXIF_NAME_SIZE bytes (both
+// outputs are then empty).
+int split_dir_name(const char *path, char *directory, char *name);
+
+// Replaces in place every character of text that occurs in set.
+void replace_name_chars(char *text, const char *set, char replacement);
+
+// Cleans a name made from a template: replaces the characters that Windows
+// does not allow in names, "\\:*?\"<>|"; the separator '/' is kept, so a
+// path stays a path.
+void sanitize_file_name(char *name, char replacement);
+
+// Cleans a new bare name: replaces "\\/:*?\"<>|", and blanks too when
+// blanks is set.
+void replace_invalid_name_chars(char *name, char replacement, uint8_t blanks);
+
+// The created-file list of one directory. Every name added is kept; from the
+// 1000th name on a file also counts as created when its modification time is
+// strictly later than the time the list was made (time mode).
+struct CREATED_LIST {
+    int32_t count;          // names recorded
+    int64_t start_time;     // seconds when the list was made, 0 when the clock failed
+    uint8_t time_mode;      // set once 1000 names have been recorded (and the clock worked)
+    int32_t capacity;       // name slots in names
+    char (*names)[CREATED_NAME_MAX + 1];  // tracked block "CF"
+    uint32_t *hash;         // tracked block "CF": slot -> name index + 1, 0 empty
+    uint32_t hash_size;     // slots, a power of two above twice the count
+};
+
+// Makes a list (owner tag "CF", line: the caller's source line). Null after
+// "Error: Could not allocate memory for created file list\n". A clock that
+// cannot be read gives "Error: Can't get initial timestamp for creatred file
+// list\n" and a list that never enters time mode.
+CREATED_LIST *created_list_new(int line);
+void created_list_free(CREATED_LIST *list);
+
+// Records a name; the list grows as needed. A name of more than 256
+// characters ends the process with status 1 after "Error: File name '%s' too
+// long - exiting\n"; memory running out for a longer list ends it with
+// status -1 after the allocator's message.
+void created_list_add(CREATED_LIST *list, const char *name);
+
+// 1 when the name was recorded; in time mode also when the file's
+// modification time is later than the list's start time, or (after
+// "Error: Can't determine file modification timestamp for %s: %s\n" and
+// "       File will be ignored\n") when its status cannot be read.
+uint8_t created_list_contains(const CREATED_LIST *list, const char *name);
+
+// pixclone's remembered names for the whole run. remember_file_name ends the
+// process with status 1 after "Error: Max number of temp files created (%d) -
+// exiting\n" when 1000 are held, or "Error: File name '%s' too long -
+// exiting\n" for a name of more than 256 characters.
+void remember_file_name(const char *name);
+uint8_t is_remembered_file(const char *name);
+
+// The first free backup name: insert_before_extension(path, text), then its
+// numbered forms 1..99 while the name is taken; "Warning: Maximum retry count
+// for backup file reached, backup may not be created for %s\n" when the 99th
+// had to be made (out keeps it).
+void make_backup_name(const char *path, const char *text, char *out);
+
+}  // namespace pixlore
+
+#endif
