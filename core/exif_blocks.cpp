@@ -11,16 +11,12 @@
 #include "core/exif_buf.h"
 #include "core/exif_fileio.h"
 #include "core/exif_filetype.h"
+#include "core/exif_names.h"
 
 namespace pixlore {
 
-// HOOK: the created-file list and the name templates are being written;
-// until they are in the library, names are not recorded and a template is
-// used as its text.
-static void hook_created_add(CREATED_LIST *list, const char *name) {
-  (void)list;
-  (void)name;
-}
+// HOOK: the name templates are being written; until they are in the
+// library, a template is used as its text.
 static void hook_render_name(const char *text, int length, char *out, int size) {
   snprintf(out, (size_t)size, "%.*s", length, text);
 }
@@ -285,7 +281,7 @@ EXIF_ERROR exif_save(const char *file_name, const char *display_name, CREATED_LI
     close_file_checked(source);
     return r;
   }
-  hook_created_add(created, name);
+  if (created) created_list_add(created, name);
 
   // Every present block is attempted; the first failure is the result.
   auto keep_first = [&r](EXIF_ERROR code) {

@@ -8,6 +8,8 @@
 
 #include "blocks/iptc.h"
 #include "blocks/xmp.h"
+#include "blocks/xmp_nick.h"
+#include "core/exif_names.h"
 #include "core/exif_read.h"
 #include "core/exif_record.h"
 #include "core/exif_win.h"
@@ -19,34 +21,17 @@ EXIF_ERROR hook_read_file(const char *directory, const char *file_name, FILE_REC
   return exif_read_file(directory, file_name, nullptr, 0, record, iptc, xmp, sort);
 }
 
-struct CREATED_LIST {
-  std::vector<std::string> names;
-};
-
-CREATED_LIST *hook_created_list_new(int line) {
-  (void)line;
-  return new CREATED_LIST;
+CREATED_LIST *hook_created_list_new(int line) { return created_list_new(line); }
+void hook_created_list_free(CREATED_LIST *list) { created_list_free(list); }
+void hook_created_list_add(CREATED_LIST *list, const char *name) {
+  if (list) created_list_add(list, name);
 }
-void hook_created_list_free(CREATED_LIST *list) { delete list; }
-void hook_created_list_add(CREATED_LIST *list, const char *name) { list->names.push_back(name); }
 uint8_t hook_created_list_contains(CREATED_LIST *list, const char *name) {
-  for (const std::string &n : list->names)
-    if (n == name) return 1;
-  return 0;
+  return list ? created_list_contains(list, name) : 0;
 }
 
-void hook_split_dir_name(const char *path, char *directory, char *name, int size) {
-  const char *slash = strrchr(path, '/');
-  if (!slash) {
-    directory[0] = '\0';
-    snprintf(name, size, "%s", path);
-  } else if (slash == path) {
-    snprintf(directory, size, "/");
-    snprintf(name, size, "%s", slash + 1);
-  } else {
-    snprintf(directory, size, "%.*s", (int)(slash - path), path);
-    snprintf(name, size, "%s", slash + 1);
-  }
+int hook_split_dir_name(const char *path, char *directory, char *name) {
+  return split_dir_name(path, directory, name);
 }
 
 EXIF_ERROR hook_template_expand(const char *text, int length, uint16_t section, char *buffer,
@@ -141,32 +126,23 @@ const char *hook_iptc_record_name(int record) { return iptc_record_name(record);
 
 void hook_xmp_startup() { xmp_startup(); }
 void hook_xmp_free_record(XMP_RECORD *record) { xmp_free_record(record); }
-int hook_xmp_parse_nickname(const char *text, int start, char *sub_part) {
-  (void)text;
-  (void)start;
-  sub_part[0] = '\0';
-  return -1;
+int hook_xmp_parse_nickname(const char *text, int start, const char **sub_part) {
+  return xmp_parse_nickname(text, start, sub_part);
 }
-bool hook_xmp_is_array_kind(int kind) { return kind >= 1 && kind <= 5; }
+bool hook_xmp_is_array_kind(int kind) { return xmp_is_array_kind(kind); }
 const char *hook_xmp_field_nickname(XMP_RECORD *record, int row) {
-  (void)record;
-  return xmp_properties[row].nickname;
+  return xmp_field_nickname(record, row);
 }
 const char *hook_xmp_field_value(XMP_RECORD *record, int index, const char *sub_part, int raw) {
-  (void)sub_part;
-  return raw ? record->fields[index].raw_value : record->fields[index].display_value;
+  return xmp_field_value(record, index, sub_part, raw != 0);
 }
 const char *hook_xmp_generate_array_nickname(XMP_RECORD *record, int index, int n) {
-  (void)n;
-  return record->fields[index].name;
+  return xmp_generate_array_nickname(record, index, n);
 }
 const char *hook_xmp_generate_qualified_nickname(XMP_RECORD *record, int index) {
-  return record->fields[index].name;
+  return xmp_generate_qualified_nickname(record, index);
 }
-EXIF_ERROR hook_xmp_print_serialised(XMP_RECORD *record) {
-  (void)record;
-  return EXIF_ERR_NO_METADATA;
-}
+EXIF_ERROR hook_xmp_print_serialised(XMP_RECORD *record) { return xmp_print_serialised(record); }
 const char *hook_xmp_schema_description(int schema) {
   return schema > 0 && schema < xmp_schema_count ? xmp_schemas[schema].description : "";
 }

@@ -27,8 +27,9 @@ void hook_created_list_free(CREATED_LIST *list);
 void hook_created_list_add(CREATED_LIST *list, const char *name);
 uint8_t hook_created_list_contains(CREATED_LIST *list, const char *name);
 
-// Splits a path at its last '/' into directory and name (each of size bytes).
-void hook_split_dir_name(const char *path, char *directory, char *name, int size);
+// Splits a path at its last '/' into directory and name (EXIF_NAME_SIZE
+// bytes each); -1 when a part does not fit.
+int hook_split_dir_name(const char *path, char *directory, char *name);
 
 // Templates.
 EXIF_ERROR hook_template_expand(const char *text, int length, uint16_t section, char *buffer,
@@ -58,7 +59,7 @@ const char *hook_iptc_record_name(int record);
 // XMP.
 void hook_xmp_startup();
 void hook_xmp_free_record(XMP_RECORD *record);
-int hook_xmp_parse_nickname(const char *text, int start, char *sub_part);
+int hook_xmp_parse_nickname(const char *text, int start, const char **sub_part);
 bool hook_xmp_is_array_kind(int kind);
 const char *hook_xmp_field_nickname(XMP_RECORD *record, int row);
 const char *hook_xmp_field_value(XMP_RECORD *record, int index, const char *sub_part, int raw);

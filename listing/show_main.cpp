@@ -178,7 +178,10 @@ static void run_operand(const char *operand, CREATED_LIST *created) {
       pixshow_walk_directory(display, ".", show_options.recurse);
       break;
     case PATH_FILE:
-      hook_split_dir_name(operand, directory, name, SHOW_PATH_SIZE);
+      if (hook_split_dir_name(operand, directory, name) != 0) {
+        exif_error("Error: Can't open directory %s\n", operand);
+        return;
+      }
       if (directory[0] != '\0') {
         if (chdir(directory) != 0) {
           exif_error("Error: Can't open directory %s\n", directory);

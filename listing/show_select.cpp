@@ -155,10 +155,10 @@ static bool select_name(const char *name, uint16_t *counter) {
   }
 
   // XMP: a struct selects its members; a list item keeps its sub-part.
-  char sub_part[XMP_SUBPART_SIZE];
-  for (int r = hook_xmp_parse_nickname(name, 1, sub_part);
+  const char *sub_part = "";
+  for (int r = hook_xmp_parse_nickname(name, 1, &sub_part);
        r >= 0 && r < XMP_PROPERTY_END && *counter < SHOW_MAX_POSITIONS && (wildcard || !found);
-       r = hook_xmp_parse_nickname(name, r + 1, sub_part)) {
+       r = hook_xmp_parse_nickname(name, r + 1, &sub_part)) {
     XMP_PROPERTY_DEF &p = xmp_properties[r];
     if (p.slot == XMP_SLOT_NEVER) {
       if (p.kind == XMP_KIND_STRUCT) {
