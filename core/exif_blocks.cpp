@@ -12,14 +12,9 @@
 #include "core/exif_fileio.h"
 #include "core/exif_filetype.h"
 #include "core/exif_names.h"
+#include "core/exif_template.h"
 
 namespace pixlore {
-
-// HOOK: the name templates are being written; until they are in the
-// library, a template is used as its text.
-static void hook_render_name(const char *text, int length, char *out, int size) {
-  snprintf(out, (size_t)size, "%.*s", length, text);
-}
 
 const int OUTPUT_NAME_SIZE = 4096;  // a rendered output name, terminator included
 
@@ -211,8 +206,10 @@ EXIF_ERROR copy_audio_stream(MFILE *source, MFILE *destination, int32_t stream_i
 
 bool output_name_allowed(const char *tmpl, int tmpl_length, const char *name,
                          const char *image_name, const char **why) {
-  if (name[0] == '\0') {
-    *why = "the name is empty";
+  const char *last = strrchr(name, '/');
+  last = last ? last + 1 : name;
+  if (last[0] == '\0' || strcmp(last, ".") == 0 || strcmp(last, "..") == 0) {
+    *why = "the name names no file";
     return false;
   }
   int template_slashes = 0, name_slashes = 0;
@@ -261,15 +258,16 @@ EXIF_ERROR exif_save(const char *file_name, const char *display_name, CREATED_LI
 
   const SETTINGS *s = exif_settings;
   char name[OUTPUT_NAME_SIZE];
-  hook_render_name(s->meta_template, s->meta_template_len, name, (int)sizeof name);
+  const bool cut = render_name_template(s->meta_template, s->meta_template_len, name,
+                                       (uint16_t)sizeof name) == EXIF_ERR_END_OF_BUFFER;
   if ((uint64_t)blocks.exif_length + MRW_EXIF_EXTRA > JPEG_SEGMENT_MAX) {
     exif_error("Error: Can't extract EXIF fields into file %s: %s\n", name,
                exif_strerror(EXIF_ERR_EXIF_TOO_LONG));
     close_file_checked(source);
     return EXIF_ERR_EXIF_TOO_LONG;
   }
-  const char *why = nullptr;
-  if (!output_name_allowed(s->meta_template, s->meta_template_len, name, file_name, &why)) {
+  const char *why = cut ? "the name is too long" : nullptr;
+  if (cut || !output_name_allowed(s->meta_template, s->meta_template_len, name, file_name, &why)) {
     exif_error("Error: Can't create EXIF Save file %s: %s\n", name, why);
     close_file_checked(source);
     return EXIF_ERR_CREATE_FILE;

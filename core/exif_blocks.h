@@ -69,8 +69,9 @@ EXIF_ERROR copy_audio_stream(MFILE *source, MFILE *destination, int32_t stream_i
 // Checks a name rendered from a name template before a file of that name is
 // created beside the image: false, with the reason in *why, when the values
 // substituted into the template added directories (the name holds more '/'
-// than the template text), when the name is empty, or when it names the
-// image file itself (same device and inode); true otherwise.
+// than the template text), when its last component is empty, "." or "..",
+// or when it names the image file itself (same device and inode); true
+// otherwise.
 bool output_name_allowed(const char *tmpl, int tmpl_length, const char *name,
                          const char *image_name, const char **why);
 

@@ -14,7 +14,6 @@
 #include "core/exif_charset.h"
 #include "core/exif_record.h"
 #include "core/pixlore.h"
-#include "listing/show_hooks.h"
 #include "listing/show_options.h"
 
 namespace pixlore {
@@ -160,6 +159,13 @@ void print_display_field(int level, const char *name, const char *value) {
 // ---------------------------------------------------------------------------
 // The display
 
+// Description of a row of the namespace table in use, "" for another.
+static const char *schema_description(int schema) {
+  return schema > 0 && schema < xmp_schema_count && xmp_schemas[schema].description
+             ? xmp_schemas[schema].description
+             : "";
+}
+
 static void display_exif(const FILE_RECORD *record) {
   const SHOW_OPTIONS &o = show_options;
   uint32_t last_group = 999, last_level = 999, last_sequence = 999;
@@ -197,10 +203,10 @@ static void display_iptc(const IPTC_LIST *iptc) {
     const IPTC_DATASET_DEF &def = iptc_dataset_table[r];
     if (def.slot == IPTC_SLOT_NEVER || def.count == 0) continue;
     if (def.record != last_record) {
-      printf("\n%s\n", hook_iptc_record_name(def.record));
+      printf("\n%s\n", iptc_record_name(def.record));
       last_record = def.record;
     }
-    const char *value = hook_iptc_field_value_text(r);
+    const char *value = iptc_field_value_text(r);
     if (value[0] != '\0') print_display_field(1, o.show_nicknames ? def.nickname : def.name, value);
   }
 }
@@ -213,7 +219,7 @@ static void display_xmp(const XMP_RECORD *xmp) {
     const XMP_FIELD &f = xmp->fields[i];
     if (f.options & XMP_OPT_SCHEMA) {
       if (f.schema != 0)
-        printf("\n%s\n", hook_xmp_schema_description(f.schema));
+        printf("\n%s\n", schema_description(f.schema));
       else
         printf("\nXMP %s\n", f.schema_uri ? f.schema_uri : "");
       continue;

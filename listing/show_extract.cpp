@@ -9,8 +9,9 @@
 #include "core/exif_blocks.h"
 #include "core/exif_fileio.h"
 #include "core/exif_filetype.h"
+#include "core/exif_names.h"
 #include "core/exif_record.h"
-#include "listing/show_hooks.h"
+#include "core/exif_template.h"
 
 namespace pixlore {
 
@@ -18,9 +19,10 @@ namespace pixlore {
 // the reason when it is refused.
 static bool make_output_name(const char *tmpl, int length, const char *image_name,
                              const char *create_message, char *name) {
-  hook_render_name_template(tmpl, length, name, EXTRACT_NAME_SIZE);
-  const char *why = nullptr;
-  if (output_name_allowed(tmpl, length, name, image_name, &why)) return true;
+  const char *why = "the name is too long";
+  if (render_name_template(tmpl, length, name, (uint16_t)EXTRACT_NAME_SIZE) != EXIF_ERR_END_OF_BUFFER &&
+      output_name_allowed(tmpl, length, name, image_name, &why))
+    return true;
   exif_error(create_message, name, why);
   return false;
 }
@@ -51,7 +53,7 @@ EXIF_ERROR extract_thumbnail(const FILE_RECORD *record, CREATED_LIST *created) {
     exif_error(create_message, name, system_text());
     return r;
   }
-  hook_created_list_add(created, name);
+  created_list_add(created, name);
 
   FILE_TYPE type = FT_UNKNOWN;
   MFILE *source = nullptr;

@@ -14,13 +14,15 @@
 #include "core/exif_charset.h"
 #include "core/exif_fileio.h"
 #include "core/exif_getopt.h"
+#include "core/exif_names.h"
+#include "core/exif_read.h"
 #include "core/exif_record.h"
+#include "core/exif_template.h"
 #include "core/exif_version.h"
 #include "core/exif_win.h"
 #include "core/pixlore.h"
 #include "listing/show_display.h"
 #include "listing/show_extract.h"
-#include "listing/show_hooks.h"
 #include "listing/show_options.h"
 #include "listing/show_output.h"
 
@@ -41,7 +43,7 @@ void pixshow_file_road(const char *display, const char *name, CREATED_LIST *crea
   FILE_RECORD *record = nullptr;
   IPTC_LIST *iptc = nullptr;
   XMP_RECORD *xmp = nullptr;
-  EXIF_ERROR r = hook_read_file(display, name, &record, &iptc, &xmp, 1);
+  EXIF_ERROR r = exif_read_file(display, name, nullptr, 0, &record, &iptc, &xmp, 1);
   if (r == EXIF_ERR_NOT_IMAGE_FILE) {
     if (!from_walk) exif_error("Error: Cannot extract EXIF fields: %s\n", exif_strerror(r));
   } else if (r == EXIF_ERR_OPEN_FILE) {
@@ -63,7 +65,7 @@ void pixshow_file_road(const char *display, const char *name, CREATED_LIST *crea
       default: break;
     }
   }
-  if (xmp) hook_xmp_free_record(xmp);
+  if (xmp) xmp_free_record(xmp);
 }
 
 // Kind of a directory entry, links resolved only to tell a linked regular
@@ -112,7 +114,7 @@ void pixshow_walk_directory(char *display, const char *name, uint8_t recurse) {
     strcat(display, name);
   }
 
-  CREATED_LIST *created = hook_created_list_new(__LINE__);
+  CREATED_LIST *created = created_list_new(__LINE__);
   if (!created) no_created_list();
   DIR_LISTING *listing = dir_open(".");
   if (!listing) {
@@ -124,7 +126,7 @@ void pixshow_walk_directory(char *display, const char *name, uint8_t recurse) {
           if (recurse) pixshow_walk_directory(display, e->name, recurse);
           break;
         case ENTRY_FILE:
-          if (!hook_created_list_contains(created, e->name))
+          if (!created_list_contains(created, e->name))
             pixshow_file_road(display, e->name, created, true);
           break;
         default:
@@ -133,7 +135,7 @@ void pixshow_walk_directory(char *display, const char *name, uint8_t recurse) {
     }
     dir_close(listing);
   }
-  hook_created_list_free(created);
+  created_list_free(created);
 
   if (parent_fd >= 0) {
     if (fchdir(parent_fd) != 0) {
@@ -178,7 +180,7 @@ static void run_operand(const char *operand, CREATED_LIST *created) {
       pixshow_walk_directory(display, ".", show_options.recurse);
       break;
     case PATH_FILE:
-      if (hook_split_dir_name(operand, directory, name) != 0) {
+      if (split_dir_name(operand, directory, name) != 0) {
         exif_error("Error: Can't open directory %s\n", operand);
         return;
       }
@@ -201,8 +203,8 @@ static void run_operand(const char *operand, CREATED_LIST *created) {
 int pixshow_main(int argc, char16_t *const wargv[]) {
   const uint8_t debug = (argc > 0 && wargv[0] && wargv[0][0] == u'+') ? 1 : 0;
   init_settings(debug, 1);
-  hook_iptc_startup();
-  hook_xmp_startup();
+  iptc_startup();
+  xmp_startup();
 
   char **argv = nullptr;
   int first = pixshow_parse_options(argc, wargv, &argv);
@@ -233,8 +235,8 @@ int pixshow_main(int argc, char16_t *const wargv[]) {
   snprintf(base_display, sizeof base_display, "%s", o.absolute_paths ? saved_dir : "");
 
   if (o.out_format == SHOW_FORMAT_LIST && o.list_variant == LIST_HEADER) print_list_header();
-  if (o.template_text) hook_template_expand(o.template_text, o.template_length, 0, nullptr, 0);
-  CREATED_LIST *created = hook_created_list_new(__LINE__);
+  if (o.template_text) template_expand(o.template_text, o.template_length, 0, nullptr, 0);
+  CREATED_LIST *created = created_list_new(__LINE__);
   if (!created) no_created_list();
 
   for (int i = first; i < argc; i++) {
@@ -243,8 +245,8 @@ int pixshow_main(int argc, char16_t *const wargv[]) {
       exif_error("Error: Can't open directory %s\n", saved_dir);
   }
 
-  if (o.template_text) hook_template_expand(o.template_text, o.template_length, 2, nullptr, 0);
-  hook_created_list_free(created);
+  if (o.template_text) template_expand(o.template_text, o.template_length, 2, nullptr, 0);
+  created_list_free(created);
   show_options_reset();  // releases the template block
   if (saved_dir_fd >= 0) close(saved_dir_fd);
   free_argv(argv);

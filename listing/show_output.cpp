@@ -9,13 +9,15 @@
 
 #include "blocks/iptc.h"
 #include "blocks/xmp.h"
+#include "blocks/xmp_nick.h"
 #include "core/exif_catalogue.h"
 #include "core/exif_list.h"
+#include "core/exif_pseudo.h"
 #include "core/exif_record.h"
+#include "core/exif_template.h"
 #include "core/exif_win.h"
 #include "core/pixlore.h"
 #include "listing/show_display.h"
-#include "listing/show_hooks.h"
 #include "listing/show_options.h"
 #include "listing/show_select.h"
 
@@ -214,14 +216,14 @@ void list_xmp_group(XMP_RECORD *xmp, bool *first) {
     if (f.row == 0) {
       nick = f.name;
     } else if (f.kind == XMP_FIELD_QUALIFIED) {
-      nick = hook_xmp_generate_qualified_nickname(xmp, i);
+      nick = xmp_generate_qualified_nickname(xmp, i);
       skip_qualifier = variant == LIST_NICKNAME;
       counter = 0;
-    } else if (counter != 0 && hook_xmp_is_array_kind(xmp_properties[f.row].kind)) {
-      nick = hook_xmp_generate_array_nickname(xmp, i, counter);
+    } else if (counter != 0 && xmp_is_array_kind(xmp_properties[f.row].kind)) {
+      nick = xmp_generate_array_nickname(xmp, i, counter);
       counter++;
     } else {
-      nick = hook_xmp_field_nickname(xmp, f.row);
+      nick = xmp_field_nickname(xmp, f.row);
       counter = 0;
     }
     const char *value = raw ? f.raw_value : f.display_value;
@@ -274,12 +276,12 @@ void print_list(const FILE_RECORD *record, const IPTC_LIST *iptc, XMP_RECORD *xm
   highest_column = -1;
   bool first = true;
 
-  for (int r = 0; r < hook_pseudo_end_row(); r++) {
-    int32_t slot = *hook_pseudo_slot(r);
+  for (int r = 0; r < PSEUDO_END_ROW; r++) {
+    int32_t slot = pseudo_fields[r].slot;
     if (slot < 0 || slot >= SHOW_MAX_POSITIONS) continue;
     const char *value = "";
-    hook_pseudo_field_value(r, &value);
-    fill_column(slot, value, hook_pseudo_description(r), hook_pseudo_nickname(r));
+    pseudo_field_value(r, &value);
+    fill_column(slot, value, pseudo_fields[r].description, pseudo_fields[r].nickname);
   }
 
   if (variant != LIST_HEADER && o.group_exif) {
@@ -302,7 +304,7 @@ void print_list(const FILE_RECORD *record, const IPTC_LIST *iptc, XMP_RECORD *xm
     for (int r = 0; r < IPTC_END_ROW; r++) {
       const IPTC_DATASET_DEF &def = iptc_dataset_table[r];
       if (def.slot >= 0 && def.slot < SHOW_MAX_POSITIONS)
-        fill_column(def.slot, hook_iptc_field_value_text(r), def.name, def.nickname);
+        fill_column(def.slot, iptc_field_value_text(r), def.name, def.nickname);
     }
   }
 
@@ -316,8 +318,8 @@ void print_list(const FILE_RECORD *record, const IPTC_LIST *iptc, XMP_RECORD *xm
       if (def.slot < 0 || def.slot >= SHOW_MAX_POSITIONS) continue;
       const char *value = "";
       if (xmp_first_field[r] >= 0)
-        value = hook_xmp_field_value(xmp, xmp_first_field[r], def.sub_part, raw);
-      fill_column(def.slot, value, def.name, hook_xmp_field_nickname(xmp, r));
+        value = xmp_field_value(xmp, xmp_first_field[r], def.sub_part, raw);
+      fill_column(def.slot, value, def.name, xmp_field_nickname(xmp, r));
     }
   }
 
@@ -344,7 +346,7 @@ void print_list_header() {
     names[slot] = nick;
     if (slot > highest) highest = slot;
   };
-  for (int r = 0; r < hook_pseudo_end_row(); r++) put(*hook_pseudo_slot(r), hook_pseudo_nickname(r));
+  for (int r = 0; r < PSEUDO_END_ROW; r++) put(pseudo_fields[r].slot, pseudo_fields[r].nickname);
   for (int32_t r = 0; r < EXIF_CATALOGUE_ROWS; r++)
     put(exif_catalogue[r].slot, exif_catalogue[r].nickname);
   for (int r = 0; r < IPTC_END_ROW; r++)
@@ -495,7 +497,7 @@ void print_sql_insert(const FILE_RECORD *record, const IPTC_LIST *iptc, XMP_RECO
   }
   for (int r = 0; r < IPTC_END_ROW; r++) {
     const IPTC_DATASET_DEF &def = iptc_dataset_table[r];
-    if (def.slot >= 0) fill(def.slot, def.nickname, hook_iptc_field_value_text(r), true);
+    if (def.slot >= 0) fill(def.slot, def.nickname, iptc_field_value_text(r), true);
   }
   if (any_xmp_selected()) {
     index_xmp_fields(xmp);
@@ -504,16 +506,16 @@ void print_sql_insert(const FILE_RECORD *record, const IPTC_LIST *iptc, XMP_RECO
       const XMP_PROPERTY_DEF &def = xmp_properties[r];
       if (def.slot < 0) continue;
       const char *value = "";
-      if (xmp_first_field[r] >= 0) value = hook_xmp_field_value(xmp, xmp_first_field[r], def.sub_part, raw);
+      if (xmp_first_field[r] >= 0) value = xmp_field_value(xmp, xmp_first_field[r], def.sub_part, raw);
       fill(def.slot, def.nickname, value, true);
     }
   }
-  for (int r = 0; r < hook_pseudo_end_row(); r++) {
-    int32_t slot = *hook_pseudo_slot(r);
+  for (int r = 0; r < PSEUDO_END_ROW; r++) {
+    int32_t slot = pseudo_fields[r].slot;
     if (slot < 0) continue;
     const char *value = "";
-    hook_pseudo_field_value(r, &value);
-    fill(slot, hook_pseudo_nickname(r), value, hook_pseudo_is_text(r) != 0);
+    pseudo_field_value(r, &value);
+    fill(slot, pseudo_fields[r].nickname, value, pseudo_fields[r].text != 0);
   }
 
   if (highest < 0) {  // "INSERT ... () VALUES ()" is no valid command
@@ -549,11 +551,11 @@ void print_sql_insert(const FILE_RECORD *record, const IPTC_LIST *iptc, XMP_RECO
 
 void print_template() {
   const SHOW_OPTIONS &o = show_options;
-  if (o.template_text) hook_template_expand(o.template_text, o.template_length, 1, nullptr, 0);
+  if (o.template_text) template_expand(o.template_text, o.template_length, 1, nullptr, 0);
 }
 
 void print_serialised_xmp(XMP_RECORD *xmp) {
-  EXIF_ERROR r = hook_xmp_print_serialised(xmp);
+  EXIF_ERROR r = xmp_print_serialised(xmp);
   if (r != EXIF_OK) exif_error("Error: Can't print Serialised XMP metadata: %s\n", exif_strerror(r));
 }
 

@@ -7,11 +7,13 @@
 
 #include "blocks/iptc.h"
 #include "blocks/xmp.h"
+#include "blocks/xmp_nick.h"
 #include "core/exif_catalogue.h"
+#include "core/exif_encode.h"
 #include "core/exif_fileio.h"
 #include "core/exif_list.h"
+#include "core/exif_pseudo.h"
 #include "core/pixlore.h"
-#include "listing/show_hooks.h"
 #include "listing/show_options.h"
 
 namespace pixlore {
@@ -72,7 +74,7 @@ void pixshow_select_common_exif(uint16_t *counter) {
 // Runs the selection of a group row of the pseudo-field table.
 static void select_group(int row, uint16_t *counter) {
   SHOW_OPTIONS &o = show_options;
-  const char *nick = hook_pseudo_nickname(row);
+  const char *nick = pseudo_fields[row].nickname;
   int group = -1;
   static const char *const group_names[] = {"all", "exif", "iptc", "xmp", "rmeta", "exif-common"};
   for (int g = 0; g < 6; g++)
@@ -124,11 +126,11 @@ static void reset_selection() {
       xmp_properties[r].sub_part[0] = '\0';
     }
   }
-  for (int r = 0; r < hook_pseudo_end_row(); r++) {
-    int32_t *slot = hook_pseudo_slot(r);
+  for (int r = 0; r < PSEUDO_END_ROW; r++) {
+    int32_t *slot = &pseudo_fields[r].slot;
     if (*slot >= 0) {
       *slot = SLOT_OFF;
-      if (hook_pseudo_category(r) <= 2) show_options.list_empty_files = 1;
+      if (pseudo_fields[r].category <= 2) show_options.list_empty_files = 1;
     }
   }
 }
@@ -148,17 +150,17 @@ static bool select_name(const char *name, uint16_t *counter) {
   }
 
   // IPTC: only a match that receives a position counts as found.
-  for (int r = hook_iptc_find_nickname_from(name, 1);
+  for (int r = iptc_find_nickname_from(name, 1);
        r >= 0 && *counter < SHOW_MAX_POSITIONS && (wildcard || !found);
-       r = hook_iptc_find_nickname_from(name, r + 1)) {
+       r = iptc_find_nickname_from(name, r + 1)) {
     if (take_slot(&iptc_dataset_table[r].slot, counter, name)) found = true;
   }
 
   // XMP: a struct selects its members; a list item keeps its sub-part.
   const char *sub_part = "";
-  for (int r = hook_xmp_parse_nickname(name, 1, &sub_part);
+  for (int r = xmp_parse_nickname(name, 1, &sub_part);
        r >= 0 && r < XMP_PROPERTY_END && *counter < SHOW_MAX_POSITIONS && (wildcard || !found);
-       r = hook_xmp_parse_nickname(name, r + 1, &sub_part)) {
+       r = xmp_parse_nickname(name, r + 1, &sub_part)) {
     XMP_PROPERTY_DEF &p = xmp_properties[r];
     if (p.slot == XMP_SLOT_NEVER) {
       if (p.kind == XMP_KIND_STRUCT) {
@@ -179,12 +181,12 @@ static bool select_name(const char *name, uint16_t *counter) {
   }
 
   // Pseudo fields, and the group names among them.
-  for (int r = hook_pseudo_find_nickname_from(name, 1); r >= 0 && *counter < SHOW_MAX_POSITIONS;
-       r = hook_pseudo_find_nickname_from(name, r + 1)) {
-    if (hook_pseudo_is_group(r)) {
+  for (int r = pseudo_find_nickname_from(name, 1); r >= 0 && *counter < SHOW_MAX_POSITIONS;
+       r = pseudo_find_nickname_from(name, r + 1)) {
+    if (pseudo_fields[r].group) {
       select_group(r, counter);
       found = true;
-    } else if (take_slot(hook_pseudo_slot(r), counter, name)) {
+    } else if (take_slot(&pseudo_fields[r].slot, counter, name)) {
       found = true;
     }
   }
@@ -193,7 +195,7 @@ static bool select_name(const char *name, uint16_t *counter) {
   if (!found && strncmp(name, "tag-", 4) == 0) {
     if (length == 8) {
       int32_t row = 0;
-      EXIF_ERROR r = hook_add_undefined_field(name, &row);
+      EXIF_ERROR r = add_undefined_field(name, &row);
       if (r == EXIF_OK) {
         take_slot(&exif_catalogue[row].slot, counter, name);
         found = true;

@@ -9,8 +9,8 @@
 #include "blocks/iptc.h"
 #include "blocks/xmp.h"
 #include "core/exif_catalogue.h"
+#include "core/exif_pseudo.h"
 #include "core/pixlore.h"
-#include "listing/show_hooks.h"
 #include "listing/show_options.h"
 #include "listing/show_select.h"
 #include "support/blob.h"
@@ -37,13 +37,13 @@ class ShowSelectTest : public show_support::ShowTest {
     for (int r = 0; r < EXIF_CATALOGUE_ROWS; r++) n += exif_catalogue[r].slot >= 0;
     for (int r = 0; r < IPTC_TABLE_SIZE; r++) n += iptc_dataset_table[r].slot >= 0;
     for (int r = 0; r <= XMP_PROPERTY_END; r++) n += xmp_properties[r].slot >= 0;
-    for (int r = 0; r < hook_pseudo_end_row(); r++) n += *hook_pseudo_slot(r) >= 0;
+    for (int r = 0; r < PSEUDO_END_ROW; r++) n += pseudo_fields[r].slot >= 0;
     return n;
   }
 };
 
 TEST_F(ShowSelectTest, DefaultSelection) {
-  EXPECT_EQ(*hook_pseudo_slot(hook_pseudo_find_nickname_from("file-name-full", 0)), 0);
+  EXPECT_EQ(pseudo_fields[pseudo_find_nickname("file-name-full")].slot, 0);
   const char *columns[] = {"width",     "height",   "exp-time", "f-number", "date-taken", "exp-prog",
                            "shutter",   "aperture", "exp-bias", "meter-mode", "flash"};
   for (int i = 0; i < 11; i++) {

@@ -12,8 +12,8 @@
 #include "blocks/xmp.h"
 #include "core/exif_catalogue.h"
 #include "core/exif_getopt.h"
+#include "core/exif_pseudo.h"
 #include "core/pixlore.h"
-#include "listing/show_hooks.h"
 #include "listing/show_options.h"
 #include "support/blob.h"
 
@@ -34,7 +34,7 @@ SelectionGuard::SelectionGuard() : saved_(new Saved) {
         saved_->xmp.push_back(xmp_properties[r].slot);
         saved_->sub_parts.push_back(xmp_properties[r].sub_part);
     }
-    for (int r = 0; r < hook_pseudo_end_row(); r++) saved_->pseudo.push_back(*hook_pseudo_slot(r));
+    for (int r = 0; r < PSEUDO_END_ROW; r++) saved_->pseudo.push_back(pseudo_fields[r].slot);
     saved_->settings = *exif_settings;
 }
 
@@ -46,7 +46,7 @@ SelectionGuard::~SelectionGuard() {
         snprintf(xmp_properties[r].sub_part, sizeof xmp_properties[r].sub_part, "%s",
                  saved_->sub_parts[r].c_str());
     }
-    for (int r = 0; r < hook_pseudo_end_row(); r++) *hook_pseudo_slot(r) = saved_->pseudo[r];
+    for (int r = 0; r < PSEUDO_END_ROW; r++) pseudo_fields[r].slot = saved_->pseudo[r];
     show_options_reset();
     *exif_settings = saved_->settings;
     delete saved_;
