@@ -337,8 +337,9 @@ void print_list(const FILE_RECORD *record, const IPTC_LIST *iptc, XMP_RECORD *xm
   if (wrote) putchar('\n');
 }
 
-void print_list_header() {
-  static const char *names[SHOW_MAX_POSITIONS];
+// The nickname of every selected position (null where no row stands);
+// returns the highest position.
+static int selected_nicknames(const char **names) {
   int highest = -1;
   for (int i = 0; i < SHOW_MAX_POSITIONS; i++) names[i] = nullptr;
   auto put = [&](int32_t slot, const char *nick) {
@@ -352,6 +353,12 @@ void print_list_header() {
   for (int r = 0; r < IPTC_END_ROW; r++)
     put(iptc_dataset_table[r].slot, iptc_dataset_table[r].nickname);
   for (int r = 0; r < XMP_PROPERTY_END; r++) put(xmp_properties[r].slot, xmp_properties[r].nickname);
+  return highest;
+}
+
+void print_list_header() {
+  static const char *names[SHOW_MAX_POSITIONS];
+  const int highest = selected_nicknames(names);
   for (int i = 0; i <= highest; i++) {
     if (i > 0) putchar(show_options.list_separator);
     if (names[i]) put_text(names[i]);
@@ -465,6 +472,36 @@ struct SQL_COLUMN {
 
 static SQL_COLUMN sql_columns[SHOW_MAX_POSITIONS];
 
+// Names seen in the current command: an open-addressing set whose slots are
+// valid only when stamped with the current command's number.
+static const int NAME_SET_SIZE = 1024;  // above twice the 500 columns
+static const char *name_set[NAME_SET_SIZE];
+static uint32_t name_stamp[NAME_SET_SIZE];
+static uint32_t command_number = 0;
+
+static bool name_seen_before(const char *name) {
+  uint32_t h = 2166136261u;
+  for (const char *p = name; *p; p++) h = (h ^ (uint8_t)*p) * 16777619u;
+  for (uint32_t i = h % NAME_SET_SIZE;; i = (i + 1) % NAME_SET_SIZE) {
+    if (name_stamp[i] != command_number) {
+      name_stamp[i] = command_number;
+      name_set[i] = name;
+      return false;
+    }
+    if (strcmp(name_set[i], name) == 0) return true;
+  }
+}
+
+static void drop_repeated_names(int highest) {
+  if (++command_number == 0) {  // the stamps wrapped: start afresh
+    memset(name_stamp, 0, sizeof name_stamp);
+    command_number = 1;
+  }
+  for (int i = 0; i <= highest; i++)
+    if (sql_columns[i].name && name_seen_before(sql_columns[i].name))
+      sql_columns[i] = {nullptr, nullptr, false};
+}
+
 static void put_sql_name(const char *name) {
   if (!sql_needs_name_quotes(name)) {
     put_text(name);
@@ -517,6 +554,10 @@ void print_sql_insert(const FILE_RECORD *record, const IPTC_LIST *iptc, XMP_RECO
     pseudo_field_value(r, &value);
     fill(slot, pseudo_fields[r].nickname, value, pseudo_fields[r].text != 0);
   }
+
+  // Two rows may share a nickname; a column is named once in a command (the
+  // first position keeps it), as databases refuse or overwrite a repeated one.
+  drop_repeated_names(highest);
 
   if (highest < 0) {  // "INSERT ... () VALUES ()" is no valid command
     put_text("INSERT INTO pictures DEFAULT VALUES;\n\n");

@@ -267,6 +267,12 @@ TEST_F(ShowOutputTest, SqlInsert) {
             "    '12',\n"
             "    'O''Brien''); DROP TABLE pictures; --'\n"
             ");\n\n");
+  // Two rows with one nickname: the column is named once, the first keeps it.
+  select("cn-af-*");
+  exif_file_record.field_count = 0;
+  push(GROUP_CANON, 0x0026, "second");
+  push(GROUP_CANON, 0x0012, "first");
+  EXPECT_EQ(sql(), "INSERT INTO pictures (\n    \"cn-af-info\"\n) VALUES (\n    'first'\n);\n\n");
 }
 
 }  // namespace
