@@ -1,6 +1,7 @@
 // The display format of pixshow.
 #include "listing/show_display.h"
 
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +45,7 @@ static int chars_of_locale() {
 
 // Bytes of the character at p (at least 1, at most avail). A byte that does
 // not begin a valid character counts as a character of its own.
-static size_t char_bytes(const char *p, size_t avail) {
+static inline size_t char_bytes(const char *p, size_t avail) {
   const unsigned char c = (unsigned char)*p;
   if (c < 0x80 || avail < 2) return 1;
   switch (chars_of_locale()) {
@@ -84,14 +85,27 @@ static bool is_break_char(char c) { return c == ' ' || c == '.' || c == ',' || c
 
 bool wrap_has_newline(const char *text) { return strpbrk(text, "\r\n") != nullptr; }
 
-size_t wrap_break_point(const char *text, int width) {
+// The break point of text (total bytes) for a line of width characters.
+static size_t break_point(const char *text, size_t total, int width) {
   if (width < 1) width = 1;
-  const size_t total = strlen(text);
+  const size_t w = (size_t)width;
+  // Plain ASCII (the usual case): characters are bytes.
+  size_t ascii = 0;
+  while (ascii < total && ascii <= w && (unsigned char)text[ascii] < 0x80) ascii++;
+  if (ascii == total || ascii > w) {
+    const size_t n = total < w ? total : w;
+    for (size_t i = 0; i < n; i++)
+      if (is_line_break(text[i])) return i + 1;
+    if (total <= w) return total;
+    for (size_t i = n - 1; i > n / 2; i--)
+      if (is_break_char(text[i])) return i + 1;
+    return n;
+  }
   // Byte offsets of the first width characters and of the one behind them.
   size_t offset[DISPLAY_VALUE_WIDTH + 2];
   size_t n = 0, at = 0;
   offset[0] = 0;
-  while (n < (size_t)width && n <= DISPLAY_VALUE_WIDTH && at < total) {
+  while (n < w && n <= DISPLAY_VALUE_WIDTH && at < total) {
     at += char_bytes(text + at, total - at);
     offset[++n] = at;
   }
@@ -103,57 +117,86 @@ size_t wrap_break_point(const char *text, int width) {
   return offset[n];
 }
 
+size_t wrap_break_point(const char *text, int width) {
+  return break_point(text, strlen(text), width);
+}
+
 // ---------------------------------------------------------------------------
 // Field lines
 
-// Appends text cut or padded with blanks to exactly width characters.
-static void append_fitted(std::string *out, const char *text, size_t width) {
-  size_t chars = 0, at = 0;
+// Copies text cut or padded with blanks to exactly width characters to out;
+// returns the bytes written (at most MB_LEN_MAX x width).
+static size_t put_fitted(char *out, const char *text, size_t width) {
+  size_t chars = 0, at = 0, used = 0;
   const size_t total = strlen(text);
   while (chars < width && at < total) {
-    size_t n = char_bytes(text + at, total - at);
-    out->append(text + at, n);
+    size_t n = (unsigned char)text[at] < 0x80 ? 1 : char_bytes(text + at, total - at);
+    memcpy(out + used, text + at, n);
+    used += n;
     at += n;
     chars++;
   }
-  out->append(width - chars, ' ');
+  memset(out + used, ' ', width - chars);
+  return used + (width - chars);
+}
+
+// True when text holds more than width characters (counted only that far).
+static bool more_chars_than(const char *text, size_t bytes, size_t width) {
+  if (bytes <= width) return false;
+  size_t chars = 0;
+  for (size_t at = 0; at < bytes; chars++) {
+    if (chars == width) return true;
+    at += (unsigned char)text[at] < 0x80 ? 1 : char_bytes(text + at, bytes - at);
+  }
+  return false;
 }
 
 void print_display_field(int level, const char *name, const char *value) {
   if (level < 1) level = 1;
   if (level > DISPLAY_MAX_LEVEL) level = DISPLAY_MAX_LEVEL;
-  const int indent = 2 * (level - 1);             // indentation text of the level
-  const int width = DISPLAY_VALUE_WIDTH - indent;  // the value column
-  static std::string column, line;
-  column.assign((size_t)(indent + 2), ' ');
-  append_fitted(&column, name, (size_t)(DISPLAY_COLUMN_WIDTH - 2 - (indent + 2)));
-  column += ": ";
+  const size_t indent = 2 * (size_t)(level - 1);         // indentation text of the level
+  const int width = DISPLAY_VALUE_WIDTH - (int)indent;   // the value column
+  const size_t name_width = DISPLAY_COLUMN_WIDTH - 2 - (indent + 2);
+  // One line: the column (34 characters of at most MB_LEN_MAX bytes each),
+  // the indentation and a piece of at most 45 characters.
+  char line[MB_LEN_MAX * DISPLAY_COLUMN_WIDTH + 2 * DISPLAY_MAX_LEVEL + MB_LEN_MAX * DISPLAY_VALUE_WIDTH + 2];
+  char column[MB_LEN_MAX * DISPLAY_COLUMN_WIDTH];
+  memset(column, ' ', indent + 2);
+  size_t column_bytes = indent + 2;
+  column_bytes += put_fitted(column + column_bytes, name, name_width);
+  column[column_bytes++] = ':';
+  column[column_bytes++] = ' ';
 
   const char *rest = value;
+  size_t rest_bytes = strlen(value);
+  const char *next_break = strpbrk(rest, "\r\n");  // looked for again once passed
   bool first = true;
-  auto write_piece = [&](const char *piece, size_t n) {
-    if (n > 0 && is_line_break(piece[n - 1])) n--;
-    line.clear();
-    if (first)
-      line += column;
-    else
-      line.append(DISPLAY_COLUMN_WIDTH, ' ');
-    line.append((size_t)indent, ' ');
-    line.append(piece, n);
-    line += '\n';
-    fwrite(line.data(), 1, line.size(), stdout);
+  auto write_piece = [&](size_t n) {
+    size_t piece = n;
+    if (piece > 0 && is_line_break(rest[piece - 1])) piece--;
+    size_t used;
+    if (first) {
+      memcpy(line, column, column_bytes);
+      used = column_bytes;
+    } else {
+      memset(line, ' ', DISPLAY_COLUMN_WIDTH);
+      used = DISPLAY_COLUMN_WIDTH;
+    }
+    memset(line + used, ' ', indent);
+    used += indent;
+    memcpy(line + used, rest, piece);
+    used += piece;
+    line[used++] = '\n';
+    fwrite(line, 1, used, stdout);
     first = false;
-  };
-  auto longer_than_width = [&](const char *text) {
-    size_t bytes = strlen(text);
-    return bytes > (size_t)width && display_char_count(text, bytes) > (size_t)width;
+    rest += n;
+    rest_bytes -= n;
+    if (next_break && next_break < rest) next_break = strpbrk(rest, "\r\n");
   };
   do {
-    size_t n = wrap_break_point(rest, width);
-    write_piece(rest, n);
-    rest += n;
-  } while (longer_than_width(rest) || wrap_has_newline(rest));
-  if (*rest) write_piece(rest, strlen(rest));
+    write_piece(break_point(rest, rest_bytes, width));
+  } while (more_chars_than(rest, rest_bytes, (size_t)width) || next_break);
+  if (rest_bytes > 0) write_piece(rest_bytes);
 }
 
 // ---------------------------------------------------------------------------
