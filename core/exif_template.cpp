@@ -245,7 +245,8 @@ EXIF_ERROR template_expand_name(const char *tmpl, int length, char *buffer, uint
     TEMPLATE_ENGINE e;
     engine_init(&e, tmpl, length, TEMPLATE_FILE, buffer, size);
     e.name_mode = 1;
-    e.replacement = replacement;
+    // A separator as replacement would let values name directories again.
+    e.replacement = replacement == '/' || replacement == '\\' || replacement == 0 ? '-' : replacement;
     expand(&e);
     end_component(&e);
     *e.out = 0;

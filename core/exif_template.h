@@ -75,7 +75,8 @@ EXIF_ERROR template_expand(const char *tmpl, int length, uint16_t section, char 
 // bytes). Values get no quote escaping, and cannot name directories: a '/'
 // or '\' in a value becomes the replacement character, and so do the dots of
 // a path component made only of dots ("." or "..") that a value took part
-// in (a replacement of '.' is taken as '_' there). Returns 0; 45 when no
+// in (a replacement of '.' is taken as '_' there; one of '/', '\' or NUL
+// as '-'). Returns 0; 45 when no
 // substitution wrote anything (every field was absent or empty) or the
 // name's last component is empty or dots only; 8 when the name did not fit
 // the buffer (it holds the cut name then).

@@ -43,9 +43,10 @@ TEST(FileNames, NumberedNames) {
         make_numbered_name(c.name, c.n, out);
         EXPECT_STREQ(out, c.expected);
     }
-    char small[12];
-    EXPECT_EQ(make_numbered_name_sized("photo.jpg", 3, small, sizeof small), -1);
-    EXPECT_EQ(make_numbered_name_sized("photo.jpg", 3, small, 13), 0);
+    char small[13];  // "photo(3).jpg" and its NUL
+    EXPECT_EQ(make_numbered_name_sized("photo.jpg", 3, small, sizeof small - 1), -1);
+    EXPECT_EQ(make_numbered_name_sized("photo.jpg", 3, small, sizeof small), 0);
+    EXPECT_STREQ(small, "photo(3).jpg");
 }
 
 TEST(FileNames, ExtensionsAndParts) {

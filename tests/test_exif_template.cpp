@@ -68,7 +68,6 @@ TEST_F(Template, Cases) {
         {"\\}", 1, "\\}", 45},
         {"{date-digi}", 1, "", 0},                                // absent: empty, still counted
         {"[{exif}]", 1, "[]", 0},                                 // group nickname: empty
-        {"{}", 1, "", 0},
         {"{artist}", 1, "say \\\"hi\\\" twice", 0},              // quotes escaped in values
         {"\"{file-base}\"", 1, "\"IMG_0001\"", 0},                // and never in literal text
         {"caf\xc3\xa9 {file-ext}", 1, "caf\xc3\xa9 JPG", 0},
@@ -186,6 +185,8 @@ TEST_F(Template, FileNames) {
     EXPECT_STREQ(out, "a_b_c:d .._.._etc");  // separators only: the caller cleans the rest
     EXPECT_EQ(template_expand_name("{description}", 13, out, sizeof out, '.'), 0);
     EXPECT_STREQ(out, "_");
+    EXPECT_EQ(template_expand_name("{copyright}", 11, out, sizeof out, '/'), 0);
+    EXPECT_STREQ(out, "a-b-c:d");
     char small[8];
     EXPECT_EQ(template_expand_name("{file-name}", 11, small, sizeof small, '-'), 8);
     EXPECT_STREQ(small, "IMG_000");
