@@ -318,8 +318,8 @@ TEST_F(ShowMainTest, XmpOutputIsXml) {
       "import sys, xml.dom.minidom\n"
       "xml.dom.minidom.parse(sys.argv[1])\n");
   int packets = 0;
-  for (const char *name : {"XMP.jpg", "ExifTool.jpg", "MWG.jpg", "Reagan.jpg", "DSC_3079.jpg",
-                           "Reagan.tiff", "exiv2-bug922.tif"}) {
+  for (const char *name : {"XMP.jpg", "FurnaceCreekInn.jpg", "MWG.jpg", "Reagan.jpg", "DSC_3079.jpg",
+                           "Reagan.tiff", "PhotoMechanic.jpg"}) {
     SCOPED_TRACE(name);
     RUN r = run({"-o", "x", cameras + "/" + name});
     if (r.out.empty()) continue;
@@ -348,10 +348,11 @@ std::string golden(const std::string &name) {
 TEST_F(ShowMainTest, GoldenOutputs) {
   const std::string cameras = show_support::camera_dir();
   if (cameras.empty()) GTEST_SKIP() << "no camera files";
-  const std::vector<std::string> files = {"Canon.jpg", "IPTC.jpg", "MWG.jpg", "Ricoh.jpg"};
+  const std::vector<std::string> files = {"Canon.jpg", "PhotoMechanic.jpg", "MWG.jpg", "Ricoh.jpg"};
   struct {
     const char *golden;
     std::vector<std::string> args;
+    std::vector<std::string> only;  // other files than the common ones
   } cases[] = {
       {"display.txt", {}},
       {"display-dn.txt", {"-o", "dn", "-f", "iptc,xmp"}},
@@ -362,12 +363,12 @@ TEST_F(ShowMainTest, GoldenOutputs) {
       {"sql.txt", {"-o", "s"}},
       {"template.txt",
        {"-o", "t", "-s", "{exif-head}\nfiles:\n{exif-file}\n{file-name} {make} [{model}] {date-taken}\n{exif-tail}\nend\n"}},
-      {"xmp.txt", {"-q", "-o", "x"}},
+      {"xmp.txt", {"-q", "-o", "x"}, {"Canon.jpg", "PhotoMechanic.jpg", "DSC_3079.jpg"}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.golden);
     std::vector<std::string> args = c.args;
-    for (const std::string &f : files) args.push_back(f);
+    for (const std::string &f : c.only.empty() ? files : c.only) args.push_back(f);
     RUN r = run_pixshow(cameras, args, "");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, golden(c.golden));
