@@ -352,7 +352,7 @@ TEST_F(ShowMainTest, GoldenOutputs) {
   struct {
     const char *golden;
     std::vector<std::string> args;
-    std::vector<std::string> only;  // other files than the common ones
+    std::vector<std::string> only = {};  // other files than the common ones
   } cases[] = {
       {"display.txt", {}},
       {"display-dn.txt", {"-o", "dn", "-f", "iptc,xmp"}},
