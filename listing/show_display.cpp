@@ -89,17 +89,20 @@ bool wrap_has_newline(const char *text) { return strpbrk(text, "\r\n") != nullpt
 static size_t break_point(const char *text, size_t total, int width) {
   if (width < 1) width = 1;
   const size_t w = (size_t)width;
-  // Plain ASCII (the usual case): characters are bytes.
-  size_t ascii = 0;
-  while (ascii < total && ascii <= w && (unsigned char)text[ascii] < 0x80) ascii++;
-  if (ascii == total || ascii > w) {
-    const size_t n = total < w ? total : w;
-    for (size_t i = 0; i < n; i++)
-      if (is_line_break(text[i])) return i + 1;
+  // Plain ASCII (the usual case): characters are bytes. One pass finds the
+  // first line break too.
+  const size_t n_ascii = total < w ? total : w;
+  size_t i = 0;
+  for (; i < n_ascii; i++) {
+    const unsigned char c = (unsigned char)text[i];
+    if (c >= 0x80) break;
+    if (c == '\r' || c == '\n') return i + 1;
+  }
+  if (i == n_ascii) {  // the first width characters are all ASCII
     if (total <= w) return total;
-    for (size_t i = n - 1; i > n / 2; i--)
-      if (is_break_char(text[i])) return i + 1;
-    return n;
+    for (size_t k = w - 1; k > w / 2; k--)
+      if (is_break_char(text[k])) return k + 1;
+    return w;
   }
   // Byte offsets of the first width characters and of the one behind them.
   size_t offset[DISPLAY_VALUE_WIDTH + 2];
@@ -157,9 +160,7 @@ void print_display_field(int level, const char *name, const char *value) {
   const size_t indent = 2 * (size_t)(level - 1);         // indentation text of the level
   const int width = DISPLAY_VALUE_WIDTH - (int)indent;   // the value column
   const size_t name_width = DISPLAY_COLUMN_WIDTH - 2 - (indent + 2);
-  // One line: the column (34 characters of at most MB_LEN_MAX bytes each),
-  // the indentation and a piece of at most 45 characters.
-  char line[MB_LEN_MAX * DISPLAY_COLUMN_WIDTH + 2 * DISPLAY_MAX_LEVEL + MB_LEN_MAX * DISPLAY_VALUE_WIDTH + 2];
+  // The column: 34 characters of at most MB_LEN_MAX bytes each.
   char column[MB_LEN_MAX * DISPLAY_COLUMN_WIDTH];
   memset(column, ' ', indent + 2);
   size_t column_bytes = indent + 2;
@@ -170,24 +171,20 @@ void print_display_field(int level, const char *name, const char *value) {
   const char *rest = value;
   size_t rest_bytes = strlen(value);
   const char *next_break = strpbrk(rest, "\r\n");  // looked for again once passed
+  // All lines of the field are gathered and written at once.
+  static std::string out;
+  out.clear();
   bool first = true;
   auto write_piece = [&](size_t n) {
     size_t piece = n;
     if (piece > 0 && is_line_break(rest[piece - 1])) piece--;
-    size_t used;
-    if (first) {
-      memcpy(line, column, column_bytes);
-      used = column_bytes;
-    } else {
-      memset(line, ' ', DISPLAY_COLUMN_WIDTH);
-      used = DISPLAY_COLUMN_WIDTH;
-    }
-    memset(line + used, ' ', indent);
-    used += indent;
-    memcpy(line + used, rest, piece);
-    used += piece;
-    line[used++] = '\n';
-    fwrite(line, 1, used, stdout);
+    if (first)
+      out.append(column, column_bytes);
+    else
+      out.append(DISPLAY_COLUMN_WIDTH, ' ');
+    out.append(indent, ' ');
+    out.append(rest, piece);
+    out += '\n';
     first = false;
     rest += n;
     rest_bytes -= n;
@@ -197,6 +194,7 @@ void print_display_field(int level, const char *name, const char *value) {
     write_piece(break_point(rest, rest_bytes, width));
   } while (more_chars_than(rest, rest_bytes, (size_t)width) || next_break);
   if (rest_bytes > 0) write_piece(rest_bytes);
+  fwrite(out.data(), 1, out.size(), stdout);
 }
 
 // ---------------------------------------------------------------------------
