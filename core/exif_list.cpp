@@ -176,7 +176,8 @@ static const char *find_closing_quote(const char *p, const char *end, char quote
 }
 
 // Copies the quoted text [start, stop) (stop at the closing quote) into out,
-// unescaped, at most cap characters. An empty quoted text is a single blank.
+// unescaped, at most cap characters. An empty quoted text is a single blank
+// (list_scan_token gives the empty value itself instead).
 static void copy_quoted(const char *start, const char *stop, char quote, char *out, int cap) {
   if (start == stop) {
     strcpy(out, " ");
@@ -260,7 +261,10 @@ int list_scan_token(const char **pos, const char *end, char *token) {
             scan_state = ST_QUOTED;
             goto end_of_text;
           }
-          copy_quoted(p + 1, close, quote, token, LIST_VALUE_MAX);
+          if (close == p + 1)
+            token[0] = '\0';  // "" is the empty value, so that it round-trips
+          else
+            copy_quoted(p + 1, close, quote, token, LIST_VALUE_MAX);
           scan_state = ST_START;
           *pos = close + 1;
           return LIST_TOKEN_VALUE;

@@ -35,9 +35,9 @@ namespace pixlore {
 // every quote" form. The scanner keeps the first 2000 characters of a value
 // as it reads them (escapes undone), so a writer need not cut a field value;
 // one that must cuts only between whole characters of the written form and
-// never inside a backslash run. The empty value is the one value that does
-// not come back: an empty quoted value reads as a single blank. The scanner
-// never changes the list text.
+// never inside a backslash run. An empty quoted value ("") reads as the
+// empty value, so it comes back too (an empty quoted item of list_next_item
+// reads as a single blank). The scanner never changes the list text.
 
 constexpr int LIST_NAME_MAX = 50;     // characters of a name token
 constexpr int LIST_VALUE_MAX = 2000;  // characters of a value token or an item

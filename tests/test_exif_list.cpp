@@ -70,7 +70,7 @@ TEST_F(ListTest, PairsAndComplaints) {
       {"title='say \\'hi\\''", '\'', {{"title", "say 'hi'"}}, ""},
       {"path='D:\\dir'", '\'', {{"path", "D:\\dir"}}, ""},
       {"path=\"a\\\\b\"", '"', {{"path", "a\\\\b"}}, ""},
-      {"e=\"\",f=1", '"', {{"e", " "}, {"f", "1"}}, ""},
+      {"e=\"\",f=1", '"', {{"e", ""}, {"f", "1"}}, ""},
       {"q=\"a,b=c\nd\"", '"', {{"q", "a,b=c\nd"}}, ""},
       {"a==1", '"', {{"a", "1"}}, "Unexpected duplicate '=' ignored\n"},
       {"a=1=2", '"', {{"a", "1"}},
@@ -141,7 +141,7 @@ TEST_F(ListTest, TokensOneByOne) {
   EXPECT_STREQ(token, "a");
   EXPECT_EQ(pos, text + 2);  // behind the '=' that ended the name
   EXPECT_EQ(list_scan_token(&pos, end, token), LIST_TOKEN_VALUE);
-  EXPECT_STREQ(token, " ");  // the empty quoted value
+  EXPECT_STREQ(token, "");  // the empty quoted value
   EXPECT_EQ(pos, text + 4);
   EXPECT_EQ(list_scan_token(&pos, end, token), LIST_TOKEN_NAME);
   EXPECT_STREQ(token, "b");

@@ -1,0 +1,257 @@
+// pixshow's main loop and directory walk.
+#include "listing/show_main.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "blocks/iptc.h"
+#include "blocks/xmp.h"
+#include "core/exif_blocks.h"
+#include "core/exif_charset.h"
+#include "core/exif_fileio.h"
+#include "core/exif_getopt.h"
+#include "core/exif_names.h"
+#include "core/exif_read.h"
+#include "core/exif_record.h"
+#include "core/exif_template.h"
+#include "core/exif_version.h"
+#include "core/exif_win.h"
+#include "core/pixlore.h"
+#include "listing/show_display.h"
+#include "listing/show_extract.h"
+#include "listing/show_options.h"
+#include "listing/show_output.h"
+
+namespace pixlore {
+
+static char saved_dir[SHOW_PATH_SIZE];    // working directory at start-up
+static char base_display[SHOW_PATH_SIZE]; // saved_dir with /a, else empty
+static int saved_dir_fd = -1;             // descriptor of saved_dir
+
+static void no_created_list() {
+  exif_error("Error: Can't allocate memory for created file list\n");
+  exif_exit(EXIF_EXIT_FATAL);
+}
+
+void pixshow_file_road(const char *display, const char *name, CREATED_LIST *created,
+                       bool from_walk) {
+  const SHOW_OPTIONS &o = show_options;
+  FILE_RECORD *record = nullptr;
+  IPTC_LIST *iptc = nullptr;
+  XMP_RECORD *xmp = nullptr;
+  EXIF_ERROR r = exif_read_file(display, name, nullptr, 0, &record, &iptc, &xmp, 1);
+  if (r == EXIF_ERR_NOT_IMAGE_FILE) {
+    if (!from_walk) exif_error("Error: Cannot extract EXIF fields: %s\n", exif_strerror(r));
+  } else if (r == EXIF_ERR_OPEN_FILE) {
+    // Nothing was read (the reader said why): nothing to list or extract.
+  } else if (r == EXIF_ERR_NO_EXIF && iptc->count == 0 && xmp->count == 0 &&
+             record->audio_offset == 0 && !o.list_empty_files) {
+    exif_warning("Warning: Image file %s does not contain any meta data.\n", record->path);
+  } else if (o.do_thumbnail || o.do_audio || o.do_exif_save) {
+    if (o.do_thumbnail) extract_thumbnail(record, created);
+    if (o.do_audio) extract_audio(record);
+    if (o.do_exif_save) exif_save(record->file_name, record->path, created);
+  } else {
+    switch (o.out_format) {
+      case SHOW_FORMAT_DISPLAY: print_display(record, iptc, xmp); break;
+      case SHOW_FORMAT_LIST: print_list(record, iptc, xmp); break;
+      case SHOW_FORMAT_SQL: print_sql_insert(record, iptc, xmp); break;
+      case SHOW_FORMAT_TEMPLATE: print_template(); break;
+      case SHOW_FORMAT_XMP: print_serialised_xmp(xmp); break;
+      default: break;
+    }
+  }
+  if (xmp) xmp_free_record(xmp);
+}
+
+// Kind of a directory entry, links resolved only to tell a linked regular
+// file (processed like one) from anything else (passed over).
+enum { ENTRY_FILE, ENTRY_DIRECTORY, ENTRY_SKIP };
+
+static int entry_kind(const DIR_ENTRY *e) {
+  struct stat st;
+  switch (e->type) {
+    case DIR_TYPE_FILE: return ENTRY_FILE;
+    case DIR_TYPE_DIR: return ENTRY_DIRECTORY;
+    case DIR_TYPE_LINK:
+      return stat(e->name, &st) == 0 && S_ISREG(st.st_mode) ? ENTRY_FILE : ENTRY_SKIP;
+    case DIR_TYPE_UNKNOWN:
+      if (lstat(e->name, &st) != 0) return ENTRY_SKIP;
+      if (S_ISREG(st.st_mode)) return ENTRY_FILE;
+      if (S_ISDIR(st.st_mode)) return ENTRY_DIRECTORY;
+      if (S_ISLNK(st.st_mode) && stat(e->name, &st) == 0 && S_ISREG(st.st_mode)) return ENTRY_FILE;
+      return ENTRY_SKIP;
+    default: return ENTRY_SKIP;
+  }
+}
+
+void pixshow_walk_directory(char *display, const char *name, uint8_t recurse) {
+  const size_t display_length = strlen(display);
+  int parent_fd = -1;
+  if (strcmp(name, ".") != 0) {
+    size_t need = display_length + (display_length ? 1 : 0) + strlen(name);
+    if (need >= (size_t)SHOW_PATH_SIZE) {
+      exif_error("Error: Can't open directory %s/%s: %s\n", display, name, strerror(ENAMETOOLONG));
+      return;
+    }
+    // Entered through a descriptor opened without following a link, and
+    // left through one of the directory it was entered from.
+    parent_fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = parent_fd < 0 ? -1 : openat(parent_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || fchdir(fd) != 0) {
+      exif_error("Error: Can't open directory %s%s%s: %s\n", display, display_length ? "/" : "",
+                 name, strerror(errno));
+      if (fd >= 0) close(fd);
+      if (parent_fd >= 0) close(parent_fd);
+      return;
+    }
+    close(fd);
+    if (display_length) strcat(display, "/");
+    strcat(display, name);
+  }
+
+  CREATED_LIST *created = created_list_new(__LINE__);
+  if (!created) no_created_list();
+  DIR_LISTING *listing = dir_open(".");
+  if (!listing) {
+    exif_error("Error: Can't open directory %s:%s\n", display, strerror(errno));
+  } else {
+    for (DIR_ENTRY *e = dir_read(listing); e != nullptr; e = dir_read(listing)) {
+      switch (entry_kind(e)) {
+        case ENTRY_DIRECTORY:
+          if (recurse) pixshow_walk_directory(display, e->name, recurse);
+          break;
+        case ENTRY_FILE:
+          if (!created_list_contains(created, e->name))
+            pixshow_file_road(display, e->name, created, true);
+          break;
+        default:
+          break;
+      }
+    }
+    dir_close(listing);
+  }
+  created_list_free(created);
+
+  if (parent_fd >= 0) {
+    if (fchdir(parent_fd) != 0) {
+      // Going on anywhere else would list files of the wrong directory.
+      exif_error("Error: Can't return to directory %s: %s\n", display, strerror(errno));
+      exif_exit(EXIF_EXIT_LIMIT);
+    }
+    close(parent_fd);
+  }
+  display[display_length] = '\0';
+}
+
+// The display directory of an operand: the absolute working directory with
+// /a, else the text given (without trailing '/', which the display path
+// adds).
+static void operand_display(const char *given, char *display) {
+  if (show_options.absolute_paths) {
+    if (!get_current_dir(display, SHOW_PATH_SIZE)) snprintf(display, SHOW_PATH_SIZE, "%s", given);
+    return;
+  }
+  snprintf(display, SHOW_PATH_SIZE, "%s", given);
+  size_t n = strlen(display);
+  while (n > 1 && display[n - 1] == '/') display[--n] = '\0';
+}
+
+static void run_operand(const char *operand, CREATED_LIST *created) {
+  static char display[SHOW_PATH_SIZE];
+  static char directory[SHOW_PATH_SIZE], name[SHOW_PATH_SIZE];
+  if (strlen(operand) >= (size_t)SHOW_PATH_SIZE) {
+    exif_error("Error: Can't open directory %s\n", operand);
+    return;
+  }
+  switch (get_path_type(operand)) {
+    case PATH_DIRECTORY:
+    case PATH_DOT:
+    case PATH_DOTDOT:
+      if (chdir(operand) != 0) {
+        exif_error("Error: Can't open directory %s\n", operand);
+        return;
+      }
+      operand_display(operand, display);
+      pixshow_walk_directory(display, ".", show_options.recurse);
+      break;
+    case PATH_FILE:
+      if (split_dir_name(operand, directory, name) != 0) {
+        exif_error("Error: Can't open directory %s\n", operand);
+        return;
+      }
+      if (directory[0] != '\0') {
+        if (chdir(directory) != 0) {
+          exif_error("Error: Can't open directory %s\n", directory);
+          return;
+        }
+        operand_display(directory, display);
+      } else {
+        snprintf(display, sizeof display, "%s", base_display);
+      }
+      pixshow_file_road(display, name, created, false);
+      break;
+    default:  // reported by get_path_type
+      break;
+  }
+}
+
+int pixshow_main(int argc, char16_t *const wargv[]) {
+  const uint8_t debug = (argc > 0 && wargv[0] && wargv[0][0] == u'+') ? 1 : 0;
+  init_settings(debug, 1);
+  iptc_startup();
+  xmp_startup();
+
+  char **argv = nullptr;
+  int first = pixshow_parse_options(argc, wargv, &argv);
+  const SETTINGS *s = exif_settings;
+  if (s->trace) {
+    printf("File In Character Set : %s\n", codepage_name(s->cmd_in_cp));
+    printf("File Out Character Set: %s\n", codepage_name(s->cmd_cp));
+    printf("EXIF Character Set    : %s\n", codepage_name(s->exif_cp));
+    printf("IPTC Character Set    : %s\n", codepage_name(s->iptc_cp));
+  }
+  if (first < 0) exif_exit(EXIF_EXIT_LIMIT);
+  const SHOW_OPTIONS &o = show_options;
+  if (o.show_help) {
+    pixshow_usage();
+    exif_exit(0);
+  }
+  if (o.show_charsets) {
+    print_charsets();
+    exif_exit(0);
+  }
+  if (o.show_version) {
+    print_version("pixshow");
+    exif_exit(0);
+  }
+
+  if (!get_current_dir(saved_dir, sizeof saved_dir)) saved_dir[0] = '\0';
+  saved_dir_fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  snprintf(base_display, sizeof base_display, "%s", o.absolute_paths ? saved_dir : "");
+
+  if (o.out_format == SHOW_FORMAT_LIST && o.list_variant == LIST_HEADER) print_list_header();
+  if (o.template_text) template_expand(o.template_text, o.template_length, 0, nullptr, 0);
+  CREATED_LIST *created = created_list_new(__LINE__);
+  if (!created) no_created_list();
+
+  for (int i = first; i < argc; i++) {
+    run_operand(argv[i], created);
+    if (saved_dir_fd < 0 || fchdir(saved_dir_fd) != 0)
+      exif_error("Error: Can't open directory %s\n", saved_dir);
+  }
+
+  if (o.template_text) template_expand(o.template_text, o.template_length, 2, nullptr, 0);
+  created_list_free(created);
+  show_options_reset();  // releases the template block
+  if (saved_dir_fd >= 0) close(saved_dir_fd);
+  free_argv(argv);
+  fflush(stdout);
+  return 0;
+}
+
+}  // namespace pixlore
