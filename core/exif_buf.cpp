@@ -10,6 +10,34 @@
 
 namespace pixlore {
 
+// The read window and the length of its leading part that may hold other
+// than zeros; everything behind that part is zero.
+static uint8_t *read_window = nullptr;
+static int64_t read_window_used = 0;
+
+uint8_t *buf_read_window() {
+    if (read_window == nullptr) {
+        read_window = (uint8_t *)EXIF_MALLOC(BUF_READ_WINDOW, EXIF_OWNER_CB);
+        if (read_window == nullptr) return nullptr;
+        memset(read_window, 0, (size_t)BUF_READ_WINDOW);
+        read_window_used = 0;
+    }
+    return read_window;
+}
+
+// Bytes of buffer from `from` on that may hold data: all of them, except in
+// the read window, where only its used part does.
+static int64_t used_length(const uint8_t *buffer, int64_t length) {
+    if (buffer != read_window || read_window == nullptr) return length;
+    return read_window_used < length ? read_window_used : length;
+}
+
+// A write through a cursor over the read window extends its used part.
+static void note_written(const BUF_CURSOR *c) {
+    if (c->start == read_window && read_window != nullptr && c->pos > read_window_used)
+        read_window_used = c->pos < BUF_READ_WINDOW ? c->pos : BUF_READ_WINDOW;
+}
+
 void buf_init(BUF_CURSOR *c, MFILE *file, uint8_t *buffer, int64_t length, int64_t file_offset) {
     c->errors = 0;
     c->file = file;
@@ -190,6 +218,7 @@ EXIF_ERROR buf_put2(BUF_CURSOR *c, uint16_t value) {
         p[1] = (uint8_t)(value >> 8);
     }
     c->pos += 2;
+    note_written(c);
     return EXIF_OK;
 }
 
@@ -199,6 +228,7 @@ EXIF_ERROR buf_put2_be(BUF_CURSOR *c, uint16_t value) {
     p[0] = (uint8_t)(value >> 8);
     p[1] = (uint8_t)value;
     c->pos += 2;
+    note_written(c);
     return EXIF_OK;
 }
 
@@ -210,6 +240,7 @@ EXIF_ERROR buf_put4(BUF_CURSOR *c, uint32_t value) {
         p[i] = (uint8_t)(value >> shift);
     }
     c->pos += 4;
+    note_written(c);
     return EXIF_OK;
 }
 
@@ -224,6 +255,7 @@ EXIF_ERROR buf_put_bytes(BUF_CURSOR *c, const void *bytes, uint32_t n) {
     if (!room_to_write(c, n, __LINE__)) return EXIF_ERR_END_OF_BUFFER;
     if (n) memmove(c->start + c->pos, bytes, n);
     c->pos += n;
+    note_written(c);
     return EXIF_OK;
 }
 
@@ -247,13 +279,14 @@ void buf_set_tiff_base_here(BUF_CURSOR *c) { c->tiff_base = c->pos; }
 
 int64_t buf_fill_window(MFILE *file, int64_t file_offset, uint8_t *buffer, int64_t length) {
     if (length <= 0) return 0;
-    if (file == nullptr || file_offset < 0 || mfseek(file, file_offset, SEEK_SET) != 0) {
-        memset(buffer, 0, (size_t)length);
-        return -1;
-    }
-    size_t got = mfread(buffer, 1, (size_t)length, file);
-    if ((int64_t)got < length) memset(buffer + got, 0, (size_t)(length - (int64_t)got));
-    return (int64_t)got;
+    int64_t used = used_length(buffer, length);
+    int64_t got = -1;
+    if (file != nullptr && file_offset >= 0 && mfseek(file, file_offset, SEEK_SET) == 0)
+        got = (int64_t)mfread(buffer, 1, (size_t)length, file);
+    int64_t data = got < 0 ? 0 : got;
+    if (data < used) memset(buffer + data, 0, (size_t)(used - data));
+    if (buffer == read_window && read_window != nullptr) read_window_used = data;
+    return got;
 }
 
 }  // namespace pixlore

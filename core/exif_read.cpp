@@ -123,7 +123,7 @@ EXIF_ERROR exif_read_file(const char *directory, const char *file_name, const ui
     EXIF_ERROR rc = EXIF_OK;
     BUF_CURSOR c;
     memset(&c, 0, sizeof c);
-    uint8_t *window = (uint8_t *)EXIF_MALLOC(EXIF_READ_WINDOW, EXIF_OWNER_CB);
+    uint8_t *window = buf_read_window();
     if (window == nullptr) {
         rc = EXIF_ERR_NO_MEMORY;
     } else {
@@ -165,7 +165,6 @@ EXIF_ERROR exif_read_file(const char *directory, const char *file_name, const ui
     default:
         break;
     }
-    exif_mfree(window, EXIF_OWNER_CB);
     close_exif_file(file);
     if (rc == EXIF_OK && sort) exif_sort_fields(rec);
     return rc;

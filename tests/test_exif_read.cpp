@@ -444,3 +444,25 @@ TEST_F(ExifRead, BlocksInTiffFields) {
     }
     EXPECT_EQ(found, 2);
 }
+
+TEST_F(ExifRead, WindowPastTheFileReadsZerosAfterALargerFile) {
+    // IFD0 with one Make entry of 10 characters at offset `at`.
+    auto tiff = [](uint32_t count, uint32_t at) {
+        return text("II") + le16(42) + le32(8) + le16(1) + le16(0x010F) + le16(2) + le32(count) + le32(at) +
+               le32(0);
+    };
+    Bytes big = tiff(200000, 26) + Bytes(200000, 'A');
+    Read first = read_bytes(big, "big.tif");
+    ASSERT_EQ(first.rc, 0);
+    ASSERT_NE(field(first.rec, 0x010F), nullptr);
+    EXPECT_EQ(field(first.rec, 0x010F)->value[0], 'A');
+    // The small file's value lies past its end, where the big file's bytes
+    // stood in the window: it must read as zeros, not as the earlier file.
+    for (int pass = 0; pass < 2; pass++) {
+        SCOPED_TRACE(pass);
+        Read second = read_bytes(tiff(10, 5000), "small.tif");
+        ASSERT_EQ(second.rc, 0);
+        ASSERT_NE(field(second.rec, 0x010F), nullptr);
+        EXPECT_STREQ(field(second.rec, 0x010F)->value, "");
+    }
+}
