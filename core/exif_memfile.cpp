@@ -30,6 +30,9 @@ MFILE *mfopen_memfile(void *buffer, int capacity, int data_length) {
   f->end = f->base + data_length;
   f->limit = f->base + capacity;
   f->error = 0;
+  f->cached = nullptr;
+  f->cached_length = 0;
+  f->cached_pos = 0;
   return f;
 }
 
@@ -67,8 +70,51 @@ int mfclose(MFILE *f) {
   return result;
 }
 
+// Reads of a cached stream: as fread at the cached position.
+static size_t cached_read(void *dst, size_t size, size_t count, MFILE *f) {
+  if (size == 0 || count == 0) return 0;
+  int64_t left = f->cached_length - f->cached_pos;
+  size_t remaining = left > 0 ? (size_t)left : 0;
+  size_t bytes;
+  if (count > remaining / size) {
+    count = remaining / size;
+    bytes = remaining;  // fread too leaves a partial element's bytes behind
+  } else {
+    bytes = size * count;
+  }
+  if (bytes > 0) memcpy(dst, f->cached + f->cached_pos, bytes);
+  f->cached_pos += (int64_t)bytes;
+  return count;
+}
+
+// Seeks of a cached stream: as fseeko on a file of cached_length bytes.
+static int cached_seek(MFILE *f, int64_t offset, int origin) {
+  int64_t from;
+  switch (origin) {
+    case SEEK_SET: from = 0; break;
+    case SEEK_CUR: from = f->cached_pos; break;
+    case SEEK_END: from = f->cached_length; break;
+    default: errno = EINVAL; return -1;
+  }
+  if ((offset < 0 && offset < -from) || (offset > 0 && offset > INT64_MAX - from)) {
+    errno = EINVAL;
+    return -1;
+  }
+  f->cached_pos = from + offset;
+  return 0;
+}
+
+void mf_cache_stream(MFILE *f, const uint8_t *data, int64_t length) {
+  if (f == nullptr || f->stream == nullptr || data == nullptr || length < 0) return;
+  int64_t pos = (int64_t)ftello(f->stream);
+  f->cached = data;
+  f->cached_length = length;
+  f->cached_pos = pos < 0 ? 0 : pos;
+}
+
 size_t mfread(void *dst, size_t size, size_t count, MFILE *f) {
   f->error = 0;
+  if (f->cached != nullptr) return cached_read(dst, size, count, f);
   if (f->stream != nullptr) return fread(dst, size, count, f->stream);
   if (size == 0 || count == 0) return 0;
   // Room from the bytes that remain, so that no product can pass the buffer.
@@ -87,6 +133,7 @@ size_t mfread(void *dst, size_t size, size_t count, MFILE *f) {
 
 size_t mfwrite(const void *src, size_t size, size_t count, MFILE *f) {
   f->error = 0;
+  if (f->cached != nullptr) return 0;
   if (f->stream != nullptr) return fwrite(src, size, count, f->stream);
   if (size == 0 || count == 0) return 0;
   size_t room = (size_t)(f->limit - f->current);
@@ -100,11 +147,13 @@ size_t mfwrite(const void *src, size_t size, size_t count, MFILE *f) {
 }
 
 int64_t mftell(MFILE *f) {
+  if (f->cached != nullptr) return f->cached_pos;
   if (f->stream != nullptr) return (int64_t)ftello(f->stream);
   return (int64_t)(f->current - f->base);
 }
 
 int mfseek(MFILE *f, int64_t offset, int origin) {
+  if (f->cached != nullptr) return cached_seek(f, offset, origin);
   if (f->stream != nullptr) return fseeko(f->stream, (off_t)offset, origin);
   // Positions are worked out as offsets from the base, in 64 bits; a new
   // position before the base is refused like one past the end.
@@ -143,6 +192,7 @@ int mfseek(MFILE *f, int64_t offset, int origin) {
 }
 
 int mferror(MFILE *f) {
+  if (f->cached != nullptr) return 0;
   if (f->stream != nullptr) return ferror(f->stream);
   return f->error;
 }

@@ -21,6 +21,9 @@ struct MFILE {
   uint8_t *current;  // read/write position
   uint8_t *limit;    // base + capacity; nothing is written at or beyond it
   int error;         // 0, or 22 after a refused seek; cleared by every read and write
+  const uint8_t *cached;  // stream only: the whole file in memory, or null
+  int64_t cached_length;  // bytes in cached
+  int64_t cached_pos;     // read position while cached
 };
 
 constexpr int MFILE_SEEK_ERROR = 22;  // error field after a refused seek
@@ -33,6 +36,13 @@ constexpr int MO_RDWR = 0x0002;
 constexpr int MO_CREAT = 0x0100;
 constexpr int MO_TRUNC = 0x0200;
 constexpr int MO_BINARY = 0x8000;
+
+// Serves every further read, seek and tell of stream f from data, which
+// holds the whole file (length bytes) and must outlive the handle: the
+// stream behaves as before (a seek past the end succeeds and reads nothing,
+// one before the start fails with EINVAL), without a system call. Writes to
+// the handle then write nothing. Used when one read took in a whole file.
+void mf_cache_stream(MFILE *f, const uint8_t *data, int64_t length);
 
 // A memory file over buffer: position at the start, data_length bytes of
 // data, nothing written beyond capacity. Null after a message for a missing

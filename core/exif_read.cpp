@@ -92,6 +92,14 @@ void close_exif_file(MFILE *file) {
         exif_error("Error: Can't close file %s: %s\n", exif_file_record.file_name, strerror(errno));
 }
 
+// A second process-lifetime buffer of the window's size for the whole-file
+// copy (the window itself is refilled while the file is read).
+static uint8_t *whole_file_copy() {
+    static uint8_t *copy = nullptr;
+    if (copy == nullptr) copy = (uint8_t *)EXIF_MALLOC(EXIF_READ_WINDOW, EXIF_OWNER_CB);
+    return copy;
+}
+
 EXIF_ERROR exif_read_file(const char *directory, const char *file_name, const uint8_t *buffer,
                           int64_t buffer_length, FILE_RECORD **record, IPTC_LIST **iptc,
                           XMP_RECORD **xmp, uint8_t sort) {
@@ -130,6 +138,16 @@ EXIF_ERROR exif_read_file(const char *directory, const char *file_name, const ui
         // The window stands for 256 KB whatever the file holds; what lies past
         // its end reads as zeros.
         int64_t got = buf_fill_window(file, 0, window, EXIF_READ_WINDOW);
+        // A file shorter than the window is now wholly in memory: a copy of
+        // it serves every later seek and read of this file (the marker scan
+        // and the block readers seek many times) without a system call.
+        if (got >= 0 && got < EXIF_READ_WINDOW && file->stream != nullptr && !mferror(file)) {
+            uint8_t *copy = whole_file_copy();
+            if (copy != nullptr) {
+                memcpy(copy, window, (size_t)got);
+                mf_cache_stream(file, copy, got);
+            }
+        }
         c.big_endian = 1;
         buf_init(&c, file, window, EXIF_READ_WINDOW, 0);
         if (got < EXIF_MIN_FILE) {

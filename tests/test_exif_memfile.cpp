@@ -210,6 +210,48 @@ TEST_F(DiskTest, StreamHandles) {
   EXPECT_EQ(mfopen(path("missing").c_str(), "rb"), nullptr);
 }
 
+// A stream whose whole file is cached answers seeks, reads and tells as the
+// stream itself does, the same steps giving the same results.
+TEST_F(DiskTest, CachedStreamBehavesAsTheStream) {
+  std::string p = path("c.bin");
+  MFILE *w = mfopen(p.c_str(), "wb");
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(mfwrite("0123456789", 1, 10, w), 10u);
+  ASSERT_EQ(mfclose(w), 0);
+  static const uint8_t data[] = "0123456789";
+  MFILE *plain = mfopen(p.c_str(), "rb");
+  MFILE *cached = mfopen(p.c_str(), "rb");
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(cached, nullptr);
+  char skip[4];
+  ASSERT_EQ(mfread(skip, 1, 3, plain), 3u);
+  ASSERT_EQ(mfread(skip, 1, 3, cached), 3u);
+  mf_cache_stream(cached, data, 10);
+  EXPECT_EQ(mftell(cached), 3);  // the position carries over
+  struct Step {
+    int64_t offset;
+    int origin;
+    size_t size, count;  // then read count elements of size bytes
+  } steps[] = {
+      {4, SEEK_SET, 1, 3},   {-2, SEEK_CUR, 2, 2},   {-3, SEEK_END, 1, 8}, {100, SEEK_SET, 1, 4},
+      {-1, SEEK_SET, 1, 1},  {-20, SEEK_CUR, 1, 1},  {0, SEEK_END, 1, 1},  {-11, SEEK_END, 1, 1},
+      {9, SEEK_SET, 4, 2},   {0, SEEK_SET, 3, 4},
+  };
+  for (const Step &k : steps) {
+    SCOPED_TRACE(std::to_string(k.offset) + "/" + std::to_string(k.origin));
+    EXPECT_EQ(mfseek(cached, k.offset, k.origin) == 0, mfseek(plain, k.offset, k.origin) == 0);
+    EXPECT_EQ(mftell(cached), mftell(plain));
+    char a[16] = {0}, b[16] = {0};
+    EXPECT_EQ(mfread(a, k.size, k.count, cached), mfread(b, k.size, k.count, plain));
+    EXPECT_EQ(std::string(a, sizeof a), std::string(b, sizeof b));
+    EXPECT_EQ(mftell(cached), mftell(plain));
+    EXPECT_EQ(mferror(cached), 0);
+  }
+  EXPECT_EQ(mfwrite("x", 1, 1, cached), 0u);  // a cached stream is only read
+  EXPECT_EQ(mfclose(cached), 0);
+  EXPECT_EQ(mfclose(plain), 0);
+}
+
 TEST_F(DiskTest, DescriptorModes) {
   std::string p = path("t.jpg");
   int live = exif_live_blocks();
