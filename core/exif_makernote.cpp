@@ -207,13 +207,25 @@ int32_t camera_id_from_make(const char* make, const char* model) {
 }
 
 int32_t ifd_link_group(uint32_t parent, uint32_t sequence, int32_t camera) {
+    // The walk asks once per entry, nearly always what it asked last; the
+    // table is constant, so the last answer stays right.
+    static uint32_t last_parent = 0, last_sequence = 0;
+    static int32_t last_camera = -1, last_group = GROUP_GENERIC_IFD;
+    if (camera == last_camera && parent == last_parent && sequence == last_sequence) return last_group;
     int32_t index = (int32_t)(sequence & 0xFFFF);
     int32_t group = GROUP_GENERIC_IFD;
     for (const IFD_LINK* row = ifd_link_table; row->group != GROUP_GENERIC_IFD; row++) {
         if (row->parent != parent || row->index != index) continue;
-        if (row->camera == camera) return row->group;
+        if (row->camera == camera) {
+            group = row->group;
+            break;
+        }
         if (row->camera == 0) group = row->group;
     }
+    last_parent = parent;
+    last_sequence = sequence;
+    last_camera = camera;
+    last_group = group;
     return group;
 }
 
