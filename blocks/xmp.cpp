@@ -539,6 +539,11 @@ int xmp_find_def_by_path(const char *path, int schema)
     for (int row = 0; row < XMP_PROPERTY_END; ++row) {
         if (xmp_properties[row].schema != schema)
             continue;
+        // A row's path ends with its name: build only the paths that can match.
+        const char *name = xmp_properties[row].name;
+        size_t name_length = name != nullptr ? std::strlen(name) : 0;
+        if (name_length > n || std::memcmp(want + n - name_length, name, name_length) != 0)
+            continue;
         xmp_build_path(row, built, (int)sizeof(built));
         if (std::strcmp(built, want) == 0)
             return row;

@@ -46,6 +46,26 @@ static int append(char* out, size_t* len, const char* fmt, ...) {
     return 0;
 }
 
+// Appends " %d" (or "%d" without the blank) of v as append does, without
+// going through printf: long lists of numbers are the usual maker-note value.
+static int append_int(char* out, size_t* len, bool blank, int32_t v) {
+    char piece[16];
+    char* p = piece + sizeof piece;
+    uint32_t u = v < 0 ? 0u - (uint32_t)v : (uint32_t)v;
+    do {
+        *--p = (char)('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (v < 0) *--p = '-';
+    if (blank) *--p = ' ';
+    size_t n = (size_t)(piece + sizeof piece - p);
+    if (*len + n > (size_t)FORMAT_TEXT_MAX) return -1;
+    memcpy(out + *len, p, n);
+    *len += n;
+    out[*len] = '\0';
+    return 0;
+}
+
 static void set_text(char* out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 static void set_text(char* out, const char* fmt, ...) {
     va_list ap;
@@ -135,7 +155,7 @@ void format_raw_value(BUF_CURSOR* c, uint16_t type, uint32_t count, char* out) {
                 v = (int16_t)exif_get2(c);
             else
                 v = (int32_t)exif_get4(c);  // LONG values above 2^31 print negative
-            if (append(out, &len, i == 0 ? "%d" : " %d", v) != 0) break;
+            if (append_int(out, &len, i != 0, v) != 0) break;
         }
         return;
     case DT_URATIONAL:

@@ -110,6 +110,24 @@ TEST(FormatRawDefault, LongListsStopAtTheTextLimitAndAtOverruns) {
     EXPECT_EQ(r.substr(0, 5), "0.50 ");
 }
 
+TEST(FormatRawDefault, NumberListsReadAsPrintfWritesThem) {
+    // Signed longs at the edges, then enough of them to pass the text limit:
+    // the list ends with the last whole number that fits, as "%d" pieces did.
+    std::vector<int32_t> values = {0, 1, -1, 9, 10, -10, 99999, INT32_MAX, INT32_MIN, -2147483647};
+    while (values.size() < 400) values.push_back((int32_t)(values.size() * 7919) - 1000000);
+    Bytes bytes;
+    for (int32_t v : values) bytes = bytes + blob::le32((uint32_t)v);
+    std::string expected;
+    for (size_t i = 0; i < values.size(); i++) {
+        char piece[16];
+        snprintf(piece, sizeof piece, i == 0 ? "%d" : " %d", values[i]);
+        if (expected.size() + strlen(piece) > (size_t)FORMAT_TEXT_MAX) break;
+        expected += piece;
+    }
+    EXPECT_EQ(fmt(RAW, 0, DT_SLONG, (uint32_t)values.size(), bytes), expected);
+    EXPECT_EQ(fmt(DEFAULT, 0, DT_SLONG, 10, bytes), "0 1 -1 9 10 -10 99999 2147483647 -2147483648 -2147483647");
+}
+
 TEST(FormatEnum, ValueListsAndByteLists) {
     static const VALUE_ITEM values[] = {{0, 1, "One", "one", "o"}, {5, 2, "Two for 5", "two", "t"}, {0, 0, nullptr, nullptr, nullptr}};
     static const uint8_t north[] = {'N', 0};
