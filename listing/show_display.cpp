@@ -133,7 +133,17 @@ static size_t put_fitted(char *out, const char *text, size_t width) {
   size_t chars = 0, at = 0, used = 0;
   const size_t total = strlen(text);
   while (chars < width && at < total) {
-    size_t n = (unsigned char)text[at] < 0x80 ? 1 : char_bytes(text + at, total - at);
+    if ((unsigned char)text[at] < 0x80) {
+      // A run of ASCII characters, one byte each, goes over at once.
+      size_t run = 1;
+      while (chars + run < width && at + run < total && (unsigned char)text[at + run] < 0x80) run++;
+      memcpy(out + used, text + at, run);
+      used += run;
+      at += run;
+      chars += run;
+      continue;
+    }
+    size_t n = char_bytes(text + at, total - at);
     memcpy(out + used, text + at, n);
     used += n;
     at += n;
