@@ -17,6 +17,7 @@
 #include "core/exif_record.h"
 #include "core/pixlore.h"
 #include "support/blob.h"
+#include "support/fresh_file.h"
 
 using namespace pixlore;
 
@@ -63,30 +64,15 @@ TEST(PseudoTable, NicknameMatching) {
     EXPECT_EQ(pseudo_find_nickname("file"), -1);
 }
 
-class Pseudo : public testing::Test {
+class Pseudo : public fixtures::FreshFile {
   protected:
-    FILE_RECORD *rec = &exif_file_record;
-    SETTINGS saved;
-    void SetUp() override {
-        saved = *exif_settings;
-        exif_record_reset(rec);
-        iptc_new_file("", "");
-        xmp_reset_record("", "");
-        ASSERT_EQ(exif_record_set_names(rec, "/Photos", "IMG_0001.JPG"), 0);
-    }
-    void TearDown() override { *exif_settings = saved; }
+    void SetUp() override { start("/Photos", "IMG_0001.JPG"); }
     std::string value(const char *nickname, int expected_result = 0) {
         const char *v = nullptr;
         EXPECT_EQ(field_value_by_nickname(nickname, &v), expected_result) << nickname;
         return v ? v : "<none>";
     }
-    void date_taken(const char *text) {
-        int32_t row = catalogue_find_nickname("date-taken");
-        const FIELD_DEF &d = exif_catalogue[row];
-        ASSERT_EQ(push_field(rec, (uint16_t)d.group, 0, 0, d.tag, (uint32_t)row, d.long_name, text, 0, DT_STRING, 20,
-                             nullptr),
-                  0);
-    }
+    void date_taken(const char *text) { field("date-taken", text, 20); }
 };
 
 TEST_F(Pseudo, NameParts) {

@@ -12,32 +12,18 @@
 #include "core/exif_catalogue.h"
 #include "core/exif_record.h"
 #include "core/pixlore.h"
+#include "support/fresh_file.h"
 
 using namespace pixlore;
 
 namespace {
 
-class Template : public testing::Test {
+class Template : public fixtures::FreshFile {
   protected:
-    FILE_RECORD *rec = &exif_file_record;
-    SETTINGS saved;
     void SetUp() override {
-        saved = *exif_settings;
-        exif_record_reset(rec);
-        iptc_new_file("", "");
-        xmp_reset_record("", "");
-        ASSERT_EQ(exif_record_set_names(rec, "/photos", "IMG_0001.JPG"), 0);
+        start("/photos", "IMG_0001.JPG");
         field("artist", "say \"hi\" twice");
         field("date-taken", "2009:07:04 18:05:09");
-    }
-    void TearDown() override { *exif_settings = saved; }
-    void field(const char *nickname, const char *value) {
-        int32_t row = catalogue_find_nickname(nickname);
-        ASSERT_GE(row, 0);
-        const FIELD_DEF &d = exif_catalogue[row];
-        ASSERT_EQ(push_field(rec, (uint16_t)d.group, 0, 0, d.tag, (uint32_t)row, d.long_name, value, 0, DT_STRING,
-                             (uint32_t)strlen(value) + 1, nullptr),
-                  0);
     }
 };
 
