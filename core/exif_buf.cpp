@@ -25,8 +25,8 @@ uint8_t *buf_read_window() {
     return read_window;
 }
 
-// Bytes of buffer from `from` on that may hold data: all of them, except in
-// the read window, where only its used part does.
+// Leading bytes of buffer (length long) that may hold data: all of them,
+// except in the read window, where only its used part does.
 static int64_t used_length(const uint8_t *buffer, int64_t length) {
     if (buffer != read_window || read_window == nullptr) return length;
     return read_window_used < length ? read_window_used : length;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/exif_buf.h"
 #include "core/exif_memfile.h"
 #include "core/pixlore.h"
 
@@ -15,7 +16,7 @@ struct FILE_RECORD;
 struct IPTC_LIST;
 struct XMP_RECORD;
 
-const int64_t EXIF_READ_WINDOW = 0x40000;  // the first read window, 256 KB
+const int64_t EXIF_READ_WINDOW = BUF_READ_WINDOW;  // the first read window, 256 KB
 const int64_t EXIF_MIN_FILE = 6;           // fewer bytes are no image file
 
 // Reads one file into the library's record, IPTC list and XMP record, which
