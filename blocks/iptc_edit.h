@@ -1,0 +1,50 @@
+// IPTC editing: a user's text for an IPTC nickname turned into the dataset's
+// stored bytes (also as a check only, while edit lists are read), and the new
+// APP13 segment built from the file's dataset list: "Photoshop 3.0", one
+// "8BIM" resource per run of IIM datasets and one for every other resource.
+#ifndef PIXLORE_IPTC_EDIT_H
+#define PIXLORE_IPTC_EDIT_H
+
+#include <cstdint>
+
+#include "blocks/iptc.h"
+#include "core/pixlore.h"
+
+namespace pixlore {
+
+struct BUF_CURSOR;
+
+const int IPTC_BLOCK_CAPACITY = 65535;  // bytes of the segment area
+
+// pixamend's new APP13 segment.
+struct IPTC_BLOCK {
+    uint8_t *buffer;           // the segment being built
+    int32_t capacity;          // IPTC_BLOCK_CAPACITY
+    int32_t total_length;      // bytes of the whole segment, marker included
+    uint8_t *resources;        // first byte after "Photoshop 3.0" and its NUL
+    int32_t resources_length;  // bytes of all "8BIM" resources
+    uint8_t *iim;              // first byte of the IIM datasets in the 0x0404 resource
+    int32_t iim_length;        // bytes of the IIM datasets
+};
+
+// The library's one block, over a static area of IPTC_BLOCK_CAPACITY bytes.
+extern IPTC_BLOCK iptc_block;
+
+// Encodes text for dataset-table row `row`. With `validate` set nothing is
+// stored; otherwise *value/*length give the bytes in the IPTC string pool.
+// 0, 54 (cut, still stored) or an EXIF_ERROR.
+EXIF_ERROR iptc_encode_field(int row, const char *text, const uint8_t **value, uint16_t *length, bool validate);
+
+void iptc_block_init(IPTC_BLOCK *block, uint8_t *buffer, int32_t capacity);
+
+// Builds the segment from iptc_list (sorted, removed entries dropped),
+// copying stored values from the source file at path. 0 or a result code.
+EXIF_ERROR iptc_build_block(IPTC_BLOCK *block, const char *path);
+
+// Writes the run of IIM datasets from *index; leaves *index on the last one
+// written. 0 or 26.
+EXIF_ERROR iptc_write_datasets(BUF_CURSOR *cursor, const char *file_name, int *index);
+
+}  // namespace pixlore
+
+#endif

@@ -1,0 +1,109 @@
+// pixamend's edit requests: the three edit tables (EXIF, IPTC, XMP) filled
+// from the /a and /r lists, the edit options the whole writer reads, and the
+// application of the EXIF table to a file's field records.
+#ifndef PIXLORE_EXIF_EDIT_H
+#define PIXLORE_EXIF_EDIT_H
+
+#include <cstdint>
+
+#include "blocks/xmp.h"
+#include "core/exif_record.h"
+#include "core/pixlore.h"
+
+namespace pixlore {
+
+const int EDIT_MAX_ENTRIES = 4000;  // entries of one command line, across the three tables
+const int EDIT_VALUE_SIZE = 2001;   // value text: at most 2000 characters
+const int EDIT_SUBPART_SIZE = 30;   // XMP sub-part: at most 29 characters
+
+const int32_t EDIT_ADD = 0;     // add or replace
+const int32_t EDIT_REMOVE = 1;  // remove
+
+// One request.
+struct EDIT_ENTRY {
+    int32_t action;                    // EDIT_ADD or EDIT_REMOVE
+    uint16_t row;                      // row in the field's own table (FIELD_DEF, IPTC_DATASET_DEF, XMP_PROPERTY_DEF)
+    uint16_t data_type;                // EXIF: the row's DATA_TYPE (16 stored as 4); IPTC: dataset type; XMP: value type
+    char sub_part[EDIT_SUBPART_SIZE];  // XMP: "[n]", "[*]", "[lang]" that followed the nickname, or ""
+    uint8_t encoded[EDIT_VALUE_SIZE];  // EXIF: the encoded value, filled when applied
+    char value[EDIT_VALUE_SIZE];       // value text from the list; "" for removals and block entries
+};
+
+// One edit table; count returns to base_count before each file.
+struct EDIT_TABLE {
+    int32_t count;
+    int32_t base_count;  // entries made from the command line
+    EDIT_ENTRY entries[EDIT_MAX_ENTRIES];
+};
+
+extern EDIT_TABLE exif_edit_table;
+extern EDIT_TABLE iptc_edit_table;
+extern EDIT_TABLE xmp_edit_table;
+
+const int32_t THUMB_NONE = 0;
+const int32_t THUMB_REMOVE = 1;
+const int32_t THUMB_GENERATE = 2;
+const int32_t THUMB_USER_FILE = 3;
+
+// The edit options, set by pixamend's option scan.
+struct EDIT_OPTIONS {
+    uint8_t set_dims;        // /s: the real image size into the EXIF width and height
+    uint8_t erase_exif;      // /e a, /e e
+    uint8_t erase_flashpix;  // /e a, /e f
+    uint8_t drop_app2;       // no option sets it
+    uint8_t erase_iptc;      // /e a, /e i
+    uint8_t erase_xmp;       // /e a, /e x
+    uint8_t backup;          // 1; /b clears it
+    char quote_char;         // '"'; /c
+    int32_t thumb_action;    // THUMB_...
+    uint8_t exif_add, iptc_add, xmp_add;
+    uint8_t exif_remove, iptc_remove, xmp_remove;
+};
+
+// The one instance, with the defaults above.
+extern EDIT_OPTIONS edit_options;
+
+// The options of the edit run in progress (set by each edit run); the writer
+// reads them through this pointer. Points at edit_options at start.
+extern EDIT_OPTIONS *edit_run_options;
+
+// The writer's field rows, found once by find_edit_field_ids.
+struct EDIT_FIELD_ROWS {
+    int th_comp, th_orient, th_x_res, th_y_res, th_res_unit, th_if_offset, th_if_count;
+    int orient, firm_ver, iptc_fields, xmp_fields, photoshop, exif_ver;
+    int exif_width, exif_height;  // tags 0xA002 and 0xA003
+};
+extern EDIT_FIELD_ROWS edit_rows;
+
+// Tag of the entry pointing at an IFD of each FIELD_GROUP in its parent; 0
+// where no link names the group.
+extern uint16_t ifd_pointer_tags[64];
+
+// Edit lists: inline text, "@file" or "@-". Rejected pairs and names are
+// reported and skipped.
+void parse_add_list(const char *list, char quote, uint8_t *exif_add, uint8_t *iptc_add, uint8_t *xmp_add);
+void parse_remove_list(const char *list, char quote, uint8_t *exif_remove, uint8_t *iptc_remove,
+                       uint8_t *xmp_remove);
+
+// Once at start-up, before the options are scanned.
+void find_edit_field_ids();
+
+// True when only XMP is added or removed and nothing else is asked.
+bool only_xmp_edits(const EDIT_OPTIONS *options);
+
+// Applying the EXIF table to the file's field records: 0, or 32 when no IFD0
+// field would remain.
+EXIF_ERROR apply_exif_edits(FILE_RECORD *rec, XMP_RECORD *xmp);
+int compare_fields(const FIELD_RECORD *a, const FIELD_RECORD *b);
+int find_insert_point(uint16_t group, uint16_t tag, FILE_RECORD *rec, uint16_t *level, uint32_t *sequence,
+                      bool *created);
+void set_sort_position(int insert_after, int new_record, FILE_RECORD *rec);
+bool groups_compatible(uint16_t catalogue_group, uint16_t record_group);
+void add_dimension_edits(FILE_RECORD *rec);
+void add_ifd_version(uint16_t group, uint16_t tag, EDIT_TABLE *table);
+void add_iptc_block_edits(EDIT_TABLE *table, bool has_iim_data);
+void add_xmp_block_edit(EDIT_TABLE *table);
+
+}  // namespace pixlore
+
+#endif
