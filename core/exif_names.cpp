@@ -154,7 +154,7 @@ void replace_invalid_name_chars(char *name, char replacement, uint8_t blanks) {
 // Renames without replacing: the kernel's no-replace rename; where the file
 // system lacks it, a hard link (which never replaces) and the removal of the
 // old name; where hard links are missing too, a test before the rename.
-static int rename_noreplace(const char *from, const char *to) {
+int rename_noreplace(const char *from, const char *to) {
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return -1;
     if (link(from, to) == 0) {
