@@ -130,7 +130,9 @@ TEST_F(ExifWrite, JpegLayoutEvenOffsetsAndThumbnail) {
     std::vector<RawEntry> ifd0 = raw_entries(o, base, 8, true, &next);
     ASSERT_EQ(ifd0.size(), 3u);
     for (const RawEntry &e : ifd0) {
-        if (e.count * (e.type == 2 ? 1 : 4) > 4) EXPECT_EQ(e.value % 2, 0u) << e.tag;
+        if (e.count * (e.type == 2 ? 1 : 4) > 4) {
+            EXPECT_EQ(e.value % 2, 0u) << e.tag;
+        }
     }
     std::vector<RawEntry> exif = raw_entries(o, base, entry(ifd0, 0x8769)->value, true);
     ASSERT_EQ(exif.size(), 2u);

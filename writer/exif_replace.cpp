@@ -181,6 +181,10 @@ EXIF_ERROR rewrite_jpeg_segments(MFILE *file, MFILE *out, FILE_RECORD *rec, int 
         if (rc != EXIF_OK) return rc;
         pos += (int64_t)length + 2;
         if (mf_seek_set(file, pos) != EXIF_OK) {
+            // A memory file refuses a seek to its very end, where a stream
+            // would stand and then fail to read the next marker.
+            if (mfseek(file, 0, SEEK_END) == 0 && mftell(file) <= pos)
+                return jpeg_damaged(rec->file_name, "File ends");
             exif_error("Seek failed while positioning to next mark: %s\n", strerror(errno));
             return EXIF_ERR_SEEK;
         }
