@@ -181,6 +181,18 @@ TEST_F(ShowMainTest, ExtractionInAWalk) {
   EXPECT_EQ(access(dir.file("photos/t-th.exi").c_str(), F_OK), -1);
 }
 
+// Sony maker notes keep a binary block under 0x9003, the EXIF date's tag: the
+// date column, the template and the date parts show the EXIF date.
+TEST_F(ShowMainTest, SonyDateTaken) {
+  const std::string cameras = show_support::camera_dir();
+  if (cameras.empty()) GTEST_SKIP() << "no camera files";
+  RUN r = run({"-o", "ln", "-f", "date-taken,yyyy", cameras + "/Sony.jpg", cameras + "/exiv2-sony-dsc-w7.jpg"});
+  EXPECT_EQ(r.out, "date-taken=\"2003:12:18 13:51:33\",yyyy=\"2003\"\n"
+                   "date-taken=\"2005:05:27 17:19:34\",yyyy=\"2005\"\n");
+  r = run({"-o", "t", "-s", "{date-taken}\\n", cameras + "/Sony.jpg"});
+  EXPECT_EQ(r.out, "2003:12:18 13:51:33\n");
+}
+
 // ---------------------------------------------------------------------------
 // Real tools
 
