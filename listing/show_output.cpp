@@ -606,9 +606,10 @@ void print_template() {
   if (o.template_text) template_expand(o.template_text, o.template_length, 1, nullptr, 0);
 }
 
-void print_serialised_xmp(XMP_RECORD *xmp) {
+EXIF_ERROR print_serialised_xmp(XMP_RECORD *xmp) {
   EXIF_ERROR r = xmp_print_serialised(xmp);
   if (r != EXIF_OK) exif_error("Error: Can't print Serialised XMP metadata: %s\n", exif_strerror(r));
+  return r;
 }
 
 }  // namespace pixlore
