@@ -404,7 +404,11 @@ TEST(CloneCopy, FailuresLeaveTheDestinationAndGiveStatusOne) {
     dir.write("src.jpg", jpeg_of({"S_EXIF"}));
     dir.write("nometa.jpg", jpeg_of({"APP0", "DQT"}));
     Bytes truncated = jpeg_of({"APP0", "DQT"});
-    truncated.resize(30);
+    for (size_t i = 2; i + 1 < truncated.size(); i++)
+        if (truncated[i] == 0xFF && truncated[i + 1] == 0xDA) {
+            truncated.resize(i);  // the start of scan and the image are gone
+            break;
+        }
     dir.write("cut.jpg", truncated);
     dir.write("notes.txt", text(std::string(100, 'x')));
     RUN r = run_pixclone(dir.path(), {"nometa.jpg", "src.jpg"});
@@ -412,6 +416,8 @@ TEST(CloneCopy, FailuresLeaveTheDestinationAndGiveStatusOne) {
     EXPECT_EQ(r.err, "Error: Source file nometa.jpg does not contain meta data.\n");
     r = run_pixclone(dir.path(), {"src.jpg", "cut.jpg"});
     EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error: Can't merge meta data into cut.jpg: " + std::string(exif_strerror(8)) +
+                         ". File not changed.\n");
     EXPECT_EQ(read_file(dir.file("cut.jpg")), truncated);
     r = run_pixclone(dir.path(), {"src.jpg", "notes.txt"});
     EXPECT_EQ(r.status, 1);

@@ -311,6 +311,9 @@ EXIF_ERROR copy_file_metadata(const char *source, const char *destination) {
         printf("Copying Meta data from %s to %s\n", base_name(source), base_name(destination));
         fflush(stdout);
         r = merge_metadata_segments(src, source_type, dst, dest_type, &blocks, temp);
+        if (r != 0)
+            exif_error("Error: Can't merge meta data into %s: %s. File not changed.\n", destination,
+                       exif_strerror(r));
         if (r == 0) {
             r = finish_temp_file(temp, temp_path, destination);
             temp = nullptr;
