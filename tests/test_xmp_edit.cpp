@@ -238,4 +238,151 @@ TEST_F(XmpEdit, FullPoolIsRefusedNotStored)
     EXPECT_EQ(encode("xraw-temp", "2500", &encoded), 44);
 }
 
+// ---------------------------------------------------------------------------
+// The empty packet, serialising and the APP1 segment
+
+// Every node of a context as "path=value" in the toolkit's order.
+std::vector<std::string> nodes_of(XMP_CONTEXT *context)
+{
+    std::vector<std::string> nodes;
+    XMP_ITER *iter = xmp_iter_create(context);
+    const char *schema, *path, *value;
+    XMPW_OPTIONS options;
+    while (xmp_iter_get_next(iter, &schema, &path, &value, &options))
+        nodes.push_back(std::string(path) + "=" + value);
+    xmp_iter_delete(iter);
+    return nodes;
+}
+
+// The packet of a block parsed again.
+std::vector<std::string> reparsed(const uint8_t *block, int size)
+{
+    XMP_CONTEXT *copy = xmp_context_create((const char *)block, size - 1);
+    EXPECT_NE(copy, nullptr);
+    std::vector<std::string> nodes = nodes_of(copy);
+    xmp_context_delete(copy);
+    return nodes;
+}
+
+TEST_F(XmpEdit, EmptyPacket)
+{
+    EXPECT_EQ(xmp_record.packet_size, 3550);
+    EXPECT_EQ(xmp_record.packet_offset, 0);
+    EXPECT_EQ(xmp_record.new_or_grown, 1);
+    EXPECT_EQ(xmp_record.count, 0);
+    std::string text((const char *)xmp_record.packet);
+    ASSERT_EQ(text.size(), 3549u);
+    std::string markup =
+        "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\" x:xmptk=\"XMP Core 4.4.0\">\n"
+        "   <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+        "      <rdf:Description rdf:about=\"\"\n"
+        "            xmlns:exif=\"http://ns.adobe.com/exif/1.0/\">\n"
+        "         <exif:ExifVersion>0221</exif:ExifVersion>\n"
+        "      </rdf:Description>\n"
+        "   </rdf:RDF>\n"
+        "</x:xmpmeta>\n";
+    std::string padding;
+    for (int i = 0; i < 31; i++)
+        padding += std::string(100, ' ') + "\n";
+    padding += std::string(21, ' ') + "\n";
+    EXPECT_EQ(text, markup + padding + "<?xpacket end=\"w\"?>");
+    std::vector<std::string> expected = {"=", "exif:ExifVersion=0221"};
+    EXPECT_EQ(nodes_of(xmp_record.context), expected);
+
+    // A second empty packet replaces the first without leaking it.
+    int live = exif_live_blocks();
+    xmp_create_empty_block(&xmp_record);
+    EXPECT_EQ(exif_live_blocks(), live);
+}
+
+TEST_F(XmpEdit, SerialiseKeepsOrGrowsTheBlock)
+{
+    uint8_t *block = xmp_record.packet;
+    ASSERT_EQ(xmp_set_value(&xmp_record, row_of("xtif-make"), "", "Canon"), 0);
+    ASSERT_EQ(xmp_serialize_block(xmp_record.context, &xmp_record.packet, &xmp_record.packet_size), 0);
+    EXPECT_EQ(xmp_record.packet, block);  // still fits: same block, same size
+    EXPECT_EQ(xmp_record.packet_size, 3550);
+    EXPECT_EQ(std::strlen((const char *)xmp_record.packet), 3549u);
+    EXPECT_EQ(reparsed(xmp_record.packet, xmp_record.packet_size), nodes_of(xmp_record.context));
+
+    // Grown by 9000 bytes of text: the first 2048-byte step that takes it.
+    ASSERT_EQ(xmp_set_value(&xmp_record, row_of("xdc-source"), "", std::string(9000, 's').c_str()), 0);
+    ASSERT_EQ(xmp_serialize_block(xmp_record.context, &xmp_record.packet, &xmp_record.packet_size), 0);
+    int size = xmp_record.packet_size;
+    EXPECT_EQ((size - 3550) % 2048, 0);
+    EXPECT_GT(size, 9000);
+    std::vector<char> smaller((size_t)size);
+    EXPECT_EQ(xmpw_serialize(xmp_record.context, smaller.data(), size - 2048), XMPW_SERIAL_TOO_SMALL);
+    EXPECT_EQ(std::strlen((const char *)xmp_record.packet), (size_t)size - 1);
+    EXPECT_EQ(reparsed(xmp_record.packet, size), nodes_of(xmp_record.context));
+
+    // A block made for a much larger packet comes out at the same step as
+    // one step at a time would give.
+    ASSERT_EQ(xmp_set_value(&xmp_record, row_of("xdc-source"), "", std::string(60000, 's').c_str()), 0);
+    uint8_t *packet = nullptr;
+    int from_nothing = 0;
+    ASSERT_EQ(xmp_serialize_block(xmp_record.context, &packet, &from_nothing), 0);
+    smaller.resize(80000);
+    int stepped = 2048;
+    while (xmpw_serialize(xmp_record.context, smaller.data(), stepped) != XMPW_SERIAL_OK)
+        stepped += 2048;
+    EXPECT_EQ(from_nothing, stepped);
+    EXPECT_GT(stepped, 60000);
+    exif_mfree(packet, EXIF_OWNER_XM);
+}
+
+TEST_F(XmpEdit, SerialiseFailureLeavesNoBlock)
+{
+    int live = exif_live_blocks();
+    EXPECT_EQ(xmp_serialize_block(nullptr, &xmp_record.packet, &xmp_record.packet_size), 67);
+    EXPECT_EQ(xmp_record.packet, nullptr);
+    EXPECT_EQ(xmp_record.packet_size, 0);
+    EXPECT_EQ(exif_live_blocks(), live - 1);
+}
+
+TEST_F(XmpEdit, App1Segment)
+{
+    std::vector<uint8_t> out(70000, 0xAA);
+    MFILE *file = mfopen_memfile(out.data(), (int)out.size(), 0);
+    ASSERT_EQ(xmp_write_app1(file, xmp_record.packet, xmp_record.packet_size), 0);
+    EXPECT_EQ(mftell(file), 4 + 29 + 3550);
+    mfclose(file);
+    EXPECT_EQ(out[0], 0xFF);
+    EXPECT_EQ(out[1], 0xE1);
+    EXPECT_EQ(out[2] * 256 + out[3], 3581);
+    EXPECT_EQ(std::string((const char *)&out[4], 29), std::string("http://ns.adobe.com/xap/1.0/\0", 29));
+    EXPECT_EQ(std::memcmp(&out[33], xmp_record.packet, 3550), 0);
+    EXPECT_EQ(out[33 + 3550], 0xAA);
+
+    // The largest packet one segment holds, and one byte more.
+    std::vector<uint8_t> packet(65505, ' ');
+    file = mfopen_memfile(out.data(), (int)out.size(), 0);
+    ASSERT_EQ(xmp_write_app1(file, packet.data(), 65504), 0);
+    EXPECT_EQ(out[2] * 256 + out[3], 65535);
+    mfclose(file);
+    std::fill(out.begin(), out.end(), 0xAA);
+    file = mfopen_memfile(out.data(), (int)out.size(), 0);
+    exif_settings->no_errors = 0;
+    std::string message = stderr_of([&] { EXPECT_EQ(xmp_write_app1(file, packet.data(), 65505), 17); });
+    EXPECT_EQ(message, "Error: XMP packet of 65505 bytes is too long for a JPEG APP1 segment (at most 65504 bytes).\n");
+    EXPECT_EQ(mftell(file), 0);  // no length field written, none wrapped
+    EXPECT_EQ(out[0], 0xAA);
+    mfclose(file);
+
+    // A write that fails ends the segment with its code.
+    struct {
+        int capacity;
+        int64_t written;
+    } const cases[] = {{1, 0}, {3, 2}, {20, 4}, {40, 33}};
+    exif_settings->no_errors = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.capacity);
+        file = mfopen_memfile(out.data(), c.capacity, 0);
+        EXPECT_EQ(xmp_write_app1(file, xmp_record.packet, xmp_record.packet_size), 12);
+        EXPECT_LE(mftell(file), c.capacity);
+        mfclose(file);
+    }
+}
+
 }  // namespace
