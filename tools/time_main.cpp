@@ -282,11 +282,12 @@ static void walk_file(const char *path, const char *name, void *) {
     XMP_RECORD *xmp = nullptr;
     EXIF_ERROR r = exif_read_file(path, name, nullptr, 0, &rec, &iptc, &xmp, 1);
     if (xmp) xmp_free_record(xmp);
+    // EPS files are passed over before their read result counts.
+    if (r == EXIF_ERR_NOT_IMAGE_FILE || rec->file_type == FT_EPSF || rec->file_type == FT_EPS_DOS) return;
     if (r == EXIF_ERR_NO_EXIF) {
         exif_warning("Warning: file %s is JPEG but does not contain EXIF information\n", rec->path);
         return;
     }
-    if (r == EXIF_ERR_NOT_IMAGE_FILE || rec->file_type == FT_EPSF || rec->file_type == FT_EPS_DOS) return;
     if (r == EXIF_ERR_OPEN_FILE) {  // reported by the reader
         exif_note_file_failure();
         return;
@@ -300,11 +301,12 @@ static void file_operand(const char *operand) {
     XMP_RECORD *xmp = nullptr;
     EXIF_ERROR r = exif_read_file("", operand, nullptr, 0, &rec, &iptc, &xmp, 1);
     if (xmp) xmp_free_record(xmp);
-    if (r == EXIF_ERR_NOT_IMAGE_FILE || r == EXIF_ERR_NO_EXIF) {
-        exif_error("Error: Cannot extract EXIF fields: %s\n", exif_strerror(r));
-        exif_note_file_failure();
-    } else if (rec->file_type == FT_EPSF || rec->file_type == FT_EPS_DOS) {
+    // An EPS file is refused as such, whatever its read result.
+    if (r != EXIF_ERR_NOT_IMAGE_FILE && (rec->file_type == FT_EPSF || rec->file_type == FT_EPS_DOS)) {
         exif_error("Error: %s: EPS files not supported by pixtime\n", operand);
+        exif_note_file_failure();
+    } else if (r == EXIF_ERR_NOT_IMAGE_FILE || r == EXIF_ERR_NO_EXIF) {
+        exif_error("Error: Cannot extract EXIF fields: %s\n", exif_strerror(r));
         exif_note_file_failure();
     } else if (r == EXIF_ERR_OPEN_FILE) {
         exif_note_file_failure();  // reported by the reader
