@@ -170,7 +170,24 @@ void format_raw_value(BUF_CURSOR* c, uint16_t type, uint32_t count, char* out) {
         return;
     case DT_FLOAT:
     case DT_DOUBLE:
-        set_text(out, "<not yet implemented>");
+        // IEEE values in the cursor's byte order, as many digits as the
+        // type holds; "%g" keeps integral values short ("1", not "1.000000").
+        for (uint32_t i = 0; i < count && c->errors <= LIST_OVERRUN_LIMIT; i++) {
+            double v;
+            if (type == DT_FLOAT) {
+                uint32_t bits = exif_get4(c);
+                float f;
+                memcpy(&f, &bits, sizeof f);
+                v = f;
+            } else {
+                uint32_t first = exif_get4(c);
+                uint32_t second = exif_get4(c);
+                uint64_t bits = c->big_endian ? ((uint64_t)first << 32 | second) : ((uint64_t)second << 32 | first);
+                memcpy(&v, &bits, sizeof v);
+            }
+            const char* fmt = type == DT_FLOAT ? (i == 0 ? "%.7g" : " %.7g") : (i == 0 ? "%.15g" : " %.15g");
+            if (append(out, &len, fmt, v) != 0) break;
+        }
         return;
     case DT_UBYTE:
     case DT_SBYTE:

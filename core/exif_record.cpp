@@ -161,16 +161,18 @@ int field_record_order(const FIELD_RECORD *a, const FIELD_RECORD *b) {
     return r;
 }
 
-void exif_sort_fields(FILE_RECORD *rec) {
-    uint32_t n = rec->field_count;
+void exif_sort_fields(FILE_RECORD *rec) { exif_sort_fields_by(rec, rec->field_count, field_record_order); }
+
+void exif_sort_fields_by(FILE_RECORD *rec, uint32_t n, int (*order_of)(const FIELD_RECORD *, const FIELD_RECORD *)) {
+    if (n > EXIF_MAX_FIELDS) n = EXIF_MAX_FIELDS;
     if (n < 2) return;
     // Sort an index list, then move the records into place cycle by cycle,
     // so that each 2 KB record is copied about once instead of per swap.
     std::vector<uint16_t> order(n);
     for (uint32_t i = 0; i < n; i++) order[i] = (uint16_t)i;
     FIELD_RECORD *f = rec->fields;
-    std::stable_sort(order.begin(), order.end(), [f](uint16_t a, uint16_t b) {
-        return field_record_order(&f[a], &f[b]) < 0;
+    std::stable_sort(order.begin(), order.end(), [f, order_of](uint16_t a, uint16_t b) {
+        return order_of(&f[a], &f[b]) < 0;
     });
     static FIELD_RECORD held;  // 2 KB: kept off the stack
     std::vector<bool> placed(n, false);

@@ -168,6 +168,10 @@ int field_record_order(const FIELD_RECORD *a, const FIELD_RECORD *b);
 // keys keep their order. Each record is moved at most once plus once per cycle.
 void exif_sort_fields(FILE_RECORD *rec);
 
+// Sorts the first n field records (n may exceed the field count; at most
+// 4000) by the order function, with the same guarantees.
+void exif_sort_fields_by(FILE_RECORD *rec, uint32_t n, int (*order)(const FIELD_RECORD *, const FIELD_RECORD *));
+
 // Fills the record's date-taken parts from the value of the record the
 // "date-taken" row takes (field_index_for_row, the last one; positions of
 // "YYYY:MM:DD HH:MM:SS"; a shorter value gives shorter parts); all parts are
