@@ -364,7 +364,9 @@ static int64_t file_size(MFILE* f) {
     int64_t here = mftell(f);
     if (mfseek(f, 0, SEEK_END) != 0) return -1;
     int64_t size = mftell(f);
-    if (here >= 0) mfseek(f, here, SEEK_SET);
+    // Already there when it stood at the end (a memory file refuses a
+    // SEEK_SET to its end).
+    if (here >= 0 && here != size) mfseek(f, here, SEEK_SET);
     return size;
 }
 
