@@ -161,10 +161,8 @@ bool field_pick_replaces(FIELD_STANDING held, FIELD_STANDING later, FIELD_PICK p
 int32_t field_index_for_row(const FILE_RECORD *rec, int32_t row, FIELD_PICK pick);
 
 // Index of the first field record of the library's record whose group and
-// whole tag equal those of the catalogue row (FIELD_OWN; the stored catalogue
-// row is not compared); -1 when none or when row is not a catalogue row. For
-// the record to change rather than the value to show: it never takes a
-// borrowed record.
+// whole tag equal those of the catalogue row (the stored catalogue row is not
+// compared); -1 when none or when row is not a catalogue row.
 int32_t field_index_of_row(int32_t row);
 
 // Order of the optional sort: group, then level, then sequence, then the low
