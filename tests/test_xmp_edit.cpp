@@ -15,8 +15,11 @@
 #include "blocks/xmp_nick.h"
 #include "blocks/xmp_wrapper.h"
 #include "core/exif_memfile.h"
+#include "core/exif_read.h"
 #include "core/pixlore.h"
+#include "support/blob.h"
 #include "support/fixtures.h"
+#include "support/real_tools.h"
 
 using namespace pixlore;
 using fixtures::SettingsGuard;
@@ -543,6 +546,82 @@ TEST_F(XmpEdit, SimpleProperties)
     EXPECT_EQ(xmp_set_value(&xmp_record, row_of("xtif-make"), "", "x"), 66);
     EXPECT_EQ(xmp_delete_value(&xmp_record, row_of("xtif-make"), ""), 63);
     xmp_record.context = context;
+}
+
+// ---------------------------------------------------------------------------
+// Sample files, checked by the bridge and by exiftool
+
+// The edits every sample file gets, and what exiftool -X -n shows of each.
+struct SAMPLE_EDIT {
+    const char *edit;
+    const char *shown;  // text of exiftool's element for the property
+};
+const SAMPLE_EDIT sample_edits[] = {
+    {"xtif-make=Pixlore Make", "<XMP-tiff:Make>Pixlore Make</XMP-tiff:Make>"},
+    {"xdc-subject=pixlore-alpha", "<rdf:li>pixlore-alpha</rdf:li>"},
+    {"xdc-subject=pixlore-beta", "<rdf:li>pixlore-beta</rdf:li>"},
+    {"xdc-title[de]=Hallo Welt", "<XMP-dc:Title-de>Hallo Welt</XMP-dc:Title-de>"},
+    {"fl-fired=yes", "<XMP-exif:FlashFired>True</XMP-exif:FlashFired>"},
+    {"xrr-doc-id=uuid:pixlore-1", "<XMP-xmpMM:DerivedFromDocumentID>uuid:pixlore-1</XMP-xmpMM:DerivedFromDocumentID>"},
+    {"xrr-alt-paths=/pixlore/path",  // lists of one item are shown flat
+     "<XMP-xmpMM:DerivedFromAlternatePaths>/pixlore/path</XMP-xmpMM:DerivedFromAlternatePaths>"},
+    {"oecf-names=pixlore-name", "<XMP-exif:OECFNames>pixlore-name</XMP-exif:OECFNames>"},
+    {"xraw-exposure=-0.50", "<XMP-crs:Exposure>-0.50</XMP-crs:Exposure>"},
+    {"xtif-x-res=1.05", "<XMP-tiff:XResolution>1.05</XMP-tiff:XResolution>"},
+    {"xaux-lens-info=24 70 2.8 4", "<XMP-aux:LensInfo>24 70 2.8 4</XMP-aux:LensInfo>"},
+    {"xmp-date-create=2011:02:05 10:20:30", "<XMP-xmp:CreateDate>2011:02:05 10:20:30+00:00</XMP-xmp:CreateDate>"},
+};
+
+// Every sample JPEG, with its own packet or the empty one, takes the edits;
+// the packet written parses again to the same tree, and exiftool reads every
+// edited property from the APP1 segment written for it.
+TEST_F(XmpEdit, SampleFilesEditedPacketsReadBack)
+{
+    std::vector<std::string> files = real_tools::corpus_files("cameras", {".jpg"});
+    if (files.empty())
+        GTEST_SKIP() << "sample files absent";
+    blob::TempDir out;
+    exif_settings->no_errors = 1;
+    exif_settings->no_warnings = 1;
+    int with_packet = 0;
+    for (const std::string &path : files) {
+        SCOPED_TRACE(path);
+        FILE_RECORD *record;
+        IPTC_LIST *list;
+        XMP_RECORD *xmp;
+        exif_read_file(nullptr, path.c_str(), nullptr, 0, &record, &list, &xmp, 0);
+        if (xmp_record.context != nullptr)
+            with_packet++;
+        else
+            xmp_create_empty_block(&xmp_record);
+        for (const SAMPLE_EDIT &e : sample_edits)
+            ASSERT_EQ(edit(e.edit), 0) << e.edit;
+        ASSERT_EQ(xmp_serialize_block(xmp_record.context, &xmp_record.packet, &xmp_record.packet_size), 0);
+        ASSERT_EQ(reparsed(xmp_record.packet, xmp_record.packet_size), nodes_of(xmp_record.context));
+
+        std::vector<uint8_t> segment(70000);
+        MFILE *file = mfopen_memfile(segment.data(), (int)segment.size(), 0);
+        ASSERT_EQ(xmp_write_app1(file, xmp_record.packet, xmp_record.packet_size), 0);
+        segment.resize((size_t)mftell(file));
+        mfclose(file);
+        out.write(path.substr(path.rfind('/') + 1), blob::jpeg({blob::Bytes(segment.begin(), segment.end())}));
+    }
+    EXPECT_GT(with_packet, 3);
+    if (!real_tools::have_tool("exiftool"))
+        GTEST_SKIP() << "exiftool absent";
+    int status = 0;
+    std::string shown = real_tools::shell_output("exiftool -q -X -n " + real_tools::quoted(out.path()) + "/*.jpg", &status);
+    ASSERT_EQ(status, 0);
+    size_t descriptions = 0;
+    for (size_t at = shown.find("<rdf:Description"); at != std::string::npos; descriptions++) {
+        size_t next = shown.find("<rdf:Description", at + 1);
+        std::string one = shown.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        SCOPED_TRACE(one.substr(0, one.find('>')));
+        for (const SAMPLE_EDIT &e : sample_edits)
+            EXPECT_NE(one.find(e.shown), std::string::npos) << e.edit;
+        at = next;
+    }
+    EXPECT_EQ(descriptions, files.size());
 }
 
 }  // namespace
