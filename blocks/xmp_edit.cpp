@@ -445,9 +445,13 @@ static bool find_target(XMP_RECORD *record, int row, XMP_TARGET *target)
     int parent = def->member < 0 ? row + def->member : row;
     if (parent < 0)
         return false;
-    target->ns = schema_uri(xmp_properties[parent].schema);
+    int schema = xmp_properties[parent].schema;
+    target->ns = schema_uri(schema);
     target->name = xmp_properties[parent].name;
-    if (target->ns == nullptr || target->name == nullptr)
+    // The toolkit takes paths only in namespaces it has registered: one it
+    // does not know yet is registered under the table's prefix.
+    if (target->ns == nullptr || target->name == nullptr ||
+        xmpw_ns_prefix(record->context, target->ns, xmp_schemas[schema].prefix) == nullptr)
         return false;
     target->path = target->name;
     target->field.clear();
@@ -523,6 +527,19 @@ EXIF_ERROR xmp_set_array_value(XMP_RECORD *record, int row, const char *sub_part
     if (!find_target(record, row, &target))
         return EXIF_ERR_EDIT_FAILED;
     const XMP_PROPERTY_DEF *def = &xmp_properties[row];
+    bool lang_alt = def->value_type == XMP_TYPE_LANG_ALT;
+    // The sub-part is judged first, so that a refused one leaves no empty
+    // array behind.
+    int index = 0;
+    char language[XMPW_LANG_SIZE];
+    int form = classify_sub_part(sub_part, &index, language);
+    if (lang_alt && form != SUB_WHOLE && form != SUB_LANG) {
+        exif_error("Error: Numeric array index %s specified on lang-alt field %s.\n", sub_part, def->name);
+        return EXIF_ERR_BAD_SUBSCRIPT;
+    }
+    if (!lang_alt && form != SUB_WHOLE && form != SUB_INDEX)
+        return EXIF_ERR_BAD_SUBSCRIPT;
+
     XMP_CONTEXT *context = record->context;
     const char *path = target.path.c_str();
     if (!xmpw_property_exists(context, target.ns, path)) {
@@ -531,26 +548,17 @@ EXIF_ERROR xmp_set_array_value(XMP_RECORD *record, int row, const char *sub_part
             options |= XMPW_ARRAY_ORDERED;
         if (def->kind == XMP_KIND_ALT)
             options |= XMPW_ARRAY_ALT;
-        if (def->value_type == XMP_TYPE_LANG_ALT)
+        if (lang_alt)
             options |= XMPW_ARRAY_ORDERED | XMPW_ARRAY_ALTTEXT;
         if (!xmpw_set_node_options(context, target.ns, path, options))
             return EXIF_ERR_EDIT_FAILED;
     }
-    int index = 0;
-    char language[XMPW_LANG_SIZE];
-    int form = classify_sub_part(sub_part, &index, language);
-    if (def->value_type == XMP_TYPE_LANG_ALT) {
-        if (form != SUB_WHOLE && form != SUB_LANG) {
-            exif_error("Error: Numeric array index %s specified on lang-alt field %s.\n", sub_part, def->name);
-            return EXIF_ERR_BAD_SUBSCRIPT;
-        }
+    if (lang_alt) {
         const char *lang = form == SUB_LANG ? language : xmp_default_lang;
         return xmpw_set_localized_text(context, target.ns, path, lang, value) ? EXIF_OK : EXIF_ERR_EDIT_FAILED;
     }
     if (form == SUB_WHOLE)
         index = -1;
-    else if (form != SUB_INDEX)
-        return EXIF_ERR_BAD_SUBSCRIPT;
     else if (index >= 1 && !xmpw_array_item_exists(context, target.ns, path, index))
         index = -1;  // past the last item: appended
     return xmpw_set_array_item(context, target.ns, path, index, value) ? EXIF_OK : EXIF_ERR_EDIT_FAILED;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -12,12 +13,14 @@
 #include <vector>
 
 #include "blocks/iptc.h"
+#include "blocks/xmp.h"
 #include "core/exif_charset.h"
 #include "core/exif_memfile.h"
 #include "core/exif_read.h"
 #include "core/pixlore.h"
 #include "support/blob.h"
 #include "support/fixtures.h"
+#include "support/real_tools.h"
 
 using namespace pixlore;
 using fixtures::SettingsGuard;
@@ -178,6 +181,11 @@ TEST_F(IptcEdit, FullPoolGives44)
 // A JPEG file on disk holding the APP13 segment of the given resources.
 class IptcBuild : public IptcEdit {
 protected:
+    static void SetUpTestSuite()
+    {
+        IptcEdit::SetUpTestSuite();
+        xmp_startup();  // the reader parses the files' packets too
+    }
     std::string path = testing::TempDir() + "iptc_build_source.jpg";
     void TearDown() override { std::remove(path.c_str()); }
 
@@ -290,6 +298,87 @@ TEST_F(IptcBuild, FailuresLeaveNoBlock)
     std::string missing = path + ".missing";
     message = stderr_of([&] { EXPECT_EQ(iptc_build_block(&iptc_block, missing.c_str()), 1); });
     EXPECT_NE(message.find("Error: Can't open image file " + missing + ": Can't open file\n"), std::string::npos);
+}
+
+// The IIM datasets exiv2 lists in a file, sorted.
+std::vector<std::string> exiv2_datasets(const std::string &path)
+{
+    int status = 0;
+    std::string shown = real_tools::shell_output("exiv2 -q -PIxkv " + real_tools::quoted(path) + " 2>&1", &status);
+    std::vector<std::string> lines;
+    // One line per dataset; a line of a value with line breaks in it
+    // continues without a tag.
+    for (size_t at = 0, end; (end = shown.find('\n', at)) != std::string::npos; at = end + 1)
+        if (shown.compare(at, 2, "0x") == 0)
+            lines.push_back(shown.substr(at, end - at));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// Every sample file's dataset list, sorted as the edit run sorts it, builds
+// a segment that our reader reads back to the same datasets, and in which
+// exiv2 lists the datasets it lists in the source.
+TEST_F(IptcBuild, SampleFilesBuildAndReadBack)
+{
+    std::vector<std::string> files = real_tools::corpus_files("cameras", {".jpg", ".tif", ".tiff"});
+    if (files.empty())
+        GTEST_SKIP() << "sample files absent";
+    exif_settings->no_errors = 1;
+    exif_settings->no_warnings = 1;
+    bool exiv2 = real_tools::have_tool("exiv2");
+    blob::TempDir out;
+    int built_files = 0;
+    for (const std::string &source : files) {
+        SCOPED_TRACE(source);
+        FILE_RECORD *record;
+        IPTC_LIST *list;
+        XMP_RECORD *xmp;
+        exif_read_file(nullptr, source.c_str(), nullptr, 0, &record, &list, &xmp, 0);
+        if (iptc_list.count == 0)
+            continue;
+        std::stable_sort(iptc_list.datasets, iptc_list.datasets + iptc_list.count,
+                         [](const IPTC_DATASET &a, const IPTC_DATASET &b) {
+                             if (a.resource_id != b.resource_id)
+                                 return a.resource_id < b.resource_id;
+                             if (a.record != b.record)
+                                 return a.record < b.record;
+                             return a.dataset < b.dataset;
+                         });
+        std::vector<std::string> expected = listed();
+        ASSERT_EQ(iptc_build_block(&iptc_block, source.c_str()), 0);
+        built_files++;
+        Bytes segment = built();
+        EXPECT_EQ(reread(), expected);
+        if (!exiv2)
+            continue;
+        // exiv2 finds each of our IIM datasets that it knows (it lists the
+        // dataset in the source), a plain text with its value.
+        std::string name = out.write("built.jpg", jpeg({segment}));
+        std::vector<std::string> known = exiv2_datasets(source), shown = exiv2_datasets(name);
+        size_t listed_ours = 0;
+        for (int i = 0; i < iptc_list.count; i++) {
+            const IPTC_DATASET &d = iptc_list.datasets[i];
+            char tag[16];
+            std::snprintf(tag, sizeof tag, "0x%04x ", d.dataset);
+            auto has_tag = [&](const std::string &line) { return line.compare(0, 7, tag) == 0; };
+            if (d.resource_id != IPTC_RES_IIM || std::none_of(known.begin(), known.end(), has_tag))
+                continue;
+            listed_ours++;
+            const IPTC_DATASET_DEF &def = iptc_dataset_table[d.row];
+            std::string value(d.value, d.value_length);
+            bool ascii = std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+            if (def.type != IPTC_T_TEXT || def.value_list || def.bytes_list || !ascii)
+                value.clear();  // exiv2 shows numbers, dates and other code pages its own way
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const std::string &line) {
+                return has_tag(line) && line.size() >= value.size() &&
+                       line.compare(line.size() - value.size(), value.size(), value) == 0;
+            })) << tag << value;
+        }
+        EXPECT_EQ(shown.size(), listed_ours);
+    }
+    EXPECT_GT(built_files, 5);
+    if (!exiv2)
+        GTEST_SKIP() << "exiv2 absent";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -14,8 +15,11 @@
 #include "blocks/xmp_nick.h"
 #include "blocks/xmp_wrapper.h"
 #include "core/exif_memfile.h"
+#include "core/exif_read.h"
 #include "core/pixlore.h"
+#include "support/blob.h"
 #include "support/fixtures.h"
+#include "support/real_tools.h"
 
 using namespace pixlore;
 using fixtures::SettingsGuard;
@@ -383,6 +387,241 @@ TEST_F(XmpEdit, App1Segment)
         EXPECT_LE(mftell(file), c.capacity);
         mfclose(file);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Setting and deleting
+
+// The nodes of the record's tree below the schema nodes, "path=value".
+std::vector<std::string> properties()
+{
+    std::vector<std::string> out;
+    for (const std::string &node : nodes_of(xmp_record.context))
+        if (node[0] != '=')
+            out.push_back(node);
+    return out;
+}
+
+// Applies one edit: "nick[sub]=value" sets, "-nick[sub]" deletes.
+EXIF_ERROR edit(const std::string &what)
+{
+    bool remove = what[0] == '-';
+    std::string spec = remove ? what.substr(1) : what.substr(0, what.find('='));
+    const char *sub_part = nullptr;
+    int row = xmp_find_nickname(spec.c_str(), &sub_part);
+    EXPECT_GT(row, 0) << spec;
+    std::string sub = sub_part != nullptr ? sub_part : "";
+    if (remove)
+        return xmp_delete_value(&xmp_record, row, sub.c_str());
+    const char *value = nullptr;
+    EXIF_ERROR rc = xmp_encode_value(&xmp_record, row, what.substr(what.find('=') + 1).c_str(), &value, false);
+    return rc != EXIF_OK ? rc : xmp_set_value(&xmp_record, row, sub.c_str(), value);
+}
+
+TEST_F(XmpEdit, ArraysBySubPart)
+{
+    struct {
+        const char *edit;
+        EXIF_ERROR rc;
+        const char *subjects;  // the bag's items afterwards
+    } const cases[] = {
+        {"xdc-subject=a", 0, "a"},  // creates the bag
+        {"xdc-subject[]=b", 0, "a,b"},
+        {"xdc-subject[1]=A", 0, "A,b"},
+        {"xdc-subject[5]=c", 0, "A,b,c"},  // past the end: appended
+        {"xdc-subject[0]=z", 0, "z,A,b,c"},
+        {"xdc-subject[*]=d", 0, "z,A,b,c,d"},
+        {"-xdc-subject[2]", 0, "z,b,c,d"},
+        {"-xdc-subject[9]", 63, "z,b,c,d"},
+        {"-xdc-subject[0]", 65, "z,b,c,d"},
+        {"-xdc-subject", 0, ""},
+        {"-xdc-subject", 63, ""},
+        {"-xdc-subject[1]", 63, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.edit);
+        EXPECT_EQ(edit(c.edit), c.rc);
+        std::string items;
+        for (const std::string &node : properties())
+            if (node.compare(0, 11, "dc:subject[") == 0)
+                items += (items.empty() ? "" : ",") + node.substr(node.find('=') + 1);
+        EXPECT_EQ(items, c.subjects);
+    }
+    // A language is no subscript of a bag (the nickname parser drops one
+    // before it comes here).
+    EXPECT_EQ(xmp_set_value(&xmp_record, row_of("xdc-subject"), "[de]", "e"), 65);
+    EXPECT_EQ(xmp_set_value(&xmp_record, row_of("xdc-subject"), "[x", "e"), 65);
+    EXPECT_EQ(xmp_delete_value(&xmp_record, row_of("xdc-subject"), "[de]"), 65);
+    EXPECT_EQ(properties().size(), 1u);  // and no empty bag is left
+    ASSERT_EQ(edit("xdc-subject=a"), 0);
+    std::vector<std::string> all = properties();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1], "dc:subject=");
+    XMPW_OPTIONS options = 0;
+    XMP_ITER *iter = xmp_iter_create(xmp_record.context);
+    const char *schema, *path, *value;
+    while (xmp_iter_get_next(iter, &schema, &path, &value, &options) && std::strcmp(path, "dc:subject") != 0) {
+    }
+    xmp_iter_delete(iter);
+    EXPECT_EQ(options & (XMPW_IS_ARRAY | XMPW_ARRAY_ORDERED), XMPW_IS_ARRAY);  // a bag
+}
+
+TEST_F(XmpEdit, LanguageAlternatives)
+{
+    std::snprintf(xmp_default_lang, sizeof(xmp_default_lang), "%s", "en");
+    ASSERT_EQ(edit("xdc-title=Hello"), 0);
+    ASSERT_EQ(edit("xdc-title[de]=Hallo"), 0);
+    ASSERT_EQ(edit("xdc-title[en]=Hi"), 0);
+    exif_settings->no_errors = 0;
+    std::string message = stderr_of([&] { EXPECT_EQ(edit("xdc-title[2]=x"), 65); });
+    EXPECT_EQ(message, "Error: Numeric array index [2] specified on lang-alt field title.\n");
+    const char *text = nullptr, *lang = nullptr;
+    const char *dc = xmp_schemas[XMP_NS_DC].uri;
+    ASSERT_TRUE(xmpw_get_localized_text(xmp_record.context, dc, "title", "de", &text, &lang));
+    EXPECT_STREQ(text, "Hallo");
+    ASSERT_TRUE(xmpw_get_localized_text(xmp_record.context, dc, "title", "en", &text, &lang));
+    EXPECT_STREQ(text, "Hi");
+    EXPECT_EQ(edit("-xdc-title[de]"), 65);
+    EXPECT_EQ(edit("-xdc-title"), 0);
+    EXPECT_FALSE(xmpw_property_exists(xmp_record.context, dc, "title"));
+}
+
+TEST_F(XmpEdit, StructFieldsInTheirOwnNamespace)
+{
+    struct {
+        const char *edit;
+        const char *node;  // the node the edit made
+    } const cases[] = {
+        {"fl-fired=yes", "exif:Flash/exif:Fired=True"},
+        {"xrr-doc-id=uuid:1", "xmpMM:DerivedFrom/stRef:documentID=uuid:1"},
+        {"xrr-alt-paths=/a", "xmpMM:DerivedFrom/stRef:alternatePaths[1]=/a"},
+        {"xrr-alt-paths=/b", "xmpMM:DerivedFrom/stRef:alternatePaths[2]=/b"},
+        {"oecf-names=n1", "exif:OECF/exif:Names[1]=n1"},
+        {"oecf-values=1/2", "exif:OECF/exif:Values[1]=1/2"},
+        {"cfa-values=2", "exif:CFAPattern/exif:Values[1]=2"},
+        {"dsd-settings=s", "exif:DeviceSettingDescription/exif:Settings[1]=s"},
+        {"plus-version=1.2", "plus:Version=1.2"},  // namespaces the toolkit does not know at first
+        {"red-item-id=r1", "Iptc4xmpExt:RegistryEntryDetails/Iptc4xmpExt:RegItemId=r1"},
+        {"ao-title=T", "Iptc4xmpExt:ArtworkOrObjectDetails/Iptc4xmpExt:AOTitle[1]=T"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.edit);
+        ASSERT_EQ(edit(c.edit), 0);
+        std::vector<std::string> all = properties();
+        EXPECT_NE(std::find(all.begin(), all.end(), c.node), all.end());
+        // Nothing lands at the top level under the field's own name.
+        for (const std::string &node : all) {
+            EXPECT_NE(node.compare(0, 6, "stRef:"), 0);
+            EXPECT_NE(node.substr(0, node.find('=')), "exif:Names");
+            EXPECT_NE(node.substr(0, node.find('=')), "exif:Fired");
+        }
+    }
+    EXPECT_EQ(edit("-xrr-doc-id"), 0);
+    EXPECT_EQ(edit("-xrr-doc-id"), 63);
+    EXPECT_EQ(edit("-xrr-alt-paths[1]"), 0);
+    EXPECT_EQ(edit("-oecf-names"), 0);
+    EXPECT_EQ(edit("-fl-mode"), 63);
+    std::vector<std::string> all = properties();
+    EXPECT_EQ(std::find(all.begin(), all.end(), "xmpMM:DerivedFrom/stRef:documentID=uuid:1"), all.end());
+    EXPECT_NE(std::find(all.begin(), all.end(), "xmpMM:DerivedFrom/stRef:alternatePaths[1]=/b"), all.end());
+
+    // The tree written out parses again with the same properties.
+    ASSERT_EQ(xmp_serialize_block(xmp_record.context, &xmp_record.packet, &xmp_record.packet_size), 0);
+    EXPECT_EQ(reparsed(xmp_record.packet, xmp_record.packet_size), nodes_of(xmp_record.context));
+}
+
+TEST_F(XmpEdit, SimpleProperties)
+{
+    EXPECT_EQ(edit("-xtif-make"), 63);
+    ASSERT_EQ(edit("xtif-make=Canon"), 0);
+    ASSERT_EQ(edit("xtif-make=Nikon"), 0);
+    ASSERT_EQ(edit("xraw-exposure=-0.50"), 0);
+    std::vector<std::string> expected = {"exif:ExifVersion=0221", "tiff:Make=Nikon", "crs:Exposure=-0.50"};
+    EXPECT_EQ(properties(), expected);
+    EXPECT_EQ(edit("-xtif-make"), 0);
+    EXPECT_EQ(edit("-xtif-make"), 63);
+    EXPECT_EQ(xmp_set_value(&xmp_record, row_of("xex-flash"), "", "x"), 66);
+    XMP_CONTEXT *context = xmp_record.context;
+    xmp_record.context = nullptr;
+    EXPECT_EQ(xmp_set_value(&xmp_record, row_of("xtif-make"), "", "x"), 66);
+    EXPECT_EQ(xmp_delete_value(&xmp_record, row_of("xtif-make"), ""), 63);
+    xmp_record.context = context;
+}
+
+// ---------------------------------------------------------------------------
+// Sample files, checked by the bridge and by exiftool
+
+// The edits every sample file gets, and what exiftool -X -n shows of each.
+struct SAMPLE_EDIT {
+    const char *edit;
+    const char *shown;  // text of exiftool's element for the property
+};
+const SAMPLE_EDIT sample_edits[] = {
+    {"xtif-make=Pixlore Make", "<XMP-tiff:Make>Pixlore Make</XMP-tiff:Make>"},
+    {"xdc-subject=pixlore-alpha", "<rdf:li>pixlore-alpha</rdf:li>"},
+    {"xdc-subject=pixlore-beta", "<rdf:li>pixlore-beta</rdf:li>"},
+    {"xdc-title[de]=Hallo Welt", "<XMP-dc:Title-de>Hallo Welt</XMP-dc:Title-de>"},
+    {"fl-fired=yes", "<XMP-exif:FlashFired>True</XMP-exif:FlashFired>"},
+    {"xrr-doc-id=uuid:pixlore-1", "<XMP-xmpMM:DerivedFromDocumentID>uuid:pixlore-1</XMP-xmpMM:DerivedFromDocumentID>"},
+    {"xrr-alt-paths=/pixlore/path",  // lists of one item are shown flat
+     "<XMP-xmpMM:DerivedFromAlternatePaths>/pixlore/path</XMP-xmpMM:DerivedFromAlternatePaths>"},
+    {"oecf-names=pixlore-name", "<XMP-exif:OECFNames>pixlore-name</XMP-exif:OECFNames>"},
+    {"xraw-exposure=-0.50", "<XMP-crs:Exposure>-0.50</XMP-crs:Exposure>"},
+    {"xtif-x-res=1.05", "<XMP-tiff:XResolution>1.05</XMP-tiff:XResolution>"},
+    {"xaux-lens-info=24 70 2.8 4", "<XMP-aux:LensInfo>24 70 2.8 4</XMP-aux:LensInfo>"},
+    {"xmp-date-create=2011:02:05 10:20:30", "<XMP-xmp:CreateDate>2011:02:05 10:20:30+00:00</XMP-xmp:CreateDate>"},
+};
+
+// Every sample JPEG, with its own packet or the empty one, takes the edits;
+// the packet written parses again to the same tree, and exiftool reads every
+// edited property from the APP1 segment written for it.
+TEST_F(XmpEdit, SampleFilesEditedPacketsReadBack)
+{
+    std::vector<std::string> files = real_tools::corpus_files("cameras", {".jpg"});
+    if (files.empty())
+        GTEST_SKIP() << "sample files absent";
+    blob::TempDir out;
+    exif_settings->no_errors = 1;
+    exif_settings->no_warnings = 1;
+    int with_packet = 0;
+    for (const std::string &path : files) {
+        SCOPED_TRACE(path);
+        FILE_RECORD *record;
+        IPTC_LIST *list;
+        XMP_RECORD *xmp;
+        exif_read_file(nullptr, path.c_str(), nullptr, 0, &record, &list, &xmp, 0);
+        if (xmp_record.context != nullptr)
+            with_packet++;
+        else
+            xmp_create_empty_block(&xmp_record);
+        for (const SAMPLE_EDIT &e : sample_edits)
+            ASSERT_EQ(edit(e.edit), 0) << e.edit;
+        ASSERT_EQ(xmp_serialize_block(xmp_record.context, &xmp_record.packet, &xmp_record.packet_size), 0);
+        ASSERT_EQ(reparsed(xmp_record.packet, xmp_record.packet_size), nodes_of(xmp_record.context));
+
+        std::vector<uint8_t> segment(70000);
+        MFILE *file = mfopen_memfile(segment.data(), (int)segment.size(), 0);
+        ASSERT_EQ(xmp_write_app1(file, xmp_record.packet, xmp_record.packet_size), 0);
+        segment.resize((size_t)mftell(file));
+        mfclose(file);
+        out.write(path.substr(path.rfind('/') + 1), blob::jpeg({blob::Bytes(segment.begin(), segment.end())}));
+    }
+    EXPECT_GT(with_packet, 3);
+    if (!real_tools::have_tool("exiftool"))
+        GTEST_SKIP() << "exiftool absent";
+    int status = 0;
+    std::string shown = real_tools::shell_output("exiftool -q -X -n " + real_tools::quoted(out.path()) + "/*.jpg", &status);
+    ASSERT_EQ(status, 0);
+    size_t descriptions = 0;
+    for (size_t at = shown.find("<rdf:Description"); at != std::string::npos; descriptions++) {
+        size_t next = shown.find("<rdf:Description", at + 1);
+        std::string one = shown.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        SCOPED_TRACE(one.substr(0, one.find('>')));
+        for (const SAMPLE_EDIT &e : sample_edits)
+            EXPECT_NE(one.find(e.shown), std::string::npos) << e.edit;
+        at = next;
+    }
+    EXPECT_EQ(descriptions, files.size());
 }
 
 }  // namespace
