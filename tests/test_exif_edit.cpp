@@ -6,14 +6,25 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/exif_catalogue.h"
 #include "core/exif_list.h"
+#include "core/exif_read.h"
+#include "core/exif_record.h"
+#include "blocks/iptc.h"
+#include "blocks/xmp.h"
 #include "support/blob.h"
 #include "support/fixtures.h"
+#include "support/show_support.h"
 #include "writer/exif_edit.h"
 
 using namespace pixlore;
@@ -181,6 +192,90 @@ TEST_F(EditListTest, OnlyXmpEdits) {
         c.set(&o);
         EXPECT_EQ(only_xmp_edits(&o), c.only_xmp) << c.what;
     }
+}
+
+// pixshow's nickname=value list, read back as an edit list from standard
+// input, gives each EXIF field's value exactly as the reader formatted it.
+std::map<std::string, std::string> pixshow_pairs_read_back(const std::string &dir, const std::string &name,
+                                                           int *pairs) {
+    std::map<std::string, std::string> values;
+    show_support::RUN run = show_support::run_pixshow(dir, {"-q", "-n", "00", "-o", "ln", "-f", "exif", name});
+    blob::TempDir tmp;
+    const std::string listing = tmp.write("ln.txt", blob::text(run.out));
+    ReadResult back;
+    with_stdin(listing, [&] { back = read_list("@-"); });
+    EXPECT_EQ(back.content, run.out);
+    const char *pos = back.content.c_str(), *end = pos + back.content.size();
+    std::string err = fixtures::stderr_of([&] {
+        for (;;) {
+            const char *n, *v;
+            list_next_pair(&pos, end, &n, &v, '"');
+            if (!n) break;
+            EXPECT_FALSE(list_token_cut()) << n;
+            values.emplace(n, v);  // the first of a nickname met twice
+            ++*pairs;
+        }
+    });
+    EXPECT_EQ(err, "");
+    return values;
+}
+
+// Values that need every part of the quoting rule come back whole.
+TEST_F(EditListTest, PixshowListReadsBackHardValues) {
+    if (!show_support::have_pixshow()) GTEST_SKIP() << "pixshow absent";
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"artist", "C:\\dir\\"},
+        {"copyright", "say \"hi\", a\\\"b, x=y"},
+        {"description", "two\nlines \\\\server\\share"},
+        {"model", std::string(1900, 'q') + "\\"},
+    };
+    blob::Tiff t(blob::MM);
+    t.ifd({blob::ascii(0x010E, fields[2].second), blob::ascii(0x0110, fields[3].second),
+           blob::ascii(0x013B, fields[0].second), blob::ascii(0x8298, fields[1].second)});
+    blob::TempDir dir;
+    dir.write("hard.jpg", blob::jpeg({blob::app1_exif(t.build())}));
+    int pairs = 0;
+    std::map<std::string, std::string> listed = pixshow_pairs_read_back(dir.path(), "hard.jpg", &pairs);
+    for (const auto &f : fields) EXPECT_EQ(listed[f.first], f.second) << f.first;
+}
+
+TEST_F(EditListTest, PixshowListReadsBackExactly) {
+    std::string dir = show_support::camera_dir();
+    if (dir.empty() || !show_support::have_pixshow()) GTEST_SKIP() << "corpus or pixshow absent";
+    iptc_startup();
+    xmp_startup();
+    std::vector<std::string> names;
+    DIR *d = opendir(dir.c_str());
+    ASSERT_NE(d, nullptr);
+    while (struct dirent *e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n.size() > 4 && (n.substr(n.size() - 4) == ".jpg" || n.substr(n.size() - 4) == ".tif")) names.push_back(n);
+    }
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    int pairs = 0, compared = 0;
+    exif_settings->no_errors = exif_settings->no_warnings = 1;
+    for (const std::string &name : names) {
+        SCOPED_TRACE(name);
+        std::map<std::string, std::string> listed = pixshow_pairs_read_back(dir, name, &pairs);
+        FILE_RECORD *rec;
+        IPTC_LIST *iptc;
+        XMP_RECORD *xmp;
+        const std::string path = dir + "/" + name;
+        if (exif_read_file("", path.c_str(), nullptr, 0, &rec, &iptc, &xmp, 1) != 0) continue;
+        // Every value the reader gave a nickname: the listed one must be among them.
+        std::map<std::string, std::set<std::string>> read;
+        for (uint32_t i = 0; i < rec->field_count; i++)
+            if (rec->fields[i].row > 0) read[exif_catalogue[rec->fields[i].row].nickname].insert(rec->fields[i].value);
+        for (const auto &p : listed) {
+            auto it = read.find(p.first);
+            if (it == read.end()) continue;
+            EXPECT_EQ(it->second.count(p.second), 1u) << p.first << "=" << p.second;
+            compared++;
+        }
+    }
+    EXPECT_GT(pairs, 1000);
+    EXPECT_GT(compared, 1000);
 }
 
 }  // namespace
