@@ -150,6 +150,13 @@ int32_t field_index_for_row(const FILE_RECORD *rec, int32_t row, FIELD_PICK pick
     return chosen;
 }
 
+int32_t field_index_of_row(int32_t row) {
+    const FILE_RECORD *rec = &exif_file_record;
+    for (uint32_t i = 0; i < rec->field_count; i++)
+        if (field_standing(&rec->fields[i], row) == FIELD_OWN) return (int32_t)i;
+    return -1;
+}
+
 static int order3(uint32_t a, uint32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 int field_record_order(const FIELD_RECORD *a, const FIELD_RECORD *b) {

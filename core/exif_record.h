@@ -160,6 +160,11 @@ bool field_pick_replaces(FIELD_STANDING held, FIELD_STANDING later, FIELD_PICK p
 // row.
 int32_t field_index_for_row(const FILE_RECORD *rec, int32_t row, FIELD_PICK pick);
 
+// Index of the first field record of the library's record whose group and
+// whole tag equal those of the catalogue row (the stored catalogue row is not
+// compared); -1 when none or when row is not a catalogue row.
+int32_t field_index_of_row(int32_t row);
+
 // Order of the optional sort: group, then level, then sequence, then the low
 // half of the tag, then the high half, all unsigned. Returns -1, 0 or 1.
 int field_record_order(const FIELD_RECORD *a, const FIELD_RECORD *b);

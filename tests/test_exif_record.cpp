@@ -226,6 +226,10 @@ TEST_F(FileRecord, RecordOfARow) {
     EXPECT_EQ(field_index_for_row(rec, catalogue_find_nickname("model"), FIELD_PICK_FIRST), -1);
     EXPECT_EQ(field_index_for_row(rec, -1, FIELD_PICK_LAST), -1);
     EXPECT_EQ(field_index_for_row(rec, EXIF_CATALOGUE_ROWS, FIELD_PICK_LAST), -1);
+    // By group and whole tag only: the first own record, never a borrowed one.
+    EXPECT_EQ(field_index_of_row(make), 3);
+    EXPECT_EQ(field_index_of_row(date), -1);
+    EXPECT_EQ(field_index_of_row(-1), -1);
 
     struct Replace {
         FIELD_STANDING held, later;

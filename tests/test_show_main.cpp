@@ -188,6 +188,26 @@ TEST_F(ShowMainTest, FailureStatus) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
+// A crafted file name and value reach the display formats with their control
+// characters as '?'; list, SQL and template outputs keep every byte.
+TEST_F(ShowMainTest, ControlCharacters) {
+  const std::string name = "a\x1b[2J\nb.jpg";
+  const std::string artist = "x\x1b]0;pwned\x07\x7fy";
+  dir.write(name, exif_jpeg("Canon", "EOS", artist));
+  RUN r = run({"-f", "exif", name});
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "FILE: a?[2J?b.jpg\n");
+  EXPECT_NE(r.out.find(": x?]0;pwned??y\n"), std::string::npos) << r.out;
+  r = run({"-o", "dn", "-f", "exif", name});
+  EXPECT_NE(r.out.find("  artist                        : x?]0;pwned??y\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+  r = run({"-o", "l", "-n", "00", "-f", "file-name,artist", name});
+  EXPECT_EQ(r.out, "\"" + name + "\"," + artist + "\n");
+  r = run({"-o", "t", "-s", "{file-name}|{artist}", name});
+  EXPECT_EQ(r.out, name + "|" + artist);
+  r = run({"-o", "s", "-f", "artist", name});
+  EXPECT_NE(r.out.find("'" + artist + "'"), std::string::npos);
+}
+
 TEST_F(ShowMainTest, FilesWithoutMetadata) {
   make_tree();
   RUN r = run({"photos/b.jpg"});
