@@ -129,6 +129,144 @@ TEST_F(EditListTest, ReadRefusals) {
               "Error: List file - is longer than " + std::to_string(EDIT_LIST_STDIN_MAX) + " bytes, list ignored.\n");
 }
 
+// The three tables emptied around a parser test.
+class EditParseTest : public EditListTest {
+  protected:
+    void SetUp() override {
+        EditListTest::SetUp();
+        static bool started = false;
+        if (!started) {
+            iptc_startup();
+            xmp_startup();
+            started = true;
+        }
+        clear();
+    }
+    void TearDown() override { clear(); }
+
+  public:
+    static void clear() {
+        for (EDIT_TABLE *t : {&exif_edit_table, &iptc_edit_table, &xmp_edit_table}) t->count = t->base_count = 0;
+    }
+};
+
+struct ParseCase {
+    const char *what;
+    bool remove;
+    std::string list;
+    int exif, iptc, xmp;  // entries made
+    std::string message;  // expected standard error; a trailing '*' compares only what precedes it
+};
+
+void expect_message(const std::string &err, const std::string &expected) {
+    if (!expected.empty() && expected.back() == '*')
+        EXPECT_EQ(err.substr(0, expected.size() - 1), expected.substr(0, expected.size() - 1)) << err;
+    else
+        EXPECT_EQ(err, expected);
+}
+
+std::string parse(bool remove, const std::string &list, uint8_t flags[3]) {
+    return fixtures::stderr_of([&] {
+        if (remove)
+            parse_remove_list(list.c_str(), '"', &flags[0], &flags[1], &flags[2]);
+        else
+            parse_add_list(list.c_str(), '"', &flags[0], &flags[1], &flags[2]);
+    });
+}
+
+TEST_F(EditParseTest, Cases) {
+    const std::string v2000(2000, 'v');
+    // clang-format off
+    const ParseCase cases[] = {
+        // what                          remove list                                                         exif iptc xmp message
+        {"one of each table",            false, "artist=Me, ip-keyword=cat, xdc-title=Hello",                1,   1,   1,  ""},
+        {"EXIF wins over XMP",           false, "Copyright=X",                                                1,   0,   0,  ""},
+        {"IPTC value over its maximum",  false, "ip-category=LONGER",                                         0,   1,   0,  ""},
+        {"value with a nickname",        false, "artist={make}",                                              1,   0,   0,  ""},
+        {"bad EXIF value",               false, "f-number=abc,artist=A",                                      1,   0,   0,  "Invalid value specified for f-number: *"},
+        {"bad XMP value",                false, "xtif-width=wide",                                            0,   0,   0,  "Invalid value specified for xtif-width: *"},
+        {"unknown field",                false, "nosuch=1,artist=A",                                          1,   0,   0,  "Unknown field 'nosuch' ignored.\n"},
+        {"value of 2000 characters",     false, "artist=\"" + v2000 + "\"",                                  1,   0,   0,  ""},
+        {"value of 2001 characters",     false, "artist=" + v2000 + "w,model=M",                              1,   0,   0,  "Error: Value of artist is longer than 2000 characters, field ignored.\n"},
+        {"@ alone",                      false, "@",                                                          0,   0,   0,  "Error: File name expected after @ on command line argument\n"},
+        {"@ of a missing file",          false, "@/nonexistent/a.txt",                                        0,   0,   0,  "Error: Can't open file list file /nonexistent/a.txt: No such file or directory\n"},
+        {"removals of each table",       true,  "artist, ip-keyword, xdc-subject[1], xdc-subject[*]",         1,   1,   2,  ""},
+        {"language alternate",           true,  "xdc-title[en]",                                              0,   0,   0,  "Error: Deletion of language alternates not supported, xdc-title[en] ignored.\n"},
+        {"language alternate x-default", true,  "xdc-title[x-default],artist",                                1,   0,   0,  "Error: Deletion of language alternates not supported, xdc-title[x-default] ignored.\n"},
+        {"unknown name",                 true,  "nosuch",                                                     0,   0,   0,  "Unknown field 'nosuch' ignored.\n"},
+        {"remove @ alone",               true,  "@",                                                          0,   0,   0,  "Error: File name expected after @ on command line argument\n"},
+    };
+    // clang-format on
+    for (const ParseCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        clear();
+        uint8_t flags[3] = {0, 0, 0};
+        expect_message(parse(c.remove, c.list, flags), c.message);
+        EXPECT_EQ(exif_edit_table.count, c.exif);
+        EXPECT_EQ(iptc_edit_table.count, c.iptc);
+        EXPECT_EQ(xmp_edit_table.count, c.xmp);
+        EXPECT_EQ(flags[0], c.exif > 0);
+        EXPECT_EQ(flags[1], c.iptc > 0);
+        EXPECT_EQ(flags[2], c.xmp > 0);
+        for (int i = 0; i < exif_edit_table.count; i++)
+            EXPECT_EQ(exif_edit_table.entries[i].action, c.remove ? EDIT_REMOVE : EDIT_ADD);
+    }
+}
+
+TEST_F(EditParseTest, EntriesHoldWhatTheListSaid) {
+    uint8_t flags[3] = {0, 0, 0};
+    const std::string v2000 = std::string(1998, 'v') + "\\\"";
+    EXPECT_EQ(parse(false, "width=640, artist=\"" + std::string(1998, 'v') + "\\\\\\\"\", xdc-title[en]=Hi", flags),
+              "");
+    ASSERT_EQ(exif_edit_table.count, 2);
+    const EDIT_ENTRY &w = exif_edit_table.entries[0];
+    EXPECT_EQ(w.row, catalogue_find_nickname("width"));
+    EXPECT_EQ(w.data_type, DT_ULONG);  // SHORT or LONG is kept as LONG
+    EXPECT_STREQ(w.value, "640");
+    EXPECT_EQ(exif_edit_table.entries[1].value, v2000);
+    ASSERT_EQ(xmp_edit_table.count, 1);
+    EXPECT_STREQ(xmp_edit_table.entries[0].sub_part, "[en]");
+    EXPECT_STREQ(xmp_edit_table.entries[0].value, "Hi");
+    clear();
+    EXPECT_EQ(parse(true, "xdc-subject[12]", flags), "");
+    ASSERT_EQ(xmp_edit_table.count, 1);
+    EXPECT_STREQ(xmp_edit_table.entries[0].sub_part, "[12]");
+    EXPECT_STREQ(xmp_edit_table.entries[0].value, "");
+}
+
+TEST_F(EditParseTest, LimitOfTheThreeTables) {
+    uint8_t flags[3] = {0, 0, 0};
+    exif_edit_table.count = 3000;
+    iptc_edit_table.count = 500;
+    xmp_edit_table.count = 498;
+    EXPECT_EQ(parse(false, "artist=a,copyright=b,model=c,make=d", flags),
+              "Max number of edit fields reached, model and all fields following ignored.\n");
+    EXPECT_EQ(exif_edit_table.count, 3002);
+    EXPECT_EQ(parse(false, "make=d", flags), "Max number of edit fields reached, make and all fields following ignored.\n");
+    exif_edit_table.count = 3001;
+    EXPECT_EQ(parse(true, "artist,copyright", flags),
+              "Warning: Max number of edit fields reached, copyright and all fields following ignored.\n");
+    EXPECT_EQ(exif_edit_table.count, 3002);
+    exif_edit_table.count = 3001;
+    EXPECT_EQ(parse(false, "artist=a", flags), "");  // the 4000th entry, nothing pending
+    EXPECT_EQ(exif_edit_table.count, 3002);
+}
+
+// Standard input is read to its end: a list far past 2048 bytes gives every pair.
+TEST_F(EditParseTest, LongListOnStandardInput) {
+    std::string list;
+    for (int i = 0; i < 300; i++) list += "artist=\"Name number " + std::to_string(i) + "\"\n";
+    ASSERT_GT(list.size(), 6000u);
+    blob::TempDir dir;
+    const std::string path = dir.write("list.txt", blob::text(list));
+    uint8_t flags[3] = {0, 0, 0};
+    std::string err;
+    with_stdin(path, [&] { err = parse(false, "@-", flags); });
+    EXPECT_EQ(err, "");
+    ASSERT_EQ(exif_edit_table.count, 300);
+    EXPECT_STREQ(exif_edit_table.entries[299].value, "Name number 299");
+}
+
 TEST_F(EditListTest, WriterRowsAndPointerTags) {
     find_edit_field_ids();
     struct Row {
@@ -194,17 +332,28 @@ TEST_F(EditListTest, OnlyXmpEdits) {
     }
 }
 
-// pixshow's nickname=value list, read back as an edit list from standard
-// input, gives each EXIF field's value exactly as the reader formatted it.
-std::map<std::string, std::string> pixshow_pairs_read_back(const std::string &dir, const std::string &name,
-                                                           int *pairs) {
-    std::map<std::string, std::string> values;
-    show_support::RUN run = show_support::run_pixshow(dir, {"-q", "-n", "00", "-o", "ln", "-f", "exif", name});
+// pixshow's nickname=value list of one group of a file.
+std::string pixshow_listing(const std::string &dir, const std::string &name, const char *group) {
+    return show_support::run_pixshow(dir, {"-q", "-n", "00", "-o", "ln", "-f", group, name}).out;
+}
+
+typedef std::multimap<std::string, std::string> PAIR_MAP;
+
+bool has_pair(const PAIR_MAP &pairs, const std::string &name, const std::string &value) {
+    auto range = pairs.equal_range(name);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second == value) return true;
+    return false;
+}
+
+// The listing read back from standard input as the list scanner sees it.
+PAIR_MAP scanned_pairs(const std::string &listing) {
+    PAIR_MAP pairs;
     blob::TempDir tmp;
-    const std::string listing = tmp.write("ln.txt", blob::text(run.out));
+    const std::string path = tmp.write("ln.txt", blob::text(listing));
     ReadResult back;
-    with_stdin(listing, [&] { back = read_list("@-"); });
-    EXPECT_EQ(back.content, run.out);
+    with_stdin(path, [&] { back = read_list("@-"); });
+    EXPECT_EQ(back.content, listing);
     const char *pos = back.content.c_str(), *end = pos + back.content.size();
     std::string err = fixtures::stderr_of([&] {
         for (;;) {
@@ -212,16 +361,31 @@ std::map<std::string, std::string> pixshow_pairs_read_back(const std::string &di
             list_next_pair(&pos, end, &n, &v, '"');
             if (!n) break;
             EXPECT_FALSE(list_token_cut()) << n;
-            values.emplace(n, v);  // the first of a nickname met twice
-            ++*pairs;
+            pairs.emplace(n, v);
         }
     });
     EXPECT_EQ(err, "");
-    return values;
+    return pairs;
+}
+
+// The EXIF and IPTC entries the listing makes as pixamend's add list "@-".
+PAIR_MAP added_entries(const std::string &listing) {
+    EditParseTest::clear();
+    blob::TempDir tmp;
+    const std::string path = tmp.write("ln.txt", blob::text(listing));
+    uint8_t flags[3] = {0, 0, 0};
+    with_stdin(path, [&] { parse_add_list("@-", '"', &flags[0], &flags[1], &flags[2]); });
+    PAIR_MAP entries;
+    for (int i = 0; i < exif_edit_table.count; i++)
+        entries.emplace(exif_catalogue[exif_edit_table.entries[i].row].nickname, exif_edit_table.entries[i].value);
+    for (int i = 0; i < iptc_edit_table.count; i++)
+        entries.emplace(iptc_dataset_table[iptc_edit_table.entries[i].row].nickname, iptc_edit_table.entries[i].value);
+    EditParseTest::clear();
+    return entries;
 }
 
 // Values that need every part of the quoting rule come back whole.
-TEST_F(EditListTest, PixshowListReadsBackHardValues) {
+TEST_F(EditParseTest, PixshowListReadsBackHardValues) {
     if (!show_support::have_pixshow()) GTEST_SKIP() << "pixshow absent";
     const std::vector<std::pair<std::string, std::string>> fields = {
         {"artist", "C:\\dir\\"},
@@ -234,16 +398,19 @@ TEST_F(EditListTest, PixshowListReadsBackHardValues) {
            blob::ascii(0x013B, fields[0].second), blob::ascii(0x8298, fields[1].second)});
     blob::TempDir dir;
     dir.write("hard.jpg", blob::jpeg({blob::app1_exif(t.build())}));
-    int pairs = 0;
-    std::map<std::string, std::string> listed = pixshow_pairs_read_back(dir.path(), "hard.jpg", &pairs);
-    for (const auto &f : fields) EXPECT_EQ(listed[f.first], f.second) << f.first;
+    const std::string listing = pixshow_listing(dir.path(), "hard.jpg", "exif");
+    PAIR_MAP scanned = scanned_pairs(listing);
+    PAIR_MAP added = added_entries(listing);
+    for (const auto &f : fields) {
+        EXPECT_TRUE(has_pair(scanned, f.first, f.second)) << f.first;
+        EXPECT_EQ(added.count(f.first), 1u) << f.first;
+        EXPECT_TRUE(has_pair(added, f.first, f.second)) << f.first;
+    }
 }
 
-TEST_F(EditListTest, PixshowListReadsBackExactly) {
+TEST_F(EditParseTest, PixshowListReadsBackExactly) {
     std::string dir = show_support::camera_dir();
     if (dir.empty() || !show_support::have_pixshow()) GTEST_SKIP() << "corpus or pixshow absent";
-    iptc_startup();
-    xmp_startup();
     std::vector<std::string> names;
     DIR *d = opendir(dir.c_str());
     ASSERT_NE(d, nullptr);
@@ -253,29 +420,34 @@ TEST_F(EditListTest, PixshowListReadsBackExactly) {
     }
     closedir(d);
     std::sort(names.begin(), names.end());
-    int pairs = 0, compared = 0;
+    int compared = 0, entries = 0;
     exif_settings->no_errors = exif_settings->no_warnings = 1;
     for (const std::string &name : names) {
         SCOPED_TRACE(name);
-        std::map<std::string, std::string> listed = pixshow_pairs_read_back(dir, name, &pairs);
+        const std::string listing = pixshow_listing(dir, name, "exif") + pixshow_listing(dir, name, "iptc");
+        PAIR_MAP scanned = scanned_pairs(listing);
         FILE_RECORD *rec;
         IPTC_LIST *iptc;
         XMP_RECORD *xmp;
         const std::string path = dir + "/" + name;
         if (exif_read_file("", path.c_str(), nullptr, 0, &rec, &iptc, &xmp, 1) != 0) continue;
-        // Every value the reader gave a nickname: the listed one must be among them.
-        std::map<std::string, std::set<std::string>> read;
+        // Each EXIF value scanned back is one the reader gave that nickname.
+        PAIR_MAP read;
         for (uint32_t i = 0; i < rec->field_count; i++)
-            if (rec->fields[i].row > 0) read[exif_catalogue[rec->fields[i].row].nickname].insert(rec->fields[i].value);
-        for (const auto &p : listed) {
-            auto it = read.find(p.first);
-            if (it == read.end()) continue;
-            EXPECT_EQ(it->second.count(p.second), 1u) << p.first << "=" << p.second;
+            if (rec->fields[i].row > 0) read.emplace(exif_catalogue[rec->fields[i].row].nickname, rec->fields[i].value);
+        for (const auto &p : scanned) {
+            if (!read.count(p.first)) continue;
+            EXPECT_TRUE(has_pair(read, p.first, p.second)) << p.first << "=" << p.second;
             compared++;
         }
+        // Each entry the add list keeps holds a value exactly as listed.
+        for (const auto &e : added_entries(listing)) {
+            EXPECT_TRUE(has_pair(scanned, e.first, e.second)) << e.first << "=" << e.second;
+            entries++;
+        }
     }
-    EXPECT_GT(pairs, 1000);
     EXPECT_GT(compared, 1000);
+    EXPECT_GT(entries, 500);
 }
 
 }  // namespace
