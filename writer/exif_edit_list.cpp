@@ -99,7 +99,11 @@ void parse_add_list(const char *list, char quote, uint8_t *exif_add, uint8_t *ip
             exif_error("Error: Value of %s is longer than %d characters, field ignored.\n", name, LIST_VALUE_MAX);
             continue;
         }
-        add_pair(name, value, exif_add, iptc_add, xmp_add);
+        // The scanner's buffers may be reused while the value is checked.
+        static char held_name[LIST_NAME_MAX + 1], held_value[LIST_TOKEN_SIZE];
+        snprintf(held_name, sizeof held_name, "%s", name);
+        snprintf(held_value, sizeof held_value, "%s", value);
+        add_pair(held_name, held_value, exif_add, iptc_add, xmp_add);
     }
     exif_mfree(text, EXIF_OWNER_EL);
 }
@@ -148,7 +152,9 @@ void parse_remove_list(const char *list, char quote, uint8_t *exif_remove, uint8
             exif_warning("Warning: Max number of edit fields reached, %s and all fields following ignored.\n", name);
             break;
         }
-        remove_name(name, exif_remove, iptc_remove, xmp_remove);
+        static char held_name[LIST_NAME_MAX + 1];
+        snprintf(held_name, sizeof held_name, "%s", name);
+        remove_name(held_name, exif_remove, iptc_remove, xmp_remove);
     }
     exif_mfree(text, EXIF_OWNER_EL);
 }
