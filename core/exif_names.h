@@ -34,6 +34,11 @@ int rename_noreplace(const char *from, const char *to);
 // system, or the system's error of the rename.
 int rename_numbered(const char *old_name, char *new_name, size_t new_size);
 
+// Renames old_name to new_name only when nothing of that name exists (the
+// kernel's no-replace rename, or a link and unlink where it is missing).
+// Returns 0, or -1 with errno set (EEXIST when the name is taken).
+int rename_noreplace(const char *from, const char *to);
+
 // The name with "(n)" (n above 99 counts as 99) before the '.' of the
 // extension of its last path component (a '.' that begins the component does
 // not count), or after the name when there is none: photo.jpg gives
