@@ -17,6 +17,7 @@
 #include "support/fixtures.h"
 #include "support/show_support.h"
 #include "tools/fields_list.h"
+#include "tools/fields_main.h"
 
 using namespace pixlore;
 using fixtures::stdout_of;
@@ -174,16 +175,8 @@ TEST(FieldsList, EveryRowExactlyOnce) {
 // With a selection, only the selected rows are shown, each under its heading.
 TEST(FieldsList, SelectedRowsOnly) {
     show_support::SelectionGuard guard;
-    for (int r = 0; r < EXIF_CATALOGUE_ROWS; r++)
-        if (exif_catalogue[r].slot >= 0) exif_catalogue[r].slot = SLOT_OFF;
-    for (int r = 0; r < IPTC_TABLE_SIZE; r++)
-        if (iptc_dataset_table[r].slot >= 0) iptc_dataset_table[r].slot = IPTC_SLOT_FREE;
-    for (int r = 0; r <= XMP_PROPERTY_END; r++)
-        if (xmp_properties[r].slot >= 0) xmp_properties[r].slot = XMP_SLOT_OFF;
-    for (int r = 0; r < PSEUDO_END_ROW; r++)
-        if (pseudo_fields[r].slot >= 0) pseudo_fields[r].slot = SLOT_OFF;
-    exif_catalogue[catalogue_find_nickname("date-taken")].slot = 0;
-    iptc_dataset_table[iptc_find_nickname("ip-keyword")].slot = 1;
+    std::string err = fixtures::stderr_of([] { ASSERT_EQ(pixfields_parse_field_list("date-taken,ip-keyword"), 0); });
+    EXPECT_EQ(err, "");
     EXPECT_EQ(stdout_of([] { print_field_definitions(0, 0); }),
               "\n  ------- Field Name ------ -Attr- -Tag- ----- Description ----------\n"
               "\nImage    \n  date-taken                 ERWS  9003  Date/Time Taken\n"

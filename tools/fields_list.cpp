@@ -66,6 +66,17 @@ void print_byte_value_list(const BYTES_ITEM *list, int editable) {
   }
 }
 
+// One line of print_type_values by the count: any number, one, or n
+// (many holds one %d for n).
+static void count_line(uint32_t count, const char *any, const char *one, const char *many) {
+  if (count == ANY_COUNT)
+    fputs(any, stdout);
+  else if (count == 1)
+    fputs(one, stdout);
+  else
+    printf(many, (int)count);
+}
+
 // The integer lines of print_type_values for one range.
 static void integer_values(uint32_t count, const char *range) {
   if (count == ANY_COUNT)
@@ -77,17 +88,13 @@ static void integer_values(uint32_t count, const char *range) {
 }
 
 void print_type_values(DATA_TYPE data_type, uint32_t count, int iptc) {
-  const int n = (int)count;
+  char range[40] = "";
   switch (data_type) {
     case DT_UBYTE:
     case DT_SBYTE:
     case DT_UNDEFINED:
-      if (count == ANY_COUNT)
-        printf("     Values: Variable length binary data\n");
-      else if (count == 1)
-        printf("     Values: One byte of binary data\n");
-      else
-        printf("     Values: %d bytes of binary data\n", n);
+      count_line(count, "     Values: Variable length binary data\n", "     Values: One byte of binary data\n",
+                 "     Values: %d bytes of binary data\n");
       break;
     case DT_STRING:
       if (count == ANY_COUNT)
@@ -95,50 +102,35 @@ void print_type_values(DATA_TYPE data_type, uint32_t count, int iptc) {
       else if (count == 1)
         printf("     Values: Text string 1 byte long\n");
       else if (iptc)
-        printf("     Values: Text string up to %d bytes long\n", n);
+        printf("     Values: Text string up to %d bytes long\n", (int)count);
       else
-        printf("     Values: Text string %d bytes long\n", n - 1);
+        printf("     Values: Text string %d bytes long\n", (int)count - 1);
       break;
-    case DT_USHORT: {
-      char range[40];
+    case DT_USHORT:
       snprintf(range, sizeof range, "0 to %u", 65535u);
       integer_values(count, range);
       break;
-    }
     case DT_ULONG:
-    case DT_SHORT_OR_LONG: {
-      char range[40];
+    case DT_SHORT_OR_LONG:
       snprintf(range, sizeof range, "0 to %u", 4294967295u);
       integer_values(count, range);
       break;
-    }
-    case DT_URATIONAL:
-      if (count == ANY_COUNT)
-        printf("     Values: Any number of positive rational numbers\n");
-      else if (count == 1)
-        printf("     Values: A positive rational number\n");
-      else
-        printf("     Values: %d positive rational numbers\n", n);
-      break;
-    case DT_SSHORT: {
-      char range[40];
+    case DT_SSHORT:
       snprintf(range, sizeof range, "%d to %d", -32768, 32767);
       integer_values(count, range);
       break;
-    }
-    case DT_SLONG: {
-      char range[40];
+    case DT_SLONG:
       snprintf(range, sizeof range, "%d to %d", (int)-2147483647 - 1, 2147483647);
       integer_values(count, range);
       break;
-    }
+    case DT_URATIONAL:
+      count_line(count, "     Values: Any number of positive rational numbers\n",
+                 "     Values: A positive rational number\n", "     Values: %d positive rational numbers\n");
+      break;
     case DT_SRATIONAL:
-      if (count == ANY_COUNT)
-        printf("     Values: Any number of positive or negative rational numbers\n");
-      else if (count == 1)
-        printf("     Values: A positive or negative rational number\n");
-      else
-        printf("     Values: %d positive or negative rational numbers\n", n);
+      count_line(count, "     Values: Any number of positive or negative rational numbers\n",
+                 "     Values: A positive or negative rational number\n",
+                 "     Values: %d positive or negative rational numbers\n");
       break;
     case DT_IPTC_DATE:
       printf("     Values: A date in the format YYYYMMDD\n");
