@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <jpeglib.h>
 
+#include "support/blob.h"
 #include "support/fixtures.h"
 #include "writer/exif_image.h"
 #include "writer/exif_thumb.h"
@@ -26,7 +26,9 @@ using fixtures::stderr_of;
 
 namespace {
 
-typedef std::vector<uint8_t> Bytes;
+using blob::Bytes;
+using blob::read_file;
+using blob::TempDir;
 
 enum Pattern { GRADIENT, NOISE };
 
@@ -107,26 +109,6 @@ Decoded decode(const uint8_t *data, size_t len) {
     jpeg_destroy_decompress(&c);
     return d;
 }
-
-Bytes read_file(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A temporary directory for the test's image files, removed at the end.
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/pixlore-thumb-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string write(const std::string &name, const Bytes &b) {
-        std::string p = path + "/" + name;
-        std::ofstream(p, std::ios::binary).write((const char *)b.data(), (std::streamsize)b.size());
-        return p;
-    }
-};
 
 struct Made {
     EXIF_ERROR rc;
@@ -222,7 +204,7 @@ TEST(MakeThumbnail, MissingFileAndSilence) {
     SettingsGuard settings;
     exif_settings->no_errors = 0;
     TempDir dir;
-    std::string path = dir.path + "/missing.jpg";
+    std::string path = dir.file("missing.jpg");
     Made m = make(path, -1, -1);
     EXPECT_EQ(m.rc, EXIF_ERR_OPEN_FILE);
     EXPECT_EQ(m.err, "Error: Can't open file " + path + " for thumbnail creation: No such file or directory\n");
