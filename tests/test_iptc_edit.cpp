@@ -7,13 +7,22 @@
 #include <cstring>
 #include <string>
 
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
 #include "blocks/iptc.h"
 #include "core/exif_charset.h"
+#include "core/exif_memfile.h"
+#include "core/exif_read.h"
 #include "core/pixlore.h"
+#include "support/blob.h"
 #include "support/fixtures.h"
 
 using namespace pixlore;
 using fixtures::SettingsGuard;
+using fixtures::stderr_of;
+using namespace blob;
 
 namespace {
 
@@ -161,6 +170,126 @@ TEST_F(IptcEdit, FullPoolGives44)
     EXPECT_EQ(iptc_encode_field(row_of("ip-urgency"), "5", &value, &length, false), 0);
     EXPECT_EQ(iptc_encode_field(row_of("ip-date"), "2011:02:05", &value, &length, false), 44);
     EXPECT_EQ(iptc_encode_field(row_of("ip-urgency"), "5", &value, &length, true), 0);  // a check needs no room
+}
+
+// ---------------------------------------------------------------------------
+// Block building
+
+// A JPEG file on disk holding the APP13 segment of the given resources.
+class IptcBuild : public IptcEdit {
+protected:
+    std::string path = testing::TempDir() + "iptc_build_source.jpg";
+    void TearDown() override { std::remove(path.c_str()); }
+
+    // Writes the file and reads its datasets into iptc_list.
+    void write_source(const Bytes &segment)
+    {
+        Bytes file = jpeg({segment});
+        std::ofstream(path, std::ios::binary).write((const char *)file.data(), (std::streamsize)file.size());
+        FILE_RECORD *record;
+        IPTC_LIST *list;
+        XMP_RECORD *xmp;
+        exif_read_file(nullptr, path.c_str(), nullptr, 0, &record, &list, &xmp, 0);
+        ASSERT_GT(iptc_list.count, 0);
+    }
+    Bytes built() const { return Bytes(iptc_block.buffer, iptc_block.buffer + iptc_block.total_length); }
+    // The datasets of the built segment, read back by the reader.
+    std::vector<std::string> reread()
+    {
+        Bytes data(iptc_block.buffer + 4, iptc_block.buffer + iptc_block.total_length);
+        fixtures::MemFile file(data);
+        iptc_new_file("dir", "name.jpg");
+        EXPECT_EQ(iptc_read_app13("dir", "name.jpg", file.f, (int32_t)data.size()), 0);
+        return listed();
+    }
+    static std::vector<std::string> listed()
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < iptc_list.count; i++) {
+            const IPTC_DATASET &d = iptc_list.datasets[i];
+            char key[64];
+            std::snprintf(key, sizeof key, "%04X %d:%d %s=", d.resource_id, d.record, d.dataset, d.resource_name);
+            out.push_back(key + std::string(d.value, d.value_length));
+        }
+        return out;
+    }
+};
+
+TEST_F(IptcBuild, UnchangedListGivesTheSameSegment)
+{
+    // IIM datasets under an odd and an even name, a URL of odd size, an
+    // opaque resource: every padding rule once.
+    Bytes iims = iim(2, 25, text("one")) + iim(2, 25, text("two")) + iim(2, 120, text("caption"));
+    Bytes segment = app13_photoshop(ps_resource(0x0404, iims, "") + ps_resource(0x0409, Bytes{1, 2, 3}, "thumb") +
+                                    ps_resource(0x040B, text("http://x.org/a"), "ab"));
+    write_source(segment);
+    std::vector<std::string> before = listed();
+    ASSERT_EQ(iptc_build_block(&iptc_block, path.c_str()), 0);
+    EXPECT_EQ(hex(built().data(), (int)built().size()), hex(segment.data(), (int)segment.size()));
+    EXPECT_EQ(iptc_block.resources, iptc_block.buffer + 18);
+    EXPECT_EQ(iptc_block.resources_length, iptc_block.total_length - 18);
+    EXPECT_EQ(iptc_block.iim, iptc_block.buffer + 18 + 12);
+    EXPECT_EQ(iptc_block.iim_length, (int)iims.size());  // 5 + value length per dataset
+    EXPECT_EQ(reread(), before);
+}
+
+TEST_F(IptcBuild, EditedValuesAndRemovedEntries)
+{
+    Bytes segment = app13_photoshop(ps_resource(0x0404, iim(2, 25, text("one")) + iim(2, 25, text("two"))) +
+                                    ps_resource(0x040B, text("http://x.org/a")));
+    write_source(segment);
+    ASSERT_EQ(iptc_list.count, 3);
+    const uint8_t *value = nullptr;
+    uint16_t length = 0;
+    ASSERT_EQ(iptc_encode_field(row_of("ip-keyword"), "three", &value, &length, false), 0);
+    iptc_list.datasets[1].edited_value = value;
+    iptc_list.datasets[1].edited_length = length;
+    iptc_list.datasets[0].resource_id = IPTC_RES_REMOVED;
+    ASSERT_EQ(iptc_encode_field(row_of("ip-url"), "http://y.org/b", &value, &length, false), 0);
+    iptc_list.datasets[2].edited_value = value;
+    iptc_list.datasets[2].edited_length = length;
+    ASSERT_EQ(iptc_build_block(&iptc_block, path.c_str()), 0);
+    Bytes expected = app13_photoshop(ps_resource(0x0404, iim(2, 25, text("three"))) +
+                                     ps_resource(0x040B, text("http://y.org/b")));
+    EXPECT_EQ(hex(built().data(), (int)built().size()), hex(expected.data(), (int)expected.size()));
+}
+
+TEST_F(IptcBuild, FailuresLeaveNoBlock)
+{
+    write_source(app13_photoshop(ps_resource(0x0404, iim(2, 25, text("one")))));
+    exif_settings->no_errors = 0;
+
+    // A stored value the source does not hold.
+    iptc_list.datasets[0].stored_offset = 1000000;
+    std::string message;
+    message = stderr_of([&] { EXPECT_EQ(iptc_build_block(&iptc_block, path.c_str()), 26); });
+    EXPECT_EQ(message, "Error: Internal error reading " + path +
+                           ": IPTC field read is shorter than expected (0/3)\n");
+    EXPECT_EQ(iptc_block.total_length, 0);
+
+    // More than one segment holds: 40 keywords of 1999 bytes.
+    static const std::string caption(1999, 'c');
+    iptc_new_file("dir", "name.jpg");
+    for (int i = 0; i < 40; i++) {
+        ASSERT_EQ(iptc_add_dataset(&iptc_list, row_of("ip-keyword"), IPTC_RES_IIM, 2, 25, "", 0, "", 0, 0, 0), 0);
+        iptc_list.datasets[i].edited_value = (const uint8_t *)caption.data();
+        iptc_list.datasets[i].edited_length = (uint16_t)caption.size();
+    }
+    message = stderr_of([&] { EXPECT_EQ(iptc_build_block(&iptc_block, path.c_str()), 17); });
+    EXPECT_EQ(message, "Error: New IPTC data for " + path + " is longer than 65535 bytes; not written.\n");
+    EXPECT_EQ(iptc_block.total_length, 0);
+    EXPECT_EQ(iptc_block.iim, nullptr);
+
+    // 32 of them fit: 18 + 12 + 32 * 2004 bytes.
+    iptc_list.count = 32;
+    ASSERT_EQ(iptc_build_block(&iptc_block, path.c_str()), 0);
+    EXPECT_EQ(iptc_block.total_length, 18 + 12 + 32 * 2004);
+    EXPECT_EQ(iptc_block.buffer[2] * 256 + iptc_block.buffer[3], iptc_block.total_length - 2);
+
+    // A source that cannot be opened.
+    std::string missing = path + ".missing";
+    message = stderr_of([&] { EXPECT_EQ(iptc_build_block(&iptc_block, missing.c_str()), 1); });
+    EXPECT_NE(message.find("Error: Can't open image file " + missing + ": Can't open file\n"), std::string::npos);
 }
 
 }  // namespace
