@@ -23,7 +23,8 @@ extern const char AMEND_SOFTWARE_TEXT[];  // "Pixlore V3.1.4"
 // into rec, iptc and xmp (all changed in place) and rewrites it. The edit
 // tables return to their base counts first; options becomes the run's
 // options (edit_run_options). Returns 0, the result of the EXIF step (32) or
-// of write_edited_file; or, for a file whose EXIF the reader could not read
+// of write_edited_file; a failed IPTC block build or XMP serialisation (the
+// file is then not written); or, for a file whose EXIF the reader could not read
 // whole (edit_run_set_read_result), that read result when the edits would
 // regenerate its EXIF: the file is then not written.
 EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECORD *rec, IPTC_LIST *iptc,

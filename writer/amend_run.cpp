@@ -306,14 +306,18 @@ EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECO
         rec->thumb_request.block != nullptr)
         add_thumbnail_edits(&exif_edit_table, rec->thumb_request.width, rec->thumb_request.height,
                             rec->thumb_length, rec->thumb_request.orientation);
+    // A block that could not be built (its builder said why) would replace
+    // the file's own with a wrong one: the file is not written then.
     if (options->iptc_add || (options->iptc_remove && iptc->count > 0)) {
         apply_iptc_edits(iptc);
-        iptc_build_block(&iptc_block, file_name);
+        EXIF_ERROR r = iptc_build_block(&iptc_block, file_name);
+        if (r != EXIF_OK) return r;
     }
     if ((options->xmp_add || (options->xmp_remove && xmp->count > 0)) && xmp->context != nullptr) {
         apply_xmp_edits(xmp);
         const int old_size = xmp->packet_size;
-        xmp_serialize_block(xmp->context, &xmp->packet, &xmp->packet_size);
+        EXIF_ERROR r = xmp_serialize_block(xmp->context, &xmp->packet, &xmp->packet_size);
+        if (r != EXIF_OK) return r;
         if (xmp->packet_size > old_size) xmp->new_or_grown = 1;
     }
     // EXIF regenerated from a part of it would silently lose the rest.
