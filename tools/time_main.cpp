@@ -22,6 +22,7 @@
 #include "core/exif_status.h"
 #include "core/exif_version.h"
 #include "core/pixlore.h"
+#include "tools/tool_usage.h"
 #include "tools/tool_walk.h"
 
 namespace pixlore {
@@ -375,41 +376,31 @@ int pixtime_main(int argc, char *argv[]) {
 // Usage
 
 // clang-format off
-// line text; "%c" stands for the option prefix '/'
-static const char *const usage_lines[] = {
-    "\n",
-    "NAME\n",
-    "\n",
-    "   pixtime - Modify EXIF date fields in one or more image files\n",
-    "\n",
-    "SYNOPSIS\n",
-    "\n",
-    "   pixtime [%cqr] %ca date-time file...\n",
-    "   pixtime [%cqr] %cs date-time file...\n",
-    "   pixtime [%cqr]    date-time file...\n",
-    "   pixtime [%ch|?|v]\n",
-    "\n",
-    "OPTIONS\n",
-    "   %ca       Add date-time to all EXIF date fields\n",
-    "   %ch       Display usage information.\n",
-    "   %cs       Subtract date-time from all EXIF date fields\n",
-    "   %cr       Include subdirectories.\n",
-    "   %cv       Display program version information\n",
-    "   %c?       Display usage information.\n",
-    "\n",
+// line text                                                          %s arguments
+static const USAGE_LINE usage_lines[] = {
+    {"\n", nullptr, nullptr},
+    {"NAME\n", nullptr, nullptr},
+    {"\n", nullptr, nullptr},
+    {"   pixtime - Modify EXIF date fields in one or more image files\n", nullptr, nullptr},
+    {"\n", nullptr, nullptr},
+    {"SYNOPSIS\n", nullptr, nullptr},
+    {"\n", nullptr, nullptr},
+    {"   pixtime [%cqr] %ca date-time file...\n", nullptr, nullptr},
+    {"   pixtime [%cqr] %cs date-time file...\n", nullptr, nullptr},
+    {"   pixtime [%cqr]    date-time file...\n", nullptr, nullptr},
+    {"   pixtime [%ch|?|v]\n", nullptr, nullptr},
+    {"\n", nullptr, nullptr},
+    {"OPTIONS\n", nullptr, nullptr},
+    {"   %ca       Add date-time to all EXIF date fields\n", nullptr, nullptr},
+    {"   %ch       Display usage information.\n", nullptr, nullptr},
+    {"   %cs       Subtract date-time from all EXIF date fields\n", nullptr, nullptr},
+    {"   %cr       Include subdirectories.\n", nullptr, nullptr},
+    {"   %cv       Display program version information\n", nullptr, nullptr},
+    {"   %c?       Display usage information.\n", nullptr, nullptr},
+    {"\n", nullptr, nullptr},
 };
 // clang-format on
 
-void pixtime_usage() {
-    for (const char *line : usage_lines)
-        for (const char *p = line; *p; p++) {
-            if (p[0] == '%' && p[1] == 'c') {
-                putchar('/');
-                p++;
-            } else {
-                putchar(*p);
-            }
-        }
-}
+void pixtime_usage() { tool_print_usage(usage_lines, sizeof usage_lines / sizeof usage_lines[0]); }
 
 }  // namespace pixlore
