@@ -27,7 +27,6 @@
 #include "core/exif_version.h"
 #include "core/pixlore.h"
 #include "tools/time_shift.h"
-#include "tools/tool_usage.h"
 #include "tools/tool_walk.h"
 
 namespace pixlore {
@@ -304,16 +303,8 @@ static void run_operand(const char *operand, CREATED_LIST *created) {
     case PATH_DIRECTORY:
     case PATH_DOT:
     case PATH_DOTDOT: {
-        if (strlen(operand) >= sizeof path || chdir(operand) != 0) {
-            exif_error("Error: Can't open directory %s\n", operand);
-            exif_note_file_failure();
-            return;
-        }
-        snprintf(path, sizeof path, "%s", operand);
-        size_t n = strlen(path);
-        while (n > 1 && path[n - 1] == '/') path[--n] = 0;
         const TOOL_WALK walk = {rename_options.recurse, walk_file, enter_directory, leave_directory};
-        tool_walk_directory(path, sizeof path, ".", &walk);
+        tool_walk_operand(operand, path, sizeof path, &walk);
         break;
     }
     case PATH_FILE:
@@ -400,28 +391,16 @@ static const USAGE_LINE usage_lines[] = {
     {"   %ch       Display usage information.\n", nullptr, nullptr},
     {"   %cn [\"template\"|@filename|@-]\n", nullptr, nullptr},
     {"            Rename file as specified in template\n", nullptr, nullptr},
-    {"   %cp [cmd=xxx],[iptc=xxx],[exif=xxx]\n", nullptr, nullptr},
-    {"            Set character sets to be used when interpretting text fields\n", nullptr, nullptr},
-    {"             - cmd=xxx   sets the charset to be used for output display from\n", nullptr, nullptr},
-    {"                         this command.\n", nullptr, nullptr},
-    {"             - exif=xxx  sets the charset to be used for reading/writing EXIF\n", nullptr, nullptr},
-    {"                         text fields\n", nullptr, nullptr},
-    {"             - iptc=xxx  sets the charset to be used for reading/writing IPTC\n", nullptr, nullptr},
-    {"                         text fields\n", nullptr, nullptr},
-    {"            Any of the three may be ommitted.\n", nullptr, nullptr},
-    {"            Example: iptc=mac,exif=rtf8\n", nullptr, nullptr},
-    {"            These value can also be set using the %s, \n", "PIXLORE_CS_CMD", nullptr},
-    {"            %s, %s environment variables.\n", "PIXLORE_CS_EXIF", "PIXLORE_CS_IPTC"},
-    {"            See Command Reference Manual for more information.\n", nullptr, nullptr},
+};
+// behind the lines of the character-set option
+static const USAGE_LINE usage_lines_middle[] = {
     {"   %cr       Include subdirectories. \n", nullptr, nullptr},
     {"   %cs       Replace any spaces in the file name (see %cc option)\n", nullptr, nullptr},
     {"   %ct       Set file Last Modified time to the time photo was taken\n", nullptr, nullptr},
     {"   %cv       Display program version information\n", nullptr, nullptr},
-    {"   %cy       Used when invoking this command from a .BAT file that has been\n", nullptr, nullptr},
-    {"            created with an ANSI text editor. This option translates the \n", nullptr, nullptr},
-    {"            command parameters so that non-English characters are interpretted\n", nullptr, nullptr},
-    {"            correctly. If present this option MUST be the first option on the\n", nullptr, nullptr},
-    {"            command.\n", nullptr, nullptr},
+};
+// behind the lines of the /y option
+static const USAGE_LINE usage_lines_end[] = {
     {"   %c?       Display this usage information.\n", nullptr, nullptr},
     {"\n", nullptr, nullptr},
 };
@@ -430,7 +409,11 @@ static const USAGE_LINE usage_lines[] = {
 void pixrename_usage() {
     replacement_text[0] = rename_options.replacement;
     replacement_text[1] = 0;
-    tool_print_usage(usage_lines, sizeof usage_lines / sizeof usage_lines[0]);
+    print_usage_lines(usage_lines, sizeof usage_lines / sizeof usage_lines[0]);
+    print_usage_lines(usage_charset_option, USAGE_CHARSET_OPTION_LINES);
+    print_usage_lines(usage_lines_middle, sizeof usage_lines_middle / sizeof usage_lines_middle[0]);
+    print_usage_lines(usage_y_option, USAGE_Y_OPTION_LINES);
+    print_usage_lines(usage_lines_end, sizeof usage_lines_end / sizeof usage_lines_end[0]);
 }
 
 }  // namespace pixlore

@@ -22,7 +22,6 @@
 #include "core/exif_status.h"
 #include "core/exif_version.h"
 #include "core/pixlore.h"
-#include "tools/tool_usage.h"
 #include "tools/tool_walk.h"
 
 namespace pixlore {
@@ -318,25 +317,12 @@ static void file_operand(const char *operand) {
 
 static void run_operand(const char *operand) {
     static char path[EXIF_NAME_SIZE];
-    if (strlen(operand) >= sizeof path) {
-        exif_error("Error: Can't open directory %s\n", operand);
-        exif_note_file_failure();
-        return;
-    }
     switch (get_path_type(operand)) {
     case PATH_DIRECTORY:
     case PATH_DOT:
     case PATH_DOTDOT: {
-        if (chdir(operand) != 0) {
-            exif_error("Error: Can't open directory %s\n", operand);
-            exif_note_file_failure();
-            return;
-        }
-        snprintf(path, sizeof path, "%s", operand);
-        size_t n = strlen(path);
-        while (n > 1 && path[n - 1] == '/') path[--n] = 0;
         const TOOL_WALK walk = {time_options.recurse, walk_file, nullptr, nullptr};
-        tool_walk_directory(path, sizeof path, ".", &walk);
+        tool_walk_operand(operand, path, sizeof path, &walk);
         break;
     }
     case PATH_FILE: file_operand(operand); break;
@@ -401,6 +387,6 @@ static const USAGE_LINE usage_lines[] = {
 };
 // clang-format on
 
-void pixtime_usage() { tool_print_usage(usage_lines, sizeof usage_lines / sizeof usage_lines[0]); }
+void pixtime_usage() { print_usage_lines(usage_lines, sizeof usage_lines / sizeof usage_lines[0]); }
 
 }  // namespace pixlore
