@@ -317,25 +317,12 @@ static void file_operand(const char *operand) {
 
 static void run_operand(const char *operand) {
     static char path[EXIF_NAME_SIZE];
-    if (strlen(operand) >= sizeof path) {
-        exif_error("Error: Can't open directory %s\n", operand);
-        exif_note_file_failure();
-        return;
-    }
     switch (get_path_type(operand)) {
     case PATH_DIRECTORY:
     case PATH_DOT:
     case PATH_DOTDOT: {
-        if (chdir(operand) != 0) {
-            exif_error("Error: Can't open directory %s\n", operand);
-            exif_note_file_failure();
-            return;
-        }
-        snprintf(path, sizeof path, "%s", operand);
-        size_t n = strlen(path);
-        while (n > 1 && path[n - 1] == '/') path[--n] = 0;
         const TOOL_WALK walk = {time_options.recurse, walk_file, nullptr, nullptr};
-        tool_walk_directory(path, sizeof path, ".", &walk);
+        tool_walk_operand(operand, path, sizeof path, &walk);
         break;
     }
     case PATH_FILE: file_operand(operand); break;
@@ -375,41 +362,31 @@ int pixtime_main(int argc, char *argv[]) {
 // Usage
 
 // clang-format off
-// line text; "%c" stands for the option prefix '/'
-static const char *const usage_lines[] = {
-    "\n",
-    "NAME\n",
-    "\n",
-    "   pixtime - Modify EXIF date fields in one or more image files\n",
-    "\n",
-    "SYNOPSIS\n",
-    "\n",
-    "   pixtime [%cqr] %ca date-time file...\n",
-    "   pixtime [%cqr] %cs date-time file...\n",
-    "   pixtime [%cqr]    date-time file...\n",
-    "   pixtime [%ch|?|v]\n",
-    "\n",
-    "OPTIONS\n",
-    "   %ca       Add date-time to all EXIF date fields\n",
-    "   %ch       Display usage information.\n",
-    "   %cs       Subtract date-time from all EXIF date fields\n",
-    "   %cr       Include subdirectories.\n",
-    "   %cv       Display program version information\n",
-    "   %c?       Display usage information.\n",
-    "\n",
+// line text                                                          %s arguments
+static const USAGE_LINE usage_lines[] = {
+    {"\n", nullptr, nullptr},
+    {"NAME\n", nullptr, nullptr},
+    {"\n", nullptr, nullptr},
+    {"   pixtime - Modify EXIF date fields in one or more image files\n", nullptr, nullptr},
+    {"\n", nullptr, nullptr},
+    {"SYNOPSIS\n", nullptr, nullptr},
+    {"\n", nullptr, nullptr},
+    {"   pixtime [%cqr] %ca date-time file...\n", nullptr, nullptr},
+    {"   pixtime [%cqr] %cs date-time file...\n", nullptr, nullptr},
+    {"   pixtime [%cqr]    date-time file...\n", nullptr, nullptr},
+    {"   pixtime [%ch|?|v]\n", nullptr, nullptr},
+    {"\n", nullptr, nullptr},
+    {"OPTIONS\n", nullptr, nullptr},
+    {"   %ca       Add date-time to all EXIF date fields\n", nullptr, nullptr},
+    {"   %ch       Display usage information.\n", nullptr, nullptr},
+    {"   %cs       Subtract date-time from all EXIF date fields\n", nullptr, nullptr},
+    {"   %cr       Include subdirectories.\n", nullptr, nullptr},
+    {"   %cv       Display program version information\n", nullptr, nullptr},
+    {"   %c?       Display usage information.\n", nullptr, nullptr},
+    {"\n", nullptr, nullptr},
 };
 // clang-format on
 
-void pixtime_usage() {
-    for (const char *line : usage_lines)
-        for (const char *p = line; *p; p++) {
-            if (p[0] == '%' && p[1] == 'c') {
-                putchar('/');
-                p++;
-            } else {
-                putchar(*p);
-            }
-        }
-}
+void pixtime_usage() { print_usage_lines(usage_lines, sizeof usage_lines / sizeof usage_lines[0]); }
 
 }  // namespace pixlore

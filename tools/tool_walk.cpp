@@ -118,4 +118,16 @@ void tool_walk_directory(char *path, size_t size, const char *name, const TOOL_W
     path[path_length] = 0;
 }
 
+void tool_walk_operand(const char *operand, char *path, size_t size, const TOOL_WALK *walk) {
+    if (strlen(operand) >= size || chdir(operand) != 0) {
+        exif_error("Error: Can't open directory %s\n", operand);
+        exif_note_file_failure();
+        return;
+    }
+    snprintf(path, size, "%s", operand);
+    size_t n = strlen(path);
+    while (n > 1 && path[n - 1] == '/') path[--n] = 0;
+    tool_walk_directory(path, size, ".", walk);
+}
+
 }  // namespace pixlore

@@ -29,6 +29,11 @@ struct TOOL_WALK {
 // %s: %s\n".
 void tool_walk_directory(char *path, size_t size, const char *name, const TOOL_WALK *walk);
 
+// A directory operand: changes into it ("Error: Can't open directory %s\n"
+// and a failed file when that fails, or when it does not fit path) and walks
+// it with the operand, without trailing '/', as path text.
+void tool_walk_operand(const char *operand, char *path, size_t size, const TOOL_WALK *walk);
+
 // The working directory kept at start-up and restored after every operand.
 // tool_save_dir returns 0, or -1 when it cannot be opened (after a message).
 int tool_save_dir();
