@@ -248,6 +248,31 @@ TEST_F(ExifWrite, MakerNotesKeepTheirBaseAndByteOrder) {
     }
 }
 
+TEST_F(ExifWrite, NikonPreviewMovesWithItsMakerNote) {
+    Tiff inner(MM);
+    inner.ifd({shorts(0x0002, {0, 200}), sub(0x0011, 1)});
+    inner.ifd({shorts(0x0103, {6}), longs(0x0201, {0}), longs(0x0202, {6})});
+    Bytes note = inner.build();
+    uint32_t at = (uint32_t)note.size(), field_at = inner.value_offset(1, 1);
+    for (int k = 0; k < 4; k++) note[field_at + k] = (uint8_t)(at >> (24 - 8 * k));
+    Bytes preview = hex("FFD8 0102 FFD9");
+    Bytes src = jpeg({app1_exif(with_makernote(II, "NIKON CORPORATION", "X", hex("4E696B6F6E0002000000") + note +
+                                                                               preview))});
+    RoundTrip r = round_trip(src, "a.jpg");
+    ASSERT_EQ(r.rc, 0);
+    EXPECT_EQ(lines(diff_records(r.before.rec.get(), r.after.rec.get())), "");
+    const FIELD_RECORD *off = field_of(r.after.rec.get(), 34, 0x0201);
+    ASSERT_NE(off, nullptr);
+    // The preview's offset counts from the maker note's own TIFF header.
+    std::string out(r.out.begin(), r.out.end());
+    size_t header = out.find("Nikon");
+    ASSERT_NE(header, std::string::npos);
+    header += 10;
+    uint32_t moved = (uint32_t)strtoul(off->value, nullptr, 10);
+    ASSERT_LE(header + moved + preview.size(), r.out.size());
+    EXPECT_EQ(Bytes(r.out.begin() + header + moved, r.out.begin() + header + moved + preview.size()), preview);
+}
+
 TEST_F(ExifWrite, StripsAreCopiedToEvenOffsets) {
     Tiff t(MM);
     const uint32_t lengths[4] = {3, 5, 1, 7};
