@@ -329,6 +329,10 @@ TEST_F(Replace, TiffReplacedWholeAndUneditableTypes) {
     uint32_t new_at = (uint32_t)strtoul(strip->value, nullptr, 10);
     ASSERT_LE(new_at + 3, out.size());
     EXPECT_EQ(Bytes(out.begin() + new_at, out.begin() + new_at + 3), (Bytes{7, 8, 9}));
+    // A file that is no longer of the type that was read is left alone.
+    ReadCopy jpeg_fields = read_copy(photo(), "x.jpg");
+    EXPECT_EQ(write_edited_file(path.c_str(), jpeg_fields.rec.get(), 0, &xmp_record, nullptr), EXIF_ERR_NOT_IMAGE_FILE);
+    EXPECT_EQ(d.listing(), "t-be.tif t.tif ");
     // RAF, MRW and ARW files cannot be written anew.
     struct Case {
         const char *name;

@@ -296,6 +296,12 @@ EXIF_ERROR write_edited_file(const char *path, FILE_RECORD *rec, int iptc_count,
         return rc;
     }
     note_created(created, path);
+    if (type != rec->file_type) {
+        // The file is not what was read: its fields cannot be written into it.
+        exif_error("Error: File %s changed since it was read. File not changed.\n", path);
+        close_file_checked(file);
+        return EXIF_ERR_NOT_IMAGE_FILE;
+    }
     struct stat st;
     if (fstat(fileno(file->stream), &st) != 0) st.st_mode = 0600;
 
