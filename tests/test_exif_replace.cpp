@@ -178,6 +178,11 @@ TEST_F(Replace, SegmentOrder) {
         ASSERT_GE(w.out.size(), 9u);
         EXPECT_TRUE(std::equal(src.end() - 9, src.end(), w.out.end() - 9));
     }
+    // IPTC due but no block built (its build failed): the file is not written.
+    options.exif_add = 0;
+    options.iptc_add = 1;
+    iptc_block.total_length = 0;
+    EXPECT_EQ(rewrite(jpeg({segment(0xFFED, text("Photoshop 3.0") + Bytes{0}), dqt()})).rc, EXIF_ERR_IPTC_FORMAT);
     // The kept XMP segment and everything from DQT on are byte for byte the same.
     options.exif_add = 1;
     options.iptc_add = options.erase_iptc = options.erase_flashpix = 0;
@@ -208,6 +213,10 @@ TEST_F(Replace, XmpSegments) {
     w = rewrite(jpeg({app0_jfif(), app1_exif(small_exif()), dqt()}), false, 0, &x);
     ASSERT_EQ(w.rc, 0);
     EXPECT_EQ(layout(w.out), "APP0 EXIF APP1 DQT SOS");
+    // No packet (its serialisation failed): the file is not written.
+    x.packet = nullptr;
+    EXPECT_EQ(rewrite(src, false, 0, &x).rc, EXIF_ERR_XMP_SERIALISE);
+    x.packet = packet;
     // An XMP-only edit whose packet kept its length: only the packet's bytes change.
     options.exif_add = 0;
     x.new_or_grown = 0;
