@@ -283,7 +283,9 @@ TEST(ExifCrw, DamagedRootGivesTheReadFailure) {
         SCOPED_TRACE(k.what);
         rec->thumb_offset = 77;
         std::string err = fixtures::stderr_of([&] { EXPECT_EQ(read_crw(k.file, rec), k.rc); });
-        if (k.rc == 11) EXPECT_NE(err.find("Error: Canon Raw"), std::string::npos) << err;
+        if (k.rc == 11) {
+            EXPECT_NE(err.find("Error: Canon Raw"), std::string::npos) << err;
+        }
         EXPECT_EQ(rec->field_count, 0u);
     }
 }

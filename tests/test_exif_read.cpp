@@ -440,10 +440,11 @@ TEST_F(ExifRead, CameraFilesGiveTheirFields) {
         EXPECT_EQ(rc, k.rc) << err;
         EXPECT_EQ(rec->file_type, k.type);
         // 0: the file holds no EXIF or Canon raw fields at all.
-        if (k.min_fields == 0)
+        if (k.min_fields == 0) {
             EXPECT_EQ(rec->field_count, 0u);
-        else
+        } else {
             EXPECT_GE(rec->field_count, k.min_fields);
+        }
     }
 }
 
