@@ -215,9 +215,9 @@ protected:
         std::vector<std::string> out;
         for (int i = 0; i < iptc_list.count; i++) {
             const IPTC_DATASET &d = iptc_list.datasets[i];
-            char key[64];
-            std::snprintf(key, sizeof key, "%04X %d:%d %s=", d.resource_id, d.record, d.dataset, d.resource_name);
-            out.push_back(key + std::string(d.value, d.value_length));
+            char key[32];
+            std::snprintf(key, sizeof key, "%04X %d:%d ", d.resource_id, d.record, d.dataset);
+            out.push_back(key + std::string(d.resource_name) + "=" + std::string(d.value, d.value_length));
         }
         return out;
     }
