@@ -641,4 +641,30 @@ TEST_F(XmpEdit, SampleFilesEditedPacketsReadBack)
     EXPECT_EQ(descriptions, files.size());
 }
 
+// The hostile files' packets that parse take the same edits (a property of
+// the wrong form may refuse one) and serialise to a packet that parses again.
+TEST_F(XmpEdit, HostileFilesEditedPacketsReadBack)
+{
+    std::vector<std::string> files = real_tools::corpus_files("hostile", {""});
+    if (files.empty())
+        GTEST_SKIP() << "sample files absent";
+    exif_settings->no_errors = 1;
+    exif_settings->no_warnings = 1;
+    for (const std::string &path : files) {
+        SCOPED_TRACE(path);
+        FILE_RECORD *record;
+        IPTC_LIST *list;
+        XMP_RECORD *xmp;
+        exif_read_file(nullptr, path.c_str(), nullptr, 0, &record, &list, &xmp, 0);
+        if (xmp_record.context == nullptr)
+            continue;
+        for (const SAMPLE_EDIT &e : sample_edits) {
+            EXIF_ERROR rc = edit(e.edit);
+            EXPECT_TRUE(rc == 0 || rc == 66) << e.edit << " " << rc;
+        }
+        ASSERT_EQ(xmp_serialize_block(xmp_record.context, &xmp_record.packet, &xmp_record.packet_size), 0);
+        EXPECT_EQ(reparsed(xmp_record.packet, xmp_record.packet_size), nodes_of(xmp_record.context));
+    }
+}
+
 }  // namespace
