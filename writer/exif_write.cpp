@@ -342,6 +342,25 @@ static EXIF_ERROR write_field_value(IFD_BLOCK *b, WRITE_CURSOR *c) {
     return out_write(c, c->base + c->start, b->bytes, (size_t)(b->prologue + 2 + ENTRY_SIZE * b->count + 4));
 }
 
+// Maker notes whose offsets count from the file's TIFF header often hold
+// blocks with such offsets inside them, which no field describes; a maker
+// note kept as one block of bytes may too. Their values therefore go back to
+// the offsets they had, when the data area has not passed them yet (the gap
+// is zero-filled), so that the offsets inside them stay true.
+static EXIF_ERROR keep_in_place(WRITE_CURSOR *c, const FIELD_RECORD *r) {
+    const int64_t GAP_MAX = 65536;
+    bool opaque_note = (r->tag & 0xFFFF) == TAG_MAKERNOTE && r->data_type == TYPE_UNDEFINED;
+    if ((!c->keep_offsets && !opaque_note) || r->value_data != nullptr || c->base != c->state->top_base) return EXIF_OK;
+    int64_t was = (int64_t)r->value_offset - c->state->src_tiff_offset;
+    if (was <= c->data || was - c->data > GAP_MAX) return EXIF_OK;
+    EXIF_ERROR rc = claim(c, (uint64_t)(was - c->data));
+    if (rc != EXIF_OK) return EXIF_OK;  // no room: the value moves
+    std::vector<uint8_t> zeros((size_t)(was - c->data), 0);
+    rc = out_write(c, c->base + c->data, zeros.data(), zeros.size());
+    c->data = was;
+    return rc;
+}
+
 // One entry of a field record; a value of more than 4 bytes goes to the data area.
 static EXIF_ERROR write_ifd_entry(IFD_BLOCK *b, WRITE_CURSOR *c, const FIELD_RECORD *r) {
     if (r->data_type < 1 || r->data_type > 15) exif_assert_failed(__LINE__, __FILE__);
@@ -354,7 +373,8 @@ static EXIF_ERROR write_ifd_entry(IFD_BLOCK *b, WRITE_CURSOR *c, const FIELD_REC
         memcpy(e + 8, r->raw, 4);
         return EXIF_OK;
     }
-    EXIF_ERROR rc = claim(c, size);
+    EXIF_ERROR rc = keep_in_place(c, r);
+    if (rc == EXIF_OK) rc = claim(c, size);
     if (rc != EXIF_OK) return rc;
     put32(e + 8, (uint32_t)c->data, c->big_endian);
     if (r->value_data != nullptr)
@@ -565,7 +585,9 @@ static EXIF_ERROR write_nested(IFD_BLOCK *b, WRITE_CURSOR *c, const PLAN_ENTRY *
     write_cursor_copy(c, &nested);
     nested.start = nested.data = c->data;
     int32_t camera = c->state->rec->camera_id;
-    if (is_makernote(e)) makernote_base_enter(&nested, camera, c->state->rec);
+    if (is_makernote(e)) {
+        makernote_base_enter(&nested, camera, c->state->rec);
+    }
     rc = write_chain(&nested, e->child, slot, in_makernote || is_makernote(e));
     if (rc != EXIF_OK) return rc;
     makernote_base_leave(&nested, c);
@@ -685,6 +707,7 @@ EXIF_ERROR generate_exif(MFILE *src, MFILE *out, int64_t out_offset, int64_t src
     c.output = out;
     c.name = rec->file_name;
     c.state = &state;
+    c.keep_offsets = 0;
 
     int root = -1;
     EXIF_ERROR rc = plan_tree(&state.plan, rec, &root);
