@@ -324,4 +324,52 @@ uint8_t parse_charset_option(const char *text) {
   return errors;
 }
 
+void print_usage_lines(const USAGE_LINE *lines, size_t count) {
+  for (size_t i = 0; i < count; i++) {
+    const char *args[2] = {lines[i].arg1, lines[i].arg2};
+    int next = 0;
+    for (const char *p = lines[i].text; *p; p++) {
+      if (p[0] == '%' && p[1] == 'c') {
+        putchar('/');
+        p++;
+      } else if (p[0] == '%' && p[1] == 's') {
+        fputs(next < 2 && args[next] ? args[next] : "", stdout);
+        next++;
+        p++;
+      } else {
+        putchar(*p);
+      }
+    }
+  }
+}
+
+// clang-format off
+// line text                                                                  %s arguments
+const USAGE_LINE usage_charset_option[] = {
+    {"   %cp [cmd=xxx],[iptc=xxx],[exif=xxx]\n", nullptr, nullptr},
+    {"            Set character sets to be used when interpretting text fields\n", nullptr, nullptr},
+    {"             - cmd=xxx   sets the charset to be used for output display from\n", nullptr, nullptr},
+    {"                         this command.\n", nullptr, nullptr},
+    {"             - exif=xxx  sets the charset to be used for reading/writing EXIF\n", nullptr, nullptr},
+    {"                         text fields\n", nullptr, nullptr},
+    {"             - iptc=xxx  sets the charset to be used for reading/writing IPTC\n", nullptr, nullptr},
+    {"                         text fields\n", nullptr, nullptr},
+    {"            Any of the three may be ommitted.\n", nullptr, nullptr},
+    {"            Example: iptc=mac,exif=rtf8\n", nullptr, nullptr},
+    {"            These value can also be set using the %s, \n", "PIXLORE_CS_CMD", nullptr},
+    {"            %s, %s environment variables.\n", "PIXLORE_CS_EXIF", "PIXLORE_CS_IPTC"},
+    {"            See Command Reference Manual for more information.\n", nullptr, nullptr},
+};
+const size_t USAGE_CHARSET_OPTION_LINES = sizeof usage_charset_option / sizeof usage_charset_option[0];
+
+const USAGE_LINE usage_y_option[] = {
+    {"   %cy       Used when invoking this command from a .BAT file that has been\n", nullptr, nullptr},
+    {"            created with an ANSI text editor. This option translates the \n", nullptr, nullptr},
+    {"            command parameters so that non-English characters are interpretted\n", nullptr, nullptr},
+    {"            correctly. If present this option MUST be the first option on the\n", nullptr, nullptr},
+    {"            command.\n", nullptr, nullptr},
+};
+const size_t USAGE_Y_OPTION_LINES = sizeof usage_y_option / sizeof usage_y_option[0];
+// clang-format on
+
 }  // namespace pixlore

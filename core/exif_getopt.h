@@ -4,6 +4,7 @@
 #ifndef PIXLORE_EXIF_GETOPT_H
 #define PIXLORE_EXIF_GETOPT_H
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pixlore {
@@ -72,6 +73,23 @@ uint8_t parse_charset_option(const char *text);
 
 // The fixed text of an argument that could not be converted.
 extern const char ARGV_CONVERSION_FAILURE[];
+
+// One line of a program's usage screen.
+struct USAGE_LINE {
+    const char *text;  // "%c" stands for the option prefix '/', "%s" for the arguments in order
+    const char *arg1;  // null prints nothing
+    const char *arg2;
+};
+
+// Prints the count lines of a usage screen to standard output.
+void print_usage_lines(const USAGE_LINE *lines, size_t count);
+
+// The usage lines that several programs share: the character-set option /p
+// (13 lines) and the /y option (5 lines).
+extern const USAGE_LINE usage_charset_option[];
+extern const size_t USAGE_CHARSET_OPTION_LINES;
+extern const USAGE_LINE usage_y_option[];
+extern const size_t USAGE_Y_OPTION_LINES;
 
 }  // namespace pixlore
 

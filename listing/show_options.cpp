@@ -315,12 +315,6 @@ int pixshow_parse_options(int argc, char16_t *const wargv[], char ***argv) {
 // ---------------------------------------------------------------------------
 // Usage screen
 
-struct USAGE_LINE {
-  const char *text;  // "%c" stands for the option prefix, "%s" for the arguments in order
-  const char *arg1;
-  const char *arg2;
-};
-
 // clang-format off
 // line text                                                                  %s arguments
 static const USAGE_LINE usage_lines[] = {
@@ -371,19 +365,9 @@ static const USAGE_LINE usage_lines[] = {
     {"              s  = output as one SQL INSERT command per file\n", nullptr, nullptr},
     {"              t  = output as per template specified in %cs option\n", nullptr, nullptr},
     {"              x  = output Serialised XMP data\n", nullptr, nullptr},
-    {"   %cp [cmd=xxx],[iptc=xxx],[exif=xxx]\n", nullptr, nullptr},
-    {"            Set character sets to be used when interpretting text fields\n", nullptr, nullptr},
-    {"             - cmd=xxx   sets the charset to be used for output display from\n", nullptr, nullptr},
-    {"                         this command.\n", nullptr, nullptr},
-    {"             - exif=xxx  sets the charset to be used for reading/writing EXIF\n", nullptr, nullptr},
-    {"                         text fields\n", nullptr, nullptr},
-    {"             - iptc=xxx  sets the charset to be used for reading/writing IPTC\n", nullptr, nullptr},
-    {"                         text fields\n", nullptr, nullptr},
-    {"            Any of the three may be ommitted.\n", nullptr, nullptr},
-    {"            Example: iptc=mac,exif=rtf8\n", nullptr, nullptr},
-    {"            These value can also be set using the %s, \n", "PIXLORE_CS_CMD", nullptr},
-    {"            %s, %s environment variables.\n", "PIXLORE_CS_EXIF", "PIXLORE_CS_IPTC"},
-    {"            See Command Reference Manual for more information.\n", nullptr, nullptr},
+};
+// behind the lines of the character-set option
+static const USAGE_LINE usage_lines_middle[] = {
     {"   %cq       Quiet mode. Do not display warning messages.\n", nullptr, nullptr},
     {"   %cr       Include subdirectories. \n", nullptr, nullptr},
     {"   %cs [output-template|@file-name|@-]\n", nullptr, nullptr},
@@ -397,35 +381,20 @@ static const USAGE_LINE usage_lines[] = {
     {"            Extract the audio stream from image files into the specified\n", nullptr, nullptr},
     {"            file name.\n", nullptr, nullptr},
     {"   %cx       Excel compatibility mode. \n", nullptr, nullptr},
-    {"   %cy       Used when invoking this command from a .BAT file that has been\n", nullptr, nullptr},
-    {"            created with an ANSI text editor. This option translates the \n", nullptr, nullptr},
-    {"            command parameters so that non-English characters are interpretted\n", nullptr, nullptr},
-    {"            correctly. If present this option MUST be the first option on the\n", nullptr, nullptr},
-    {"            command.\n", nullptr, nullptr},
+};
+// behind the lines of the /y option
+static const USAGE_LINE usage_lines_end[] = {
     {"   %c?       Display this usage information.\n", nullptr, nullptr},
     {"\n", nullptr, nullptr},
 };
 // clang-format on
 
-static void print_usage_line(const USAGE_LINE &line) {
-  const char *args[2] = {line.arg1, line.arg2};
-  int next = 0;
-  for (const char *p = line.text; *p; p++) {
-    if (p[0] == '%' && p[1] == 'c') {
-      putchar('/');
-      p++;
-    } else if (p[0] == '%' && p[1] == 's') {
-      fputs(next < 2 && args[next] ? args[next] : "", stdout);
-      next++;
-      p++;
-    } else {
-      putchar(*p);
-    }
-  }
-}
-
 void pixshow_usage() {
-  for (const USAGE_LINE &line : usage_lines) print_usage_line(line);
+  print_usage_lines(usage_lines, sizeof usage_lines / sizeof usage_lines[0]);
+  print_usage_lines(usage_charset_option, USAGE_CHARSET_OPTION_LINES);
+  print_usage_lines(usage_lines_middle, sizeof usage_lines_middle / sizeof usage_lines_middle[0]);
+  print_usage_lines(usage_y_option, USAGE_Y_OPTION_LINES);
+  print_usage_lines(usage_lines_end, sizeof usage_lines_end / sizeof usage_lines_end[0]);
 }
 
 void print_charsets() {

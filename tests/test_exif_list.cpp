@@ -251,6 +251,36 @@ TEST_F(ListTest, QuotedValuesRoundTrip) {
   EXPECT_EQ(quote_value("say \"hi\" D:\\dir", '"'), "\"say \\\"hi\\\" D:\\dir\"");
 }
 
+// A value longer than the token buffer is cut to it, and the scanner says so,
+// for plain and quoted values alike, escapes counted as they read.
+TEST_F(ListTest, TellsWhenAValueWasCut) {
+  struct Case {
+    std::string value;
+    bool cut;
+  };
+  const std::string full(LIST_VALUE_MAX, 'v');
+  const Case cases[] = {
+      {full, false},
+      {full + "w", true},
+      {"\"" + full + "\"", false},
+      {"\"" + full + "w\"", true},
+      {"\"" + std::string(LIST_VALUE_MAX - 1, 'v') + "\\\"\"", false},  // the escaped quote is the last character
+      {"\"" + full + "\\\"\"", true},                                // one past, through an escaped quote
+      {"\"" + full + "\\\\\"", true},                                // one past, through a halved run
+  };
+  for (const Case &c : cases) {
+    std::string list = "name=" + c.value + ",next=1";
+    const char *pos = list.c_str(), *end = pos + list.size();
+    const char *name, *value;
+    list_next_pair(&pos, end, &name, &value, '"');
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(list_token_cut(), c.cut) << c.value.size();
+    list_next_pair(&pos, end, &name, &value, '"');
+    EXPECT_STREQ(value, "1");
+    EXPECT_FALSE(list_token_cut());
+  }
+}
+
 // ---------------------------------------------------------------------------
 // List files
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,7 +13,10 @@
 #include "blocks/xmp_wrapper.h"
 #include "core/exif_catalogue.h"
 #include "core/exif_memfile.h"
+#include "core/exif_read.h"
+#include "core/exif_record.h"
 #include "core/pixlore.h"
+#include "support/blob.h"
 
 using namespace pixlore;
 
@@ -666,3 +670,155 @@ TEST_F(Xmp, CameraFilePacketReadsWithLinkedRows)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Packets the toolkit is not given, and limits met while reading
+
+namespace {
+
+std::string repeat(const std::string &s, int n)
+{
+    std::string out;
+    out.reserve(s.size() * (size_t)n);
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+// A packet nesting rdf:Bag/rdf:li items levels deep under dc:subject: each
+// level adds two open elements.
+std::string nested_bags(int levels)
+{
+    return packet("<dc:subject>" + repeat("<rdf:Bag><rdf:li>", levels) + "x" +
+                  repeat("</rdf:li></rdf:Bag>", levels) + "</dc:subject>\n");
+}
+
+// The packet in tag 700 of a TIFF whose IFD0 also holds a make, read
+// through the read driver (under the given name) in seconds.
+double read_tiff_with_packet(const std::string &xmp, const char *name, std::string *err)
+{
+    blob::Tiff t;
+    t.ifd({blob::ascii(0x010F, "Canon"), blob::raw(0x02BC, 1, (uint32_t)xmp.size(), blob::text(xmp))});
+    blob::Bytes file = t.build();
+    FILE_RECORD *rec;
+    IPTC_LIST *iptc;
+    XMP_RECORD *x;
+    auto start = std::chrono::steady_clock::now();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(exif_read_file("", name, file.data(), (int64_t)file.size(), &rec, &iptc, &x, 1), 0);
+    *err = testing::internal::GetCapturedStderr();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    bool make = false;
+    for (uint32_t i = 0; i < rec->field_count; ++i)
+        make = make || (rec->fields[i].tag == 0x010F && std::strcmp(rec->fields[i].value, "Canon") == 0);
+    EXPECT_TRUE(make) << "the rest of the file is read";
+    return seconds;
+}
+
+}  // namespace
+
+TEST(XmpLimits, Scan)
+{
+    // Opening elements of the packet() frame: x:xmpmeta, rdf:RDF, rdf:Description.
+    const int frame = 3;
+    struct Case {
+        const char *what;
+        std::string text;
+        int result;
+    } cases[] = {
+        {"nesting at the limit", repeat("<a>", XMP_MAX_NESTING), 0},
+        {"nesting past the limit", repeat("<a>", XMP_MAX_NESTING + 1), 1},
+        {"closed elements do not nest", repeat("<a></a>", XMP_MAX_NESTING + 1), 0},
+        {"empty elements do not nest", repeat("<a x='1' />", XMP_MAX_NESTING + 1), 0},
+        {"elements at the limit", repeat("<a/>", XMP_MAX_ITEMS), 0},
+        {"elements past the limit", repeat("<a/>", XMP_MAX_ITEMS + 1), 2},
+        {"attributes count", "<a " + repeat("b='1' ", XMP_MAX_ITEMS) + "/>", 2},
+        {"'=' and '>' inside quotes", "<a b='=>=' c=\"'>'\">" + repeat("<a>", XMP_MAX_NESTING - 1), 0},
+        {"comment", "<!--" + repeat("<a>", XMP_MAX_NESTING + 1) + "-->", 0},
+        {"CDATA", "<a><![CDATA[" + repeat("<a>", XMP_MAX_NESTING + 1) + "]]></a>", 0},
+        {"processing instruction", "<?xpacket begin='<a>'?>" + repeat("<a>", XMP_MAX_NESTING), 0},
+        {"unclosed comment", "<a><!--<a><a>", 0},
+        {"cut inside a tag", "<a b='", 0},
+        {"real frame at the limit", nested_bags((XMP_MAX_NESTING - frame - 1) / 2), 0},
+        {"real frame past the limit", nested_bags((XMP_MAX_NESTING - frame - 1) / 2 + 1), 1},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(xmp_packet_limits(k.text.data(), (int64_t)k.text.size()), k.result);
+    }
+}
+
+TEST_F(Xmp, OversizedPacketsAreNotParsed)
+{
+    struct Case {
+        const char *what;
+        std::string xmp;
+        const char *warning;
+    } cases[] = {
+        {"30,000 levels", nested_bags(15000), "Warning: XMP packet in deep.tif nests deeper than 200 levels; it is not read.\n"},
+        {"100,000 siblings", packet(repeat("<dc:a>1</dc:a>", 100000)),
+         "Warning: XMP packet in deep.tif holds more than 10000 elements and attributes; it is not read.\n"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        std::string err;
+        double seconds = read_tiff_with_packet(k.xmp, "deep.tif", &err);
+        EXPECT_EQ(err, k.warning);
+        EXPECT_LT(seconds, 2.0);
+        EXPECT_EQ(xmp_record.count, 0);
+        EXPECT_EQ(xmp_record.context, nullptr);
+        EXPECT_EQ(xmp_record.packet, nullptr);
+    }
+    // Just within the bounds the packet is read.
+    std::string err;
+    read_tiff_with_packet(nested_bags(90), "deep.tif", &err);
+    EXPECT_EQ(err, "");
+    EXPECT_GE(find_path("dc:subject"), 0);
+}
+
+TEST_F(Xmp, NamespacesPastTheTableWarnOnce)
+{
+    // 15 namespaces the table does not know, for 11 spare rows.
+    std::string decls, props;
+    for (int i = 0; i < 15; ++i) {
+        std::string p = "ns" + std::to_string(i);
+        decls += " xmlns:" + p + "='http://example.com/" + p + "/'";
+        props += "<" + p + ":v>" + std::to_string(i) + "</" + p + ":v>";
+    }
+    std::string xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                      "<rdf:Description rdf:about='' xmlns:tiff='http://ns.adobe.com/tiff/1.0/'" + decls + ">" +
+                      "<tiff:Make>Canon</tiff:Make>" + props + "</rdf:Description></rdf:RDF></x:xmpmeta>";
+    testing::internal::CaptureStderr();
+    xmp_reset_record("dir", "many.jpg");
+    ASSERT_EQ(read_text(xmp), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Warning: XMP packet in name.jpg uses more namespaces than the schema table holds; "
+              "their properties have no schema.\n");
+    int make = find_path("tiff:Make");
+    ASSERT_GE(make, 0);
+    EXPECT_GT(xmp_record.fields[make].row, 0);
+    EXPECT_STREQ(xmp_record.fields[make].display_value, "Canon");
+    EXPECT_GE(find_path("ns14:v"), 0);
+}
+
+TEST_F(Xmp, FullStringPoolWarnsOnce)
+{
+    // Nested structures with long names: the paths grow with the depth and
+    // fill the pool long before the field or nesting limits.
+    std::string name(250, 'n');
+    std::string open, close;
+    for (int i = 0; i < 100; ++i) {
+        open += "<dc:" + name + std::to_string(i) + " rdf:parseType='Resource'>";
+        close = "</dc:" + name + std::to_string(i) + ">" + close;
+    }
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(read_text(packet(open + "<dc:leaf>1</dc:leaf>" + close)), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Warning: XMP packet in name.jpg fills the string pool; the rest of it is not read.\n");
+    ASSERT_GT(xmp_record.count, 2);
+    EXPECT_LT(xmp_record.count, 100);
+    for (int i = 0; i < xmp_record.count; ++i) {
+        EXPECT_STRNE(xmp_record.fields[i].path, "String Pool Full");
+        EXPECT_STRNE(xmp_record.fields[i].display_value, "String Pool Full");
+    }
+}

@@ -107,8 +107,17 @@ static std::string slurp(const std::string &path) {
 
 RUN run_pixshow(const std::string &dir, const std::vector<std::string> &args,
                 const std::string &input) {
+    return run_program("pixshow", dir, args, input);
+}
+
+bool have_program(const std::string &name) {
+    return access((std::string(PIXLORE_BIN_DIR) + "/" + name).c_str(), X_OK) == 0;
+}
+
+RUN run_program(const std::string &name, const std::string &dir, const std::vector<std::string> &args,
+                const std::string &input) {
     blob::TempDir io;
-    std::string cmd = "cd " + shell_quote(dir) + " && " + shell_quote(pixshow_path());
+    std::string cmd = "cd " + shell_quote(dir) + " && " + shell_quote(std::string(PIXLORE_BIN_DIR) + "/" + name);
     for (const std::string &a : args) cmd += " " + shell_quote(a);
     if (!input.empty()) {
         std::ofstream(io.file("in"), std::ios::binary) << input;

@@ -54,6 +54,12 @@ std::string pixshow_path();
 RUN run_pixshow(const std::string &dir, const std::vector<std::string> &args,
                 const std::string &input = "");
 
+// The same for any program of PIXLORE_BIN_DIR ("pixtime"), which is skipped
+// by have_program when it has not been built.
+bool have_program(const std::string &name);
+RUN run_program(const std::string &name, const std::string &dir, const std::vector<std::string> &args,
+                const std::string &input = "");
+
 // The shared corpus folder of camera files, "" when it is absent.
 std::string camera_dir();
 

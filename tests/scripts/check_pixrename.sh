@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# pixrename against an independent reader: copies of the camera files of the
+# corpus are renamed by date taken and make, with /t. The set of file
+# contents (checksums) must be the same before and after, every name must
+# begin with the DateTimeOriginal that exiftool reports, names that collide
+# must have been numbered, and each file's modification time must be its
+# date taken (checked with stat).
+#
+#   bash check_pixrename.sh BIN_DIR CORPUS_DIR SOURCE_DIR
+set -uo pipefail
+bin=${1:?bin dir}; corpus=${2:?corpus dir}
+cameras=$corpus/cameras
+[ -d "$cameras" ] || { echo "no corpus"; exit 77; }
+command -v exiftool >/dev/null && command -v python3 >/dev/null || { echo "exiftool or python3 missing"; exit 77; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/photos"
+cp "$cameras"/* "$work/photos/"
+# Two more copies of one photograph: their names collide.
+first=$(cd "$work/photos" && ls *.jpg | head -1)
+cp "$work/photos/$first" "$work/photos/copy1-$first"
+cp "$work/photos/$first" "$work/photos/copy2-$first"
+(cd "$work/photos" && sha256sum * | cut -d' ' -f1 | sort) >"$work/before.sums"
+(cd "$work/photos" && exiftool -j -n -EXIF:DateTimeOriginal -FileName . 2>/dev/null) >"$work/before.json"
+
+"$bin/pixrename" -q -t -n '{date-taken}_{make}.{file-ext}' "$work/photos" >"$work/out.txt" 2>"$work/err.txt"
+echo "pixrename status $? over $(ls "$work/photos" | wc -l) files"
+
+(cd "$work/photos" && sha256sum * | cut -d' ' -f1 | sort) >"$work/after.sums"
+(cd "$work/photos" && exiftool -j -n -EXIF:DateTimeOriginal -Make -FileName . 2>/dev/null) >"$work/after.json"
+(cd "$work/photos" && for f in *; do printf '%s\t%s\n' "$(stat -c %Y "$f")" "$f"; done) >"$work/mtimes.txt"
+
+status=0
+if ! cmp -s "$work/before.sums" "$work/after.sums"; then
+  echo "FAIL: the set of file contents changed"
+  diff "$work/before.sums" "$work/after.sums" | head
+  status=1
+fi
+python3 - "$work" "$first" <<'PY' || status=1
+import datetime, json, os, re, sys, time
+work, first = sys.argv[1], sys.argv[2]
+after = json.load(open(os.path.join(work, "after.json")))
+mtimes = dict(reversed(l.rstrip("\n").split("\t", 1)) for l in open(os.path.join(work, "mtimes.txt")))
+failures, renamed, numbered = 0, 0, 0
+def fail(msg):
+    global failures
+    failures += 1
+    print("FAIL:", msg)
+for e in after:
+    name = e["FileName"]
+    date = str(e.get("DateTimeOriginal", ""))
+    try:
+        when = datetime.datetime.strptime(date, "%Y:%m:%d %H:%M:%S")
+    except ValueError:
+        continue  # no date taken (or none exiftool can read): not checked
+    prefix = date.replace(":", "-") + "_"
+    if not name.startswith(prefix):
+        fail(f"{name}: exiftool reports DateTimeOriginal {date}")
+        continue
+    renamed += 1
+    if re.search(r"\(\d+\)\.[^.]*$", name):
+        numbered += 1
+    want = int(time.mktime(when.timetuple()))
+    if int(mtimes[name]) != want:
+        fail(f"{name}: modification time {mtimes[name]}, date taken {date} is {want}")
+if numbered < 2:
+    fail(f"only {numbered} numbered names; the two copies of {first} collide with it")
+print(f"{renamed} names checked against exiftool, {numbered} numbered, {failures} failures")
+sys.exit(1 if failures else 0)
+PY
+exit $status

@@ -1,0 +1,392 @@
+// pixtime's main module: options and the date argument, the list of date
+// fields, the in-place rewrite of one file, the walk and the usage text.
+#include "tools/time_main.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <initializer_list>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "blocks/iptc.h"
+#include "blocks/xmp.h"
+#include "core/exif_catalogue.h"
+#include "core/exif_fileio.h"
+#include "core/exif_filetype.h"
+#include "core/exif_getopt.h"
+#include "core/exif_names.h"
+#include "core/exif_read.h"
+#include "core/exif_record.h"
+#include "core/exif_status.h"
+#include "core/exif_version.h"
+#include "core/pixlore.h"
+#include "tools/tool_walk.h"
+
+namespace pixlore {
+
+TIME_OPTIONS time_options;
+DATE_FIELD date_fields[DATE_FIELD_SLOTS];
+
+static const char TIME_OPTION_STRING[] = "asrdhqv?";
+
+void build_date_field_list() {
+    for (DATE_FIELD &f : date_fields) {
+        memset(&f, 0, sizeof f);
+        f.row = -1;
+    }
+    int slot = 0;
+    for (int32_t row = 0; row < EXIF_END_ROW && slot < DATE_FIELD_SLOTS; row++) {
+        const FIELD_DEF &d = exif_catalogue[row];
+        if (!d.date) continue;
+        DATE_FIELD &f = date_fields[slot++];
+        f.row = row;
+        f.group = (uint16_t)d.group;
+        f.tag = (uint16_t)(d.tag & 0xFFFF);
+        f.display_name = d.long_name;
+        f.nickname = d.nickname;
+        f.write_length = (int32_t)d.count;
+        f.enabled = 1;
+    }
+}
+
+static bool choose_action(int action) {
+    if (time_options.action != TIME_ACTION_NONE) {
+        exif_error("Error: More than one action specified.\n");
+        return false;
+    }
+    time_options.action = action;
+    return true;
+}
+
+int pixtime_parse_options(int argc, char *argv[]) {
+    TIME_OPTIONS &o = time_options;
+    memset(&o, 0, sizeof o);
+    o.action = TIME_ACTION_NONE;
+    if (argc <= 1) {
+        o.show_version = 1;
+        return argc;
+    }
+    bool error = false;
+    optind = 1;
+    optarg = nullptr;
+    int c;
+    while ((c = getopt(argc, argv, TIME_OPTION_STRING)) != -1) {
+        switch (c) {
+        case 'a':
+            if (!choose_action(TIME_ACTION_ADD)) error = true;
+            break;
+        case 's':
+            if (!choose_action(TIME_ACTION_SUBTRACT)) error = true;
+            break;
+        case 'r': o.recurse = 1; break;
+        case 'd': exif_settings->debug = 1; break;
+        case 'q': exif_settings->no_warnings = 1; break;
+        case 'h':
+        case '/': o.show_help = 1; break;
+        case 'v': o.show_version = 1; break;
+        default: error = true; break;  // '?' after the scanner's own message
+        }
+    }
+    if (o.action == TIME_ACTION_NONE) o.action = TIME_ACTION_REPLACE;
+    if (error) return -1;
+    if (o.show_help || o.show_version) return optind;
+    if (optind >= argc) {
+        exif_error("Error: Date/time parameter missing\n");
+        return -1;
+    }
+    if (parse_date_time(argv[optind], &o.offset) != 0) {
+        exif_error("Error: Invalid date/time string entered: %s\n", argv[optind]);
+        return -1;
+    }
+    return optind + 1;
+}
+
+// ---------------------------------------------------------------------------
+// Rewriting one file
+
+// Big-endian numbers read at a file position; false when the file is shorter.
+static bool read_be(int fd, uint64_t at, int n, uint32_t *value) {
+    uint8_t b[4];
+    if (pread(fd, b, (size_t)n, (off_t)at) != n) return false;
+    *value = 0;
+    for (int i = 0; i < n; i++) *value = *value << 8 | b[i];
+    return true;
+}
+
+// The span [start, end) of the file that holds its TIFF/EXIF data: the EXIF
+// APP1 segment of a JPEG file (that of the JPEG inside a RAF file), the TTW
+// block of an MRW file, the whole of a TIFF, ORF or ARW file. False for the
+// other types, whose dates are not TIFF values.
+static bool exif_data_span(int fd, const FILE_RECORD *rec, uint64_t size, uint64_t *start, uint64_t *end) {
+    uint32_t a = 0, b = 0;
+    switch (rec->file_type) {
+    case FT_JPEG:
+        if (rec->exif_seg.offset == 0) return false;
+        *start = (uint64_t)rec->exif_seg.offset + 2;
+        *end = (uint64_t)rec->exif_seg.offset + rec->exif_seg.length;
+        break;
+    case FT_TIFF:
+    case FT_ORF:
+    case FT_ARW:
+        *start = 0;
+        *end = size;
+        break;
+    case FT_RAF: {
+        // The embedded JPEG's offset (its low half, as the reader takes it),
+        // then that JPEG's first segment, which must be the EXIF APP1.
+        if (!read_be(fd, (uint64_t)file_type_attrs(FT_RAF)->jpeg_offset_pos, 2, &a)) return false;
+        if (!read_be(fd, (uint64_t)a + 2, 2, &b) || b != 0xFFE1) return false;
+        if (!read_be(fd, (uint64_t)a + 4, 2, &b)) return false;
+        *start = (uint64_t)a + 6;
+        *end = (uint64_t)a + 4 + b;
+        break;
+    }
+    case FT_MRW: {
+        // "\0MRM", the length of the block area, then blocks: "\0" and three
+        // letters, a length, the data.
+        uint32_t area = 0;
+        if (!read_be(fd, 4, 4, &area)) return false;
+        uint64_t p = 8, area_end = 8 + (uint64_t)area;
+        while (p + 8 <= area_end) {
+            uint32_t tag = 0, length = 0;
+            if (!read_be(fd, p, 4, &tag) || !read_be(fd, p + 4, 4, &length)) return false;
+            if (tag == 0x00545457) {  // "\0TTW"
+                *start = p + 8;
+                *end = p + 8 + length;
+                break;
+            }
+            p += 8 + (uint64_t)length;
+        }
+        if (p + 8 > area_end) return false;
+        break;
+    }
+    default: return false;
+    }
+    if (*end > size) *end = size;
+    return *start < *end;
+}
+
+// True when the descriptor is the file standard output or standard error
+// writes to: rewriting it would mix the run's report into the file.
+static bool is_own_output(const struct stat *st) {
+    for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat o;
+        if (fstat(fd, &o) == 0 && S_ISREG(o.st_mode) && o.st_dev == st->st_dev && o.st_ino == st->st_ino)
+            return true;
+    }
+    return false;
+}
+
+// One date value: read, checked, changed and written back. Returns false
+// when the value failed (reported).
+static bool rewrite_date(int fd, const char *path, const DATE_FIELD &slot, const FILE_RECORD *rec,
+                         uint64_t span_start, uint64_t span_end) {
+    int32_t index = field_index_of_row(slot.row);
+    if (index < 0) return true;  // the file has no such field
+    const FIELD_RECORD &f = rec->fields[index];
+    const uint64_t at = f.value_offset;
+    const uint64_t length = (uint64_t)EXIF_DATE_TEXT_SIZE;
+    // Only a date text stored where the reader says, inside the EXIF data,
+    // may be overwritten: anything else may be another block's bytes.
+    if (f.group != slot.group || f.data_type != DT_STRING || f.count < EXIF_DATE_TEXT_SIZE ||
+        (int32_t)length > slot.write_length || at < span_start || at > span_end || span_end - at < length) {
+        exif_warning("Warning: %s: %s is not a %d-byte date text inside the EXIF data; not changed\n", path,
+                     slot.nickname, EXIF_DATE_TEXT_SIZE);
+        return true;
+    }
+    char old_text[EXIF_DATE_TEXT_SIZE + 1];
+    if (pread(fd, old_text, (size_t)length, (off_t)at) != (ssize_t)length) return true;
+    old_text[EXIF_DATE_TEXT_SIZE] = 0;
+
+    const TIME_OPTIONS &o = time_options;
+    DATE_PARTS date;
+    bool valid = parse_date_time(old_text, &date) == 0;
+    // Adding and subtracting need a day of the calendar to start from.
+    if (valid && o.action != TIME_ACTION_REPLACE && !date_is_calendar(&date)) valid = false;
+    if (!valid) {
+        exif_warning("Warning: Invalid date %s in file %s\n", old_text, path);
+        if (o.action != TIME_ACTION_REPLACE) {
+            exif_error("Error: %s: %s in file is corrupt. Use replace option to fix it\n", path, slot.display_name);
+            return false;
+        }
+    }
+    int r = o.action == TIME_ACTION_ADD        ? date_add(&date, &o.offset)
+            : o.action == TIME_ACTION_SUBTRACT ? date_subtract(&date, &o.offset)
+                                               : date_replace(&date, &o.offset);
+    char new_text[EXIF_DATE_TEXT_SIZE];
+    if (r == DATE_OUT_OF_RANGE) {
+        exif_error("Error: %s: %s would leave the years %d to %d; not changed\n", path, slot.display_name,
+                   DATE_YEAR_MIN, DATE_YEAR_MAX);
+        return false;
+    }
+    if (r == DATE_BAD_MONTH || format_exif_date(&date, new_text) != 0) {
+        exif_error("Error: %s: %s in file has month %d; replace the month to fix it\n", path, slot.display_name,
+                   date.month);
+        return false;
+    }
+    // One positioned write of the 19 characters and the terminator.
+    errno = 0;
+    ssize_t written = pwrite(fd, new_text, (size_t)length, (off_t)at);
+    if (written != (ssize_t)length) {
+        exif_error("Error: %s: Write failed for %s: %s\n", path, slot.nickname, strerror(errno ? errno : EIO));
+        return false;
+    }
+    printf("%s: %-20s %s -> %s\n", path, slot.display_name, old_text, new_text);
+    return true;
+}
+
+void modify_exif_dates(const char *name, const FILE_RECORD *rec) {
+    const char *path = rec->path;
+    int fd = open(name, O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        exif_error("Error: Can't open file %s: %s\n", path, strerror(errno));
+        exif_note_file_failure();
+        return;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        exif_error("Error: Can't open file %s: %s\n", path, strerror(errno ? errno : EINVAL));
+        exif_note_file_failure();
+        close(fd);
+        return;
+    }
+    if (is_own_output(&st)) {
+        exif_error("Error: %s: file receives this program's output; not changed\n", path);
+        exif_note_file_failure();
+        close(fd);
+        return;
+    }
+    uint64_t span_start = 0, span_end = 0;
+    if (!exif_data_span(fd, rec, (uint64_t)st.st_size, &span_start, &span_end)) span_start = span_end = 0;
+    bool ok = true;
+    for (const DATE_FIELD &slot : date_fields) {
+        if (slot.row < 0) break;
+        if (!slot.enabled) continue;
+        if (!rewrite_date(fd, path, slot, rec, span_start, span_end)) ok = false;
+    }
+    if (close(fd) != 0) {
+        exif_error("Error: Can't close file %s: %s\n", path, strerror(errno));
+        ok = false;
+    }
+    if (!ok) exif_note_file_failure();
+}
+
+// ---------------------------------------------------------------------------
+// Operands
+
+static void walk_file(const char *path, const char *name, void *) {
+    FILE_RECORD *rec = nullptr;
+    IPTC_LIST *iptc = nullptr;
+    XMP_RECORD *xmp = nullptr;
+    EXIF_ERROR r = exif_read_file(path, name, nullptr, 0, &rec, &iptc, &xmp, 1);
+    if (xmp) xmp_free_record(xmp);
+    // EPS files are passed over before their read result counts.
+    if (r == EXIF_ERR_NOT_IMAGE_FILE || rec->file_type == FT_EPSF || rec->file_type == FT_EPS_DOS) return;
+    if (r == EXIF_ERR_NO_EXIF) {
+        exif_warning("Warning: file %s is JPEG but does not contain EXIF information\n", rec->path);
+        return;
+    }
+    if (r == EXIF_ERR_OPEN_FILE) {  // reported by the reader
+        exif_note_file_failure();
+        return;
+    }
+    modify_exif_dates(name, rec);
+}
+
+static void file_operand(const char *operand) {
+    FILE_RECORD *rec = nullptr;
+    IPTC_LIST *iptc = nullptr;
+    XMP_RECORD *xmp = nullptr;
+    EXIF_ERROR r = exif_read_file("", operand, nullptr, 0, &rec, &iptc, &xmp, 1);
+    if (xmp) xmp_free_record(xmp);
+    // An EPS file is refused as such, whatever its read result.
+    if (r != EXIF_ERR_NOT_IMAGE_FILE && (rec->file_type == FT_EPSF || rec->file_type == FT_EPS_DOS)) {
+        exif_error("Error: %s: EPS files not supported by pixtime\n", operand);
+        exif_note_file_failure();
+    } else if (r == EXIF_ERR_NOT_IMAGE_FILE || r == EXIF_ERR_NO_EXIF) {
+        exif_error("Error: Cannot extract EXIF fields: %s\n", exif_strerror(r));
+        exif_note_file_failure();
+    } else if (r == EXIF_ERR_OPEN_FILE) {
+        exif_note_file_failure();  // reported by the reader
+    } else {
+        modify_exif_dates(operand, rec);
+    }
+}
+
+static void run_operand(const char *operand) {
+    static char path[EXIF_NAME_SIZE];
+    switch (get_path_type(operand)) {
+    case PATH_DIRECTORY:
+    case PATH_DOT:
+    case PATH_DOTDOT: {
+        const TOOL_WALK walk = {time_options.recurse, walk_file, nullptr, nullptr};
+        tool_walk_operand(operand, path, sizeof path, &walk);
+        break;
+    }
+    case PATH_FILE: file_operand(operand); break;
+    default: exif_note_file_failure(); break;  // reported by get_path_type
+    }
+}
+
+int pixtime_main(int argc, char *argv[]) {
+    const uint8_t debug = argc > 0 && argv[0] && argv[0][0] == '+' ? 1 : 0;
+    init_settings(debug, 0);
+    iptc_startup();
+    xmp_startup();
+    exif_reset_file_failures();
+    build_date_field_list();
+
+    int first = pixtime_parse_options(argc, argv);
+    if (first < 0) return EXIF_EXIT_LIMIT;
+    if (time_options.show_help) {
+        pixtime_usage();
+        return 0;
+    }
+    if (time_options.show_version) {
+        print_version("pixtime");
+        return 0;
+    }
+    if (tool_save_dir() != 0) return EXIF_EXIT_LIMIT;
+    for (int i = first; i < argc; i++) {
+        run_operand(argv[i]);
+        if (tool_restore_dir() != 0) exif_note_file_failure();
+    }
+    tool_release_dir();
+    fflush(stdout);
+    return exif_run_status(0);
+}
+
+// ---------------------------------------------------------------------------
+// Usage
+
+// clang-format off
+// line text                                                          %s arguments
+static const USAGE_LINE usage_lines[] = {
+    {"\n", nullptr, nullptr},
+    {"NAME\n", nullptr, nullptr},
+    {"\n", nullptr, nullptr},
+    {"   pixtime - Modify EXIF date fields in one or more image files\n", nullptr, nullptr},
+    {"\n", nullptr, nullptr},
+    {"SYNOPSIS\n", nullptr, nullptr},
+    {"\n", nullptr, nullptr},
+    {"   pixtime [%cqr] %ca date-time file...\n", nullptr, nullptr},
+    {"   pixtime [%cqr] %cs date-time file...\n", nullptr, nullptr},
+    {"   pixtime [%cqr]    date-time file...\n", nullptr, nullptr},
+    {"   pixtime [%ch|?|v]\n", nullptr, nullptr},
+    {"\n", nullptr, nullptr},
+    {"OPTIONS\n", nullptr, nullptr},
+    {"   %ca       Add date-time to all EXIF date fields\n", nullptr, nullptr},
+    {"   %ch       Display usage information.\n", nullptr, nullptr},
+    {"   %cs       Subtract date-time from all EXIF date fields\n", nullptr, nullptr},
+    {"   %cr       Include subdirectories.\n", nullptr, nullptr},
+    {"   %cv       Display program version information\n", nullptr, nullptr},
+    {"   %c?       Display usage information.\n", nullptr, nullptr},
+    {"\n", nullptr, nullptr},
+};
+// clang-format on
+
+void pixtime_usage() { print_usage_lines(usage_lines, sizeof usage_lines / sizeof usage_lines[0]); }
+
+}  // namespace pixlore
