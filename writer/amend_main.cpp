@@ -304,12 +304,6 @@ int pixamend_parse_options(int argc, char16_t *const wargv[], char ***argv) {
 // ---------------------------------------------------------------------------
 // Usage screen
 
-struct USAGE_LINE {
-    const char *text;  // "%c" stands for the option prefix, "%s" for the arguments in order
-    const char *arg1;
-    const char *arg2;
-};
-
 // clang-format off
 // line text                                                                  %s arguments
 static const USAGE_LINE usage_lines[] = {
@@ -377,24 +371,7 @@ static const USAGE_LINE usage_lines[] = {
 };
 // clang-format on
 
-void pixamend_usage() {
-    for (const USAGE_LINE &line : usage_lines) {
-        const char *args[2] = {line.arg1, line.arg2};
-        int next = 0;
-        for (const char *p = line.text; *p; p++) {
-            if (p[0] == '%' && p[1] == 'c') {
-                putchar('/');
-                p++;
-            } else if (p[0] == '%' && p[1] == 's') {
-                fputs(next < 2 && args[next] ? args[next] : "", stdout);
-                next++;
-                p++;
-            } else {
-                putchar(*p);
-            }
-        }
-    }
-}
+void pixamend_usage() { print_usage_lines(usage_lines, sizeof usage_lines / sizeof usage_lines[0]); }
 
 // ---------------------------------------------------------------------------
 // One file

@@ -22,7 +22,7 @@ namespace pixlore {
 const char AMEND_SOFTWARE_TEXT[] = "Pixlore V3.1.4";
 
 static const int EXPAND_SIZE = 2001;  // a value filled by the template engine
-static const int XMP_MAX_ITEMS = 65535;
+static const int XMP_MAX_LIST_ITEMS = 65535;
 
 static EXIF_ERROR read_result = EXIF_OK;
 
@@ -274,7 +274,7 @@ EXIF_ERROR apply_xmp_edits(XMP_RECORD *xmp) {
         if (xmp_is_array_kind(def.kind) && def.value_type != XMP_TYPE_LANG_ALT && e.sub_part[0] == '\0') {
             static char item[LIST_TOKEN_SIZE];
             const char *pos = filled, *end = filled + strlen(filled);
-            for (int k = 0; k < XMP_MAX_ITEMS && list_next_item(&pos, end, item, quote, separator); k++)
+            for (int k = 0; k < XMP_MAX_LIST_ITEMS && list_next_item(&pos, end, item, quote, separator); k++)
                 set_xmp_value(xmp, e, def.nickname, item, &last);
         } else {
             set_xmp_value(xmp, e, def.nickname, filled, &last);
