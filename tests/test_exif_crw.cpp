@@ -195,10 +195,11 @@ TEST(ExifCrw, RowsComeFromTheirRecords) {
         }
     }
     // Value offsets are positions in the properties heap; a text's count
-    // ends with its record.
+    // ends with its NUL.
     EXPECT_EQ(record_of(rec, "crw-owner")->value_offset, find_text(props, "Andreas"));
     EXPECT_EQ(record_of(rec, "crw-model")->value_offset, find_text(props, "Canon PowerShot"));
-    EXPECT_EQ(record_of(rec, "crw-model")->count, 26u);
+    EXPECT_EQ(record_of(rec, "crw-model")->count, 20u);  // "Canon PowerShot S40" and its NUL
+    EXPECT_EQ(record_of(rec, "crw-owner")->count, 15u);
     EXPECT_EQ(record_of(rec, "crw-owner")->level, 1);
 }
 

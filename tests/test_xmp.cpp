@@ -788,6 +788,37 @@ TEST_F(Xmp, OversizedPacketsAreNotParsed)
     EXPECT_GE(find_path("dc:subject"), 0);
 }
 
+TEST_F(Xmp, OversizedPacketsUnderAWalkOfPixshow)
+{
+    // Every file of the walk is listed, the one after the oversized packets
+    // with its own packet, and the run ends at once with status 0.
+    auto tiff = [](const std::string &xmp) {
+        blob::Tiff t;
+        t.ifd({blob::ascii(0x010F, "Canon"), blob::raw(0x02BC, 1, (uint32_t)xmp.size(), blob::text(xmp))});
+        return t.build();
+    };
+    blob::TempDir dir;
+    dir.write("a.tif", tiff(nested_bags(15000)));
+    dir.write("b.tif", tiff(packet(repeat("<dc:a>1</dc:a>", 100000))));
+    dir.write("c.tif", tiff(packet("<tiff:Make>XmpMake</tiff:Make>\n")));
+    std::string command = "cd '" + dir.path() + "' && '" PIXLORE_BIN_DIR "/pixshow' -r . 2>&1";
+    auto start = std::chrono::steady_clock::now();
+    FILE *p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    int status = pclose(p);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_LT(seconds, 5.0);
+    for (const char *line : {"FILE: ./a.tif\n", "FILE: ./b.tif\n", "FILE: ./c.tif\n", "Make                          : XmpMake\n",
+                             "Warning: XMP packet in a.tif nests deeper than 200 levels; it is not read.\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << out.substr(0, 2000);
+}
+
 TEST_F(Xmp, NamespacesPastTheTableWarnOnce)
 {
     // 15 namespaces the table does not know, for 11 spare rows.
