@@ -186,8 +186,9 @@ protected:
         IptcEdit::SetUpTestSuite();
         xmp_startup();  // the reader parses the files' packets too
     }
-    std::string path = testing::TempDir() + "iptc_build_source.jpg";
-    void TearDown() override { std::remove(path.c_str()); }
+    // A directory of the test's own: ctest runs tests side by side.
+    blob::TempDir dir;
+    std::string path = dir.file("iptc_build_source.jpg");
 
     // Writes the file and reads its datasets into iptc_list.
     void write_source(const Bytes &segment)
