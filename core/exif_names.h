@@ -31,6 +31,12 @@ void make_temp_name(char *out, size_t size);
 // system, or the system's error of the rename.
 int rename_numbered(const char *old_name, char *new_name, size_t new_size);
 
+// The same, trying the plain name only when first is 0 and the numbered
+// names from "(first)" on otherwise (a caller that knows the lower ones are
+// taken); *used (may be null) gets the number of the name used, 0 for the
+// plain name.
+int rename_numbered_from(const char *old_name, char *new_name, size_t new_size, int first, int *used);
+
 // The name with "(n)" (n above 99 counts as 99) before the '.' of the
 // extension of its last path component (a '.' that begins the component does
 // not count), or after the name when there is none: photo.jpg gives
