@@ -2,6 +2,18 @@
 // built from the file's dataset list.
 #include "blocks/iptc_edit.h"
 
+#include <cstring>
+
+#include "core/exif_buf.h"
+#include "core/exif_catalogue.h"
+#include "core/exif_charset.h"
+#include "core/exif_date.h"
+#include "core/exif_encode.h"
+#include "core/exif_fileio.h"
+#include "core/exif_filetype.h"
+#include "core/exif_memfile.h"
+#include "core/exif_template.h"
+
 namespace pixlore {
 
 static uint8_t iptc_block_area[IPTC_BLOCK_CAPACITY];
@@ -16,6 +28,265 @@ void iptc_block_init(IPTC_BLOCK *block, uint8_t *buffer, int32_t capacity) {
     block->resources_length = 0;
     block->iim = nullptr;
     block->iim_length = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Encoding
+
+static const int EXPAND_SIZE = 2001;            // buffer of the expanded value text
+static const int CONVERT_SIZE = 4 * EXPAND_SIZE;  // the text in the IPTC code page
+
+// Hands out n encoded bytes in the string pool with the given result; in
+// validation nothing is stored. 44 when the pool is full.
+static EXIF_ERROR hand_out(const void *bytes, int n, EXIF_ERROR result, const uint8_t **value,
+                           uint16_t *length, bool validate) {
+    if (validate) return result;
+    const char *copy = iptc_pool_add(bytes, n);
+    if (!copy) return EXIF_ERR_POOL_FULL;
+    if (value) *value = reinterpret_cast<const uint8_t *>(copy);
+    if (length) *length = static_cast<uint16_t>(n);
+    return result;
+}
+
+// n cut to at most max bytes, never inside a character of a UTF-8 page.
+static int cut_text(const char *text, int n, int max, uint32_t cp) {
+    if (n <= max) return n;
+    return codepage_is_utf8(cp) ? utf8_whole_length(text, max) : max;
+}
+
+// A value from the row's value list (camera 0).
+static EXIF_ERROR encode_listed(const IPTC_DATASET_DEF *def, const char *text,
+                                const uint8_t **value, uint16_t *length, bool validate) {
+    if (def->max_length != 1) {
+        const uint8_t *stored = nullptr;
+        int32_t n = 0;
+        if (!bytes_list_find_text(def->bytes_list, ALL_CAMERAS, text, &stored, &n))
+            return EXIF_ERR_INVALID_VALUE;
+        return hand_out(stored, n, EXIF_OK, value, length, validate);
+    }
+    int32_t number = 0;
+    if (!value_list_find_text(def->value_list, ALL_CAMERAS, text, &number)) return EXIF_ERR_INVALID_VALUE;
+    uint8_t out[EXIF_ENCODE_BUFFER];
+    uint32_t count = 0;
+    switch (def->type) {
+    case IPTC_T_BYTES:
+    case IPTC_T_TEXT:
+        out[0] = static_cast<uint8_t>(number);
+        return hand_out(out, 1, EXIF_OK, value, length, validate);
+    case IPTC_T_U16:
+    case IPTC_T_U32: {
+        DATA_TYPE type = def->type == IPTC_T_U16 ? DT_USHORT : DT_ULONG;
+        EXIF_ERROR rc = encode_enum_value(type, 1, 1, number, out, &count);
+        if (rc != EXIF_OK) return rc;
+        return hand_out(out, def->type == IPTC_T_U16 ? 2 : 4, EXIF_OK, value, length, validate);
+    }
+    default:
+        exif_trace("Error: Unexpected IPTC datatype %d after decode\n", def->type);
+        return EXIF_ERR_FORMAT_UNSUPPORTED;
+    }
+}
+
+EXIF_ERROR iptc_encode_field(int row, const char *text, const uint8_t **value, uint16_t *length,
+                             bool validate) {
+    if (row < 0 || row >= IPTC_END_ROW) return EXIF_ERR_UNKNOWN_FIELD;
+    const IPTC_DATASET_DEF *def = &iptc_dataset_table[row];
+    if (!def->editable) return EXIF_ERR_EDIT_NOT_PERMITTED;
+    if (!text) text = "";
+
+    char expanded[EXPAND_SIZE];
+    bool substituted = template_expand(text, static_cast<int>(strlen(text)), TEMPLATE_FILE, expanded,
+                                       static_cast<uint16_t>(sizeof expanded)) == 0;
+    int n = static_cast<int>(strlen(expanded));
+    // The engine cuts a text that fills its buffer; never inside a character.
+    if (n == EXPAND_SIZE - 1 && codepage_is_utf8(exif_settings->cmd_cp)) {
+        n = utf8_whole_length(expanded, n);
+        expanded[n] = 0;
+    }
+    if (substituted && validate) return EXIF_OK;  // can only be tested against each file
+    if (substituted && n == 0) return EXIF_ERR_EMPTY_SUBSTITUTION;
+
+    if (def->value_list || def->bytes_list) return encode_listed(def, expanded, value, length, validate);
+
+    uint8_t out[EXIF_ENCODE_BUFFER];
+    uint32_t count = 0;
+    switch (def->type) {
+    case IPTC_T_TEXT: {
+        EXIF_ERROR rc = n > def->max_length ? EXIF_ERR_VALUE_TRUNCATED : EXIF_OK;
+        int cut = cut_text(expanded, n, def->max_length, exif_settings->cmd_cp);
+        static char converted[CONVERT_SIZE];
+        int m = cut > 0 ? cmd_to_iptc(expanded, cut, converted, static_cast<int>(sizeof converted)) : 0;
+        if (m < 0) m = 0;
+        if (m > def->max_length) {
+            m = cut_text(converted, m, def->max_length, exif_settings->iptc_cp);
+            rc = EXIF_ERR_VALUE_TRUNCATED;
+        }
+        return hand_out(converted, m, rc, value, length, validate);
+    }
+    case IPTC_T_U16:
+    case IPTC_T_U32: {
+        EXIF_ERROR rc = encode_number_list(def->type == IPTC_T_U16 ? DT_USHORT : DT_ULONG, 1, expanded, out, &count);
+        if (rc != EXIF_OK) return rc;
+        // One dataset holds as many numbers as the row allows.
+        if (count > def->max_length) return EXIF_ERR_TOO_MANY_VALUES;
+        return hand_out(out, static_cast<int>(count) * (def->type == IPTC_T_U16 ? 2 : 4), EXIF_OK, value,
+                        length, validate);
+    }
+    case IPTC_T_DATE:
+    case IPTC_T_TIME: {
+        PARSED_DATE date;
+        bool is_date = def->type == IPTC_T_DATE;
+        EXIF_ERROR rc = exif_parse_date(expanded, &date, is_date ? DATE_REQ_DATE : DATE_REQ_TIME);
+        if (rc != EXIF_OK) return rc;
+        char stored[DATE_TEXT_SIZE];
+        if (is_date)
+            parsed_date_to_iptc_date(&date, stored, sizeof stored);
+        else
+            parsed_date_to_iptc_time(&date, stored, sizeof stored);
+        return hand_out(stored, static_cast<int>(strlen(stored)), EXIF_OK, value, length, validate);
+    }
+    default:
+        return EXIF_ERR_FORMAT_UNSUPPORTED;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Block building
+
+static const uint16_t APP13_MARKER = 0xFFED;
+static const char PHOTOSHOP_HEADER[] = "Photoshop 3.0";  // written with its NUL
+static const uint8_t RESOURCE_MARK[4] = {'8', 'B', 'I', 'M'};
+static const uint8_t IIM_TAG = 0x1C;
+
+// Checked writes into the block: each refuses bytes that do not fit, writes
+// nothing then, and gives EXIF_ERR_VALUE_TOO_LONG.
+static EXIF_ERROR put(BUF_CURSOR *c, const void *bytes, int64_t n) {
+    if (n < 0 || n > buf_remaining(c)) return EXIF_ERR_VALUE_TOO_LONG;
+    return n > 0 && buf_put_bytes(c, bytes, static_cast<uint32_t>(n)) != 0 ? EXIF_ERR_VALUE_TOO_LONG : EXIF_OK;
+}
+
+static EXIF_ERROR put_byte(BUF_CURSOR *c, uint8_t b) { return put(c, &b, 1); }
+
+static EXIF_ERROR put_u16(BUF_CURSOR *c, uint16_t v) {
+    const uint8_t b[2] = {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+    return put(c, b, 2);
+}
+
+// A 0 byte when the position is odd (positions count from the marker).
+static EXIF_ERROR put_align(BUF_CURSOR *c) { return c->pos % 2 ? put_byte(c, 0) : EXIF_OK; }
+
+static void report_too_long(const char *file_name) {
+    exif_error("Error: New IPTC data for %s is longer than %d bytes; not written.\n", file_name,
+               IPTC_BLOCK_CAPACITY);
+}
+
+// Writes an entry's value: the edited bytes, or the stored bytes read from
+// the source file (the cursor's file) at their offset.
+static EXIF_ERROR put_value(BUF_CURSOR *c, const char *file_name, const IPTC_DATASET *e) {
+    if (e->edited_value) {
+        EXIF_ERROR rc = put_u16(c, e->edited_length);
+        return rc ? rc : put(c, e->edited_value, e->edited_length);
+    }
+    EXIF_ERROR rc = put_u16(c, e->stored_length);
+    if (rc) return rc;
+    if (e->stored_length > buf_remaining(c)) return EXIF_ERR_VALUE_TOO_LONG;
+    // Read straight into the block; the cursor then moves over what was read.
+    uint8_t *at = c->start + c->pos;
+    size_t got = 0;
+    if (e->stored_length > 0 &&
+        (!c->file || mf_read_at(c->file, e->stored_length, e->stored_offset, at, &got) != 0 ||
+         got != e->stored_length)) {
+        exif_error("Error: Internal error reading %s: IPTC field read is shorter than expected (%d/%d)\n",
+                   file_name, static_cast<int>(got), static_cast<int>(e->stored_length));
+        return EXIF_ERR_TEXT_TOO_SHORT;
+    }
+    buf_skip(c, e->stored_length);
+    return EXIF_OK;
+}
+
+EXIF_ERROR iptc_write_datasets(BUF_CURSOR *cursor, const char *file_name, int *index) {
+    EXIF_ERROR rc = EXIF_OK;
+    for (int i = *index; rc == EXIF_OK && i < iptc_list.count; i++) {
+        const IPTC_DATASET *e = &iptc_list.datasets[i];
+        if (e->resource_id != IPTC_RES_IIM) break;
+        const uint8_t head[3] = {IIM_TAG, static_cast<uint8_t>(e->record), static_cast<uint8_t>(e->dataset)};
+        rc = put(cursor, head, 3);
+        if (rc == EXIF_OK) rc = put_value(cursor, file_name, e);
+        if (rc == EXIF_OK) *index = i;
+    }
+    if (rc == EXIF_ERR_VALUE_TOO_LONG) report_too_long(file_name);
+    return rc;
+}
+
+// "8BIM", the id, the name as a Pascal string, and the zero half of the
+// 32-bit size with the name's padding before it.
+static EXIF_ERROR put_resource_header(BUF_CURSOR *c, const IPTC_DATASET *e) {
+    EXIF_ERROR rc = put(c, RESOURCE_MARK, 4);
+    if (!rc) rc = put_u16(c, e->resource_id);
+    int name_length = e->name_length < IPTC_NAME_SIZE ? e->name_length : IPTC_NAME_SIZE - 1;
+    if (!rc) rc = put_byte(c, static_cast<uint8_t>(name_length));
+    if (!rc) rc = put(c, e->resource_name, name_length);
+    if (!rc) rc = put_u16(c, 0);
+    if (!rc) rc = put_align(c);
+    return rc;
+}
+
+EXIF_ERROR iptc_build_block(IPTC_BLOCK *block, const char *path) {
+    iptc_block_init(block, iptc_block_area, IPTC_BLOCK_CAPACITY);
+    FILE_TYPE type = FT_UNKNOWN;
+    MFILE *source = nullptr;
+    EXIF_ERROR rc = open_image_file(path, "rb", &type, &source);
+    if (rc) {
+        exif_error("Error: Can't open image file %s: %s\n", path, exif_strerror(rc));
+        return rc;
+    }
+    BUF_CURSOR c;
+    buf_init(&c, source, block->buffer, block->capacity, 0);
+    c.big_endian = 1;
+
+    bool reported = false;  // iptc_write_datasets reports its own overflow
+    rc = put_u16(&c, APP13_MARKER);
+    if (!rc) rc = put_u16(&c, 0);  // the length, written last
+    if (!rc) rc = put(&c, PHOTOSHOP_HEADER, sizeof PHOTOSHOP_HEADER - 1);
+    if (!rc) rc = put_byte(&c, 0);
+    if (!rc) rc = put_align(&c);
+    int64_t resources = c.pos;
+    for (int i = 0; rc == EXIF_OK && i < iptc_list.count; i++) {
+        const IPTC_DATASET *e = &iptc_list.datasets[i];
+        if (e->resource_id == IPTC_RES_REMOVED) continue;
+        rc = put_resource_header(&c, e);
+        if (rc) break;
+        if (e->resource_id == IPTC_RES_IIM) {
+            int64_t size_at = c.pos;
+            rc = put_u16(&c, 0);
+            if (rc) break;
+            block->iim = block->buffer + c.pos;
+            int64_t start = c.pos;
+            rc = iptc_write_datasets(&c, path, &i);
+            reported = rc != EXIF_OK;
+            if (rc) break;
+            block->iim_length = static_cast<int32_t>(c.pos - start);
+            block->buffer[size_at] = static_cast<uint8_t>(block->iim_length >> 8);
+            block->buffer[size_at + 1] = static_cast<uint8_t>(block->iim_length);
+        } else {
+            rc = put_value(&c, path, e);
+            reported = rc == EXIF_ERR_TEXT_TOO_SHORT;
+            if (rc) break;
+        }
+        rc = put_align(&c);
+    }
+    mfclose(source);
+    if (rc) {
+        if (!reported) report_too_long(path);
+        // Nothing of a cut block is handed on.
+        iptc_block_init(block, block->buffer, block->capacity);
+        return rc;
+    }
+    block->resources = block->buffer + resources;
+    block->resources_length = static_cast<int32_t>(c.pos - resources);
+    block->total_length = static_cast<int32_t>(c.pos);
+    block->buffer[2] = static_cast<uint8_t>((block->total_length - 2) >> 8);
+    block->buffer[3] = static_cast<uint8_t>(block->total_length - 2);
+    return EXIF_OK;
 }
 
 }  // namespace pixlore

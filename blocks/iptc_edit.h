@@ -31,18 +31,27 @@ struct IPTC_BLOCK {
 extern IPTC_BLOCK iptc_block;
 
 // Encodes text for dataset-table row `row`. With `validate` set nothing is
-// stored; otherwise *value/*length give the bytes in the IPTC string pool.
-// 0, 54 (cut, still stored) or an EXIF_ERROR.
+// stored and the outputs are not written; otherwise *value/*length give the
+// bytes in the IPTC string pool (a text is NUL-ended there). 0, 54 (cut, never
+// inside a UTF-8 character, still stored) or an EXIF_ERROR: 21 not editable,
+// 25 not in the value list, 16 no encoder, 72 empty substitution, 23 more
+// numbers than the row holds, 44 pool full, 48 no such row, date and number
+// codes.
 EXIF_ERROR iptc_encode_field(int row, const char *text, const uint8_t **value, uint16_t *length, bool validate);
 
 void iptc_block_init(IPTC_BLOCK *block, uint8_t *buffer, int32_t capacity);
 
-// Builds the segment from iptc_list (sorted, removed entries dropped),
-// copying stored values from the source file at path. 0 or a result code.
+// Builds the segment into the static area from iptc_list (sorted, removed
+// entries dropped; an entry still marked removed is skipped), copying stored
+// values from the source file at path. 0; the open's code after "Error:
+// Can't open image file %s: %s\n"; 26 after a short read of a stored value;
+// 17 when the segment would pass 65535 bytes (after a message). After a
+// failure the block holds nothing (total length 0).
 EXIF_ERROR iptc_build_block(IPTC_BLOCK *block, const char *path);
 
-// Writes the run of IIM datasets from *index; leaves *index on the last one
-// written. 0 or 26.
+// Writes the run of IIM datasets from *index at the cursor, stored values
+// read from the cursor's file; leaves *index on the last one written. 0; 26
+// after a short read; 17 when the cursor's window is full (after a message).
 EXIF_ERROR iptc_write_datasets(BUF_CURSOR *cursor, const char *file_name, int *index);
 
 }  // namespace pixlore

@@ -229,6 +229,80 @@ static void trace_indent(int depth)
         std::fputs("   ", stdout);
 }
 
+// Namespaces without a row and a full pool in the packet being read: each
+// gives one warning when the read ends.
+static int namespace_unplaced;
+static int pool_full;
+
+// Position of the first byte after the first occurrence of end at or after
+// i, or n when there is none.
+static int64_t skip_past(const char *p, int64_t n, int64_t i, const char *end)
+{
+    const int64_t k = (int64_t)std::strlen(end);
+    for (; i + k <= n; ++i)
+        if (p[i] == end[0] && std::memcmp(p + i, end, (size_t)k) == 0)
+            return i + k;
+    return n;
+}
+
+static bool starts_at(const char *p, int64_t n, int64_t i, const char *s)
+{
+    const int64_t k = (int64_t)std::strlen(s);
+    return i + k <= n && std::memcmp(p + i, s, (size_t)k) == 0;
+}
+
+int xmp_packet_limits(const char *p, int64_t n)
+{
+    int depth = 0;
+    int64_t items = 0;
+    int64_t i = 0;
+    while (i < n) {
+        if (p[i] != '<') {
+            ++i;
+            continue;
+        }
+        if (starts_at(p, n, i, "<!--")) {
+            i = skip_past(p, n, i + 4, "-->");
+        } else if (starts_at(p, n, i, "<![CDATA[")) {
+            i = skip_past(p, n, i + 9, "]]>");
+        } else if (starts_at(p, n, i, "<?")) {
+            i = skip_past(p, n, i + 2, "?>");
+        } else if (starts_at(p, n, i, "<!")) {
+            i = skip_past(p, n, i + 2, ">");
+        } else if (starts_at(p, n, i, "</")) {
+            if (depth > 0)
+                --depth;
+            i = skip_past(p, n, i + 2, ">");
+        } else {
+            // A start tag: its attributes are the '=' outside quoted values.
+            ++items;
+            char quote = 0;
+            char last = 0;
+            for (++i; i < n; ++i) {
+                char ch = p[i];
+                if (quote != 0) {
+                    if (ch == quote)
+                        quote = 0;
+                } else if (ch == '"' || ch == '\'') {
+                    quote = ch;
+                } else if (ch == '=') {
+                    ++items;
+                } else if (ch == '>') {
+                    break;
+                }
+                if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n')
+                    last = ch;
+            }
+            ++i;
+            if (last != '/' && ++depth > XMP_MAX_NESTING)
+                return 1;
+        }
+        if (items > XMP_MAX_ITEMS)
+            return 2;
+    }
+    return 0;
+}
+
 static void drop_packet(XMP_RECORD *record)
 {
     exif_mfree(record->packet, EXIF_OWNER_XM);
@@ -286,6 +360,20 @@ int xmp_read_block(MFILE *file, int64_t offset, int64_t size, XMP_RECORD *record
         return EXIF_ERR_READ;
     }
 
+    int limits = xmp_packet_limits((const char *)block, size);
+    if (limits != 0) {
+        if (limits == 1)
+            exif_warning("Warning: XMP packet in %s nests deeper than %d levels; it is not read.\n",
+                         record->file_name, XMP_MAX_NESTING);
+        else
+            exif_warning("Warning: XMP packet in %s holds more than %d elements and attributes; it is not read.\n",
+                         record->file_name, XMP_MAX_ITEMS);
+        drop_packet(record);
+        return EXIF_ERR_XMP_STREAM;
+    }
+
+    namespace_unplaced = 0;
+    pool_full = 0;
     record->context = xmp_context_create((const char *)block, (int)size);
     if (record->context == nullptr) {
         drop_packet(record);
@@ -303,6 +391,12 @@ int xmp_read_block(MFILE *file, int64_t offset, int64_t size, XMP_RECORD *record
     int position = 0;
     xmp_walk_tree(iter, 1, &position, 0, record);
     xmp_iter_delete(iter);
+    if (namespace_unplaced)
+        exif_warning("Warning: XMP packet in %s uses more namespaces than the schema table holds; "
+                     "their properties have no schema.\n", record->file_name);
+    if (pool_full)
+        exif_warning("Warning: XMP packet in %s fills the string pool; the rest of it is not read.\n",
+                     record->file_name);
 
     if (exif_settings->trace) {
         for (int i = 0; i < record->count; ++i) {
@@ -329,6 +423,13 @@ void xmp_collect_fields(XMP_ITER *iter, XMP_RECORD *record)
         if (record->count >= XMP_MAX_FIELDS) {
             exif_warning("Warning: XMP packet has more than %d properties, the rest are ignored.\n",
                          XMP_MAX_FIELDS);
+            break;
+        }
+        // A node whose texts did not all fit, or that leaves too little room
+        // for the display values of the fields taken, ends the collection.
+        if (schema == XMPW_POOL_FULL || path == XMPW_POOL_FULL || value == XMPW_POOL_FULL ||
+            record->context->pool->remaining() < XMP_POOL_RESERVE) {
+            pool_full = 1;
             break;
         }
         const char *uri = schema;
@@ -425,8 +526,13 @@ void xmp_link_field(XMP_RECORD *record, int index, int kind, int depth, int pare
     f->depth = depth;
     f->parent = parent;
     f->schema = xmp_schema_by_uri(f->schema_uri);
-    if (f->schema == 0)
-        exif_error("Internal Error: Schema not in schema table '%s'\n", f->schema_uri);
+    if (f->schema == 0) {
+        // The table's spare rows were all taken by earlier namespaces.
+        if (f->schema_uri == XMPW_POOL_FULL)
+            pool_full = 1;
+        else
+            namespace_unplaced = 1;
+    }
     if (kind == XMP_FIELD_SCHEMA) {
         f->row = 0;
         f->name = xmp_schemas[f->schema].description;
@@ -436,6 +542,8 @@ void xmp_link_field(XMP_RECORD *record, int index, int kind, int depth, int pare
     f->name = xmp_path_last_element(f->path);
     f->local_name = xmp_path_local_name(f->path);
     xmp_display_value(record->context, f->row, f->raw_value, &f->display_value);
+    if (f->display_value == XMPW_POOL_FULL)
+        pool_full = 1;
 }
 
 const char *xmp_get_subfield_schema_name(XMP_RECORD *record, const char *path)

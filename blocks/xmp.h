@@ -236,11 +236,29 @@ void xmp_free_record(XMP_RECORD *record);
 // xmp_free_record on the static record, then xmp_reset_record.
 void xmp_new_file(const char *directory, const char *file_name);
 
+// Bounds on a packet before the toolkit parses it: its parser recurses once
+// per level of nesting and slows with the square of the sibling properties.
+// Real packets nest a few dozen levels and hold a few thousand properties.
+const int XMP_MAX_NESTING = 200;   // open elements at one time
+const int XMP_MAX_ITEMS = 10000;   // elements and attributes in a packet
+// Bytes of the string pool kept free while fields are collected, for the
+// display values and namespace prefixes of the fields already taken.
+const int XMP_POOL_RESERVE = 100000;
+
+// One linear scan of a packet's n bytes: 0 when it stays within the bounds,
+// 1 when it nests deeper than XMP_MAX_NESTING, 2 when it holds more than
+// XMP_MAX_ITEMS elements and attributes. Comments, CDATA sections,
+// declarations and processing instructions are skipped.
+int xmp_packet_limits(const char *packet, int64_t n);
+
 // Reads size bytes at offset of file into the record, parses and walks them.
 // Returns 0; 39 when the block cannot be allocated; 10 when the seek fails;
 // 11 when size is 0 or less, larger than the file or the bytes cannot all be
-// read; 60 when the packet does not parse or cannot be iterated (record then
-// has no block and no context). Messages go to standard error.
+// read; 60 when the packet is past the bounds of xmp_packet_limits (one
+// warning naming the file; not parsed), does not parse or cannot be iterated
+// (record then has no block and no context). A namespace the schema table
+// has no row for and a full string pool each give one warning; the fields
+// taken before are kept. Messages go to standard error.
 int xmp_read_block(MFILE *file, int64_t offset, int64_t size, XMP_RECORD *record);
 
 // Whether xmp_read_block reads packets (the default) or passes them over,

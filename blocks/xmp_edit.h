@@ -9,47 +9,87 @@
 #include <cstdint>
 
 #include "blocks/xmp.h"
+#include "core/exif_catalogue.h"
 #include "core/pixlore.h"
 
 namespace pixlore {
 
 struct MFILE;
 
-// Encodes text for property row `row`. With `validate` set the record may be
-// null, nothing is stored and only the result counts; otherwise *out points at
-// the encoded value in the record's context pool. Returns 0 or an EXIF_ERROR
-// (20, 23, 25, 68, 69, 70, 72, date codes...).
+const int XMP_LIST_INTEGERS = 1;         // item types of xmp_encode_number_list
+const int XMP_LIST_RATIONALS = 2;
+const int XMP_POINT_COUNT = 2;           // integers of a Point
+const int XMP_RATIONAL_LIST_COUNT = 4;   // numbers of a list of rationals
+const int XMP_APP1_PACKET_MAX = 65504;   // packet bytes one APP1 segment holds (65535 - 2 - 29)
+const int XMP_EMPTY_PACKET_SIZE = 3550;  // the empty packet's block, NUL included
+
+// The True/False list: "True" for true, yes, t, y; "False" for false, no,
+// f, n (any case).
+extern const BYTES_ITEM xmp_true_false[];
+
+// Encodes text for property row `row`. The text is first expanded as a
+// template. With `validate` set the record may be null, nothing is stored,
+// *out is not written and only the result counts; a value with a
+// substitution, and one of a list row holding the separator, is accepted as
+// it is (it is tested per file). Otherwise *out points at the encoded value
+// (UTF-8 for texts) in the record's context pool. Returns 0 or: 20, 23, 25,
+// 68, 69, 70, 72, the date parser's codes; 44 the pool is full; 48 a row
+// outside the table; 58 encoding without a record or context.
 EXIF_ERROR xmp_encode_value(XMP_RECORD *record, int row, const char *text, const char **out, bool validate);
 
+// The encoders take a context (may be null in validation) and hand out the
+// encoded text in its pool; in validation nothing is stored and *out is not
+// written. A range applies when minimum or maximum is not 0 (bounds
+// inclusive; 70 outside). Numbers are read in 64 bits: more digits than fit,
+// a denominator of 0 and a rational half outside 32 bits give 20.
+// Integer: sign and digits, blanks around; the text itself.
 EXIF_ERROR xmp_encode_integer(XMP_CONTEXT *context, const char *text, int64_t minimum, int64_t maximum,
                               bool validate, const char **out);
+// Decimal: sign, integer part, '.', the fraction digits as written ("0"
+// when none): 2.50, 7.0, 0.5, -0.50.
 EXIF_ERROR xmp_encode_decimal(XMP_CONTEXT *context, const char *text, double minimum, double maximum,
                               bool validate, const char **out);
+// Rational: a decimal as its exact fraction (2.8 is 28/10), or n/d; "%d/%d".
 EXIF_ERROR xmp_encode_rational(XMP_CONTEXT *context, const char *text, double minimum, double maximum,
                                bool validate, const char **out);
+// Tokens split at spaces, commas and line feeds, each an integer
+// (XMP_LIST_INTEGERS, joined by ", ") or a rational (joined by " "); more
+// than max_count: 23; a token over 39 characters: 20; another item type: 58
+// after an internal-error message. Tokens are checked in validation too.
 EXIF_ERROR xmp_encode_number_list(XMP_CONTEXT *context, const char *text, int item_type, int max_count,
                                   bool validate, const char **out);
+// 0 or 68; *out is the list's stored "True" or "False".
 EXIF_ERROR xmp_encode_choice(XMP_CONTEXT *context, const char *text, bool validate, const char **out);
+// Parsers, 0 or 20. A decimal's sign is on both its parts (-0.5: 0 and -5,
+// one digit). A rational's sign is on its numerator.
 EXIF_ERROR xmp_parse_decimal(const char *text, int64_t *integer_part, int64_t *fraction, int *fraction_digits);
 EXIF_ERROR xmp_parse_rational(const char *text, int64_t *numerator, int64_t *denominator);
 
 // Sets, or deletes, the property of `row` in the record's tree; `sub_part` is
-// the bracketed part that followed the nickname ("" when none).
+// the bracketed part that followed the nickname ("" when none). A struct
+// field lies in its row's namespace, under that namespace's registered
+// prefix, inside the struct of its parent row; a list row inside a struct is
+// the array at that composed path. Set: 0, 65, 66; delete: 0, 63, 64, 65.
 EXIF_ERROR xmp_set_value(XMP_RECORD *record, int row, const char *sub_part, const char *value);
 EXIF_ERROR xmp_set_array_value(XMP_RECORD *record, int row, const char *sub_part, const char *value);
 EXIF_ERROR xmp_delete_value(XMP_RECORD *record, int row, const char *sub_part);
 EXIF_ERROR xmp_delete_array_value(XMP_RECORD *record, int row, const char *sub_part);
 
 // Serialises the context into *packet (a tracked "XM" block, replaced when it
-// must grow) and *size (bytes including the terminating NUL). 0, 39 or 67.
+// must grow) and *size (bytes including the terminating NUL). A packet that
+// fits keeps its block and size; otherwise the block grows in steps of 2048
+// bytes to the first that takes it. 0; 39 or 67 with no block (null, 0).
 EXIF_ERROR xmp_serialize_block(XMP_CONTEXT *context, uint8_t **packet, int *size);
 
 // Writes the APP1 XMP segment (marker, length, 29-byte signature, packet) at
 // the file's position. 0 or the code of the first write that fails; a packet
-// too long for one segment is refused before anything is written.
+// longer than XMP_APP1_PACKET_MAX is refused with 17 after a message, before
+// anything is written.
 EXIF_ERROR xmp_write_app1(MFILE *file, const uint8_t *packet, int size);
 
-// Gives the record the empty packet and its context; returns the record.
+// Gives the record the empty packet (its old packet and context are freed)
+// and its context, offset 0, new-or-grown set; returns the record. Ends the
+// process with status -1 when memory runs out or the packet does not parse.
 XMP_RECORD *xmp_create_empty_block(XMP_RECORD *record);
 
 }  // namespace pixlore

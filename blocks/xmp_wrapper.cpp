@@ -570,6 +570,34 @@ const char *xmpw_get_ns_name(XMP_CONTEXT *context, const char *prefix)
     }
 }
 
+const char *xmpw_ns_prefix(XMP_CONTEXT *context, const char *uri, const char *suggested)
+{
+    if (context == nullptr || uri == nullptr || *uri == '\0')
+        return nullptr;
+    try {
+        TOOLKIT_CALL call;
+        TOOLKIT_STRING prefix;
+        if (!prefix.ok())
+            return nullptr;
+        if (!xmp_namespace_prefix(uri, prefix.s) || prefix.length() == 0) {
+            if (suggested == nullptr || *suggested == '\0')
+                return nullptr;
+            std::string bare(suggested);
+            if (bare.back() == ':')
+                bare.pop_back();
+            if (bare.empty() || !xmp_register_namespace(uri, bare.c_str(), prefix.s) || prefix.length() == 0)
+                return nullptr;
+        }
+        std::string text(prefix.text(), (size_t)prefix.length());
+        if (text.back() != ':')
+            text += ':';
+        const char *pooled = xmpw_pool_add(context, text.c_str(), (int)text.size());
+        return pooled == XMPW_POOL_FULL ? nullptr : pooled;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Serialisation
 

@@ -168,6 +168,11 @@ const char *xmpw_get_ns_prefix(XMP_ITER *iter, const char *uri);
 // URI registered for prefix (with or without its ':'), in the context's
 // pool; the empty text when the prefix is not registered; null on failure.
 const char *xmpw_get_ns_name(XMP_CONTEXT *context, const char *prefix);
+// Prefix the registry holds for uri, with its ':', in the context's pool.
+// A uri the registry does not know is registered first under suggested
+// (with or without its ':'; the toolkit picks another when that prefix is
+// taken). Null when the uri cannot be registered or on failure.
+const char *xmpw_ns_prefix(XMP_CONTEXT *context, const char *uri, const char *suggested);
 
 // ---------------------------------------------------------------------------
 // Serialisation into the caller's buffer of size bytes: the packet is

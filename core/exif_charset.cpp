@@ -618,4 +618,19 @@ void charset_trace_error(int error) {
   }
 }
 
+bool codepage_is_utf8(uint32_t cp) {
+  return cp == CP_UTF8 || ((cp == CP_ACP || cp == CP_OEM || cp == CP_THREAD_ACP) && locale_is_utf8());
+}
+
+int utf8_whole_length(const char *text, int n) {
+  if (text == nullptr || n <= 0) return 0;
+  // Step back over at most three continuation bytes to the sequence's lead.
+  int lead = n - 1;
+  while (lead > 0 && lead > n - 4 && ((uint8_t)text[lead] & 0xC0) == 0x80) lead--;
+  uint8_t b = (uint8_t)text[lead];
+  int need = b >= 0xF0 && b <= 0xF7 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+  if (b < 0xC0 || b > 0xF7) need = 1;  // ASCII, a stray continuation or no lead byte
+  return lead + need > n ? lead : n;
+}
+
 }  // namespace pixlore

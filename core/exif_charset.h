@@ -110,6 +110,15 @@ int charset_last_error();
 // "MultiByteToWideChar returned ERROR_INSUFFICIENT_BUFFER\n" and the like.
 void charset_trace_error(int error);
 
+// True when text of page cp is UTF-8 (CP_UTF8, or ACP, OEM and THREAD_ACP
+// in a UTF-8 locale).
+bool codepage_is_utf8(uint32_t cp);
+
+// Length of the first n bytes of UTF-8 text without a multibyte sequence
+// that they cut short: a text cut to that length never ends inside a
+// character. Bytes that are no UTF-8 are left as they are.
+int utf8_whole_length(const char *text, int n);
+
 }  // namespace pixlore
 
 #endif

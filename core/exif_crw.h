@@ -1,6 +1,6 @@
-// Canon CRW raw files: the "Meta data" block of the file's heap, read into
-// field records at the fixed offsets the Canon raw catalogue rows (group 30)
-// name, and the position of the embedded JPEG preview.
+// Canon CRW raw files: the CIFF heap tree, walked to the records that hold
+// the Canon raw catalogue rows (group 30), read into field records, and the
+// position of the embedded JPEG preview.
 #ifndef PIXLORE_EXIF_CRW_H
 #define PIXLORE_EXIF_CRW_H
 
@@ -14,36 +14,53 @@ namespace pixlore {
 struct BUF_CURSOR;
 struct FILE_RECORD;
 
-// Tail of a CRW file: distances from the end of the file of its 32-bit values
-// (all relative to the header length at file offset 2).
+// A CRW file is a CIFF heap from the header length h (32-bit at file offset
+// 2) to the end of the file. The last 4 bytes of a heap give the offset,
+// inside the heap, of its directory: a 16-bit entry count and 10-byte entries
+// (16-bit tag, 32-bit size, 32-bit offset inside the heap).
 const int64_t CRW_HEADER_LENGTH_AT = 2;
-const int64_t CRW_THUMB_LENGTH_FROM_END = 22;
-const int64_t CRW_THUMB_START_FROM_END = 18;
-const int64_t CRW_META_START_FROM_END = 8;
-const int64_t CRW_META_END_FROM_END = 4;
+const uint32_t CRW_ENTRY_SIZE = 10;
+const uint16_t CRW_TAG_LOCATION = 0xC000;  // where the data is:
+const uint16_t CRW_IN_HEAP = 0x0000;       //   in the heap, at the offset
+const uint16_t CRW_IN_ENTRY = 0x4000;      //   in the entry's 8 size/offset bytes
+const uint16_t CRW_TAG_KIND = 0x3800;      // kind of data; two kinds are sub-heaps
+const uint16_t CRW_KIND_HEAP = 0x2800;
+const uint16_t CRW_KIND_HEAP2 = 0x3000;
+const uint16_t CRW_TAG_ID = 0x3FFF;        // the record's identity, wherever it is kept
+const uint16_t CRW_THUMBNAIL = 0x2007;     // JPEG preview
+const uint16_t CRW_JPEG_FROM_RAW = 0x2008; // JPEG preview of some cameras
+const uint16_t CRW_PROPERTIES = 0x300A;    // image-properties heap: the metadata
+const int CRW_MAX_DEPTH = 8;               // heaps nested inside the properties heap
+const uint32_t CRW_MAX_ENTRIES = 4096;     // entries one walk looks at
 
 const int16_t CRW_SHUTTER_BULB = -208;  // 0xFF30
 
-// Reads the metadata block and pushes one field record per group-30 catalogue
-// row whose value (type size x count bytes at the row's offset) lies wholly
-// inside the block: group 30, level 1, sequence 0, the offset inside the block
-// as value offset. Then records the preview's position as the thumbnail.
-// Returns 0, 9 when the record became full, or the failure of crw_read_heap.
+// Reads the image-properties heap, walks it, and pushes one field record per
+// group-30 catalogue row whose record is present and long enough for the
+// row's value: group 30, level 1, sequence 0, the value's offset inside the
+// heap as value offset. Then records the preview's position as the
+// thumbnail. A damaged sub-heap (outside its parent, a count that does not
+// fit, nesting past CRW_MAX_DEPTH, more than CRW_MAX_ENTRIES entries) gets
+// one warning and its records are absent. Returns 0, 9 when the record became
+// full, or the failure of crw_read_heap.
 EXIF_ERROR crw_read_fields(const char *directory, const char *file_name, MFILE *file,
                            uint8_t big_endian, FILE_RECORD *record);
 
-// Reads the block from h + start up to h + end into a tracked "CR" buffer
-// and sets the cursor over it (window file offset = the block's file offset,
-// the given byte order); the caller frees c->start with tag "CR". Returns 0;
-// 10 after a seek message; 8 when a tail value cannot be read; 11 when start
-// and end do not make a block inside the file or the block cannot be read
-// whole; 39 when the buffer cannot be allocated.
+// Finds the image-properties heap 0x300A in the root directory and reads it
+// into a tracked "CR" buffer, with the cursor over it (window file offset =
+// the heap's file offset, the given byte order); the caller frees c->start
+// with tag "CR". Returns 0; 10 after a seek message; 8 when the header length
+// or directory offset cannot be read; 11 after a message when the root
+// directory or the heap does not lie inside the file or the file has no
+// properties heap; 39 when the buffer cannot be allocated.
 EXIF_ERROR crw_read_heap(const char *directory, const char *file_name, MFILE *file,
                          uint8_t big_endian, BUF_CURSOR *c, uint32_t *block_size);
 
-// The embedded preview: offset h + start and length from the file's tail.
-// Returns 0, or the failure of a seek (with its message) or read; the outputs
-// are written only on success and when the preview lies inside the file.
+// The embedded preview: the root directory's JPEG record 0x2007, else 0x2008
+// (a record that does not start with a JPEG start-of-image marker is no
+// preview). Returns 0, or the failure of reading the root directory (as
+// crw_read_heap); the outputs are written only when a preview lies inside
+// the file.
 EXIF_ERROR crw_find_blocks(const char *directory, const char *file_name, MFILE *file,
                            uint8_t big_endian, uint32_t *thumb_offset, uint32_t *thumb_length);
 

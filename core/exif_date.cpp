@@ -34,7 +34,6 @@ const MONTH_ROW month_table[MONTH_ROWS] = {
 
 static constexpr int8_t NP = -1;  // the form has no such part
 static constexpr int32_t AMB_NO = DATE_AMBIG_NONE;
-static constexpr int32_t AMB_GR = DATE_AMBIG_SWAP_GROUPS;
 static constexpr int32_t AMB_YR = DATE_AMBIG_YEAR_END;
 
 // Several shapes appear twice: the requirement and the row order decide.

@@ -170,7 +170,24 @@ void format_raw_value(BUF_CURSOR* c, uint16_t type, uint32_t count, char* out) {
         return;
     case DT_FLOAT:
     case DT_DOUBLE:
-        set_text(out, "<not yet implemented>");
+        // IEEE values in the cursor's byte order, as many digits as the
+        // type holds; "%g" keeps integral values short ("1", not "1.000000").
+        for (uint32_t i = 0; i < count && c->errors <= LIST_OVERRUN_LIMIT; i++) {
+            double v;
+            if (type == DT_FLOAT) {
+                uint32_t bits = exif_get4(c);
+                float f;
+                memcpy(&f, &bits, sizeof f);
+                v = f;
+            } else {
+                uint32_t first = exif_get4(c);
+                uint32_t second = exif_get4(c);
+                uint64_t bits = c->big_endian ? ((uint64_t)first << 32 | second) : ((uint64_t)second << 32 | first);
+                memcpy(&v, &bits, sizeof v);
+            }
+            const char* fmt = type == DT_FLOAT ? (i == 0 ? "%.7g" : " %.7g") : (i == 0 ? "%.15g" : " %.15g");
+            if (append(out, &len, fmt, v) != 0) break;
+        }
         return;
     case DT_UBYTE:
     case DT_SBYTE:
@@ -347,7 +364,9 @@ static int64_t file_size(MFILE* f) {
     int64_t here = mftell(f);
     if (mfseek(f, 0, SEEK_END) != 0) return -1;
     int64_t size = mftell(f);
-    if (here >= 0) mfseek(f, here, SEEK_SET);
+    // Already there when it stood at the end (a memory file refuses a
+    // SEEK_SET to its end).
+    if (here >= 0 && here != size) mfseek(f, here, SEEK_SET);
     return size;
 }
 

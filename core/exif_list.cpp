@@ -142,10 +142,16 @@ static bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c ==
 // Blanks that open a run inside an unquoted value (the newline ends it).
 static bool is_value_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// Set when the token being read did not fit its buffer and was cut.
+static bool token_cut = false;
+
 // Copies [start, stop) into out (at most cap characters), terminated.
 static void copy_plain(const char *start, const char *stop, char *out, int cap) {
   size_t n = (size_t)(stop - start);
-  if (n > (size_t)cap) n = (size_t)cap;
+  if (n > (size_t)cap) {
+    n = (size_t)cap;
+    token_cut = true;
+  }
   memcpy(out, start, n);
   out[n] = '\0';
 }
@@ -198,6 +204,7 @@ static void copy_quoted(const char *start, const char *stop, char quote, char *o
     while (q < stop && *q == '\\') q++;
     long run = q - p;
     if (q == stop || *q == quote) run /= 2;  // before a quote: halved
+    if (run > cap - n) token_cut = true;
     for (long i = 0; i < run && n < cap; i++) out[n++] = '\\';
     p = q;
     if (q < stop && *q == quote && n < cap) {
@@ -205,6 +212,7 @@ static void copy_quoted(const char *start, const char *stop, char quote, char *o
       p = q + 1;
     }
   }
+  if (p < stop) token_cut = true;
   out[n] = '\0';
 }
 
@@ -213,6 +221,7 @@ int list_scan_token(const char **pos, const char *end, char *token) {
   const char *start = p;         // start of the token being read
   const char *blank = nullptr;   // start of the open blank run of a value
   const char quote = scan_quote;
+  token_cut = false;
   if (scan_state == ST_NAME || scan_state == ST_VALUE || scan_state == ST_QUOTED)
     scan_state = ST_START;  // never left between calls
 
@@ -317,6 +326,8 @@ end_of_text:
   token[0] = '\0';
   return LIST_TOKEN_END;
 }
+
+bool list_token_cut() { return token_cut; }
 
 static void start_or_resume(const char *pos, const char *end, char quote) {
   if (pos == resume_pos && end == resume_end && pos != nullptr)

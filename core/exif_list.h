@@ -67,6 +67,10 @@ void list_scan_init(char quote, char separator);
 // are reported and skipped.
 int list_scan_token(const char **pos, const char *end, char *token);
 
+// True when the last token read (the value of the last list_next_pair) was
+// longer than its buffer and was cut to it.
+bool list_token_cut();
+
 // The next name=value pair. *name and *value point into static buffers (the
 // next call overwrites them); both are null at the end of the list.
 void list_next_pair(const char **pos, const char *end, const char **name, const char **value,

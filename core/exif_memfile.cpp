@@ -58,6 +58,21 @@ MFILE *mfopen(const char *path, const char *mode) {
 
 MFILE *mfopen_stdin() { return stream_handle(stdin, EXIF_OWNER_F); }
 
+MFILE *mfopen_stream(FILE *stream) {
+  if (stream == nullptr) return nullptr;
+  return stream_handle(stream, EXIF_OWNER_FH);
+}
+
+static int64_t write_calls = 0;      // calls of mfwrite since the fault was set
+static int64_t failing_write = 0;    // the call that fails, 0 none
+
+void mf_fail_write_at(int64_t call) {
+  failing_write = call;
+  write_calls = 0;
+}
+
+int64_t mf_write_calls() { return write_calls; }
+
 int mfclose(MFILE *f) {
   if (f == nullptr) return 0;
   int result = 0;
@@ -133,6 +148,11 @@ size_t mfread(void *dst, size_t size, size_t count, MFILE *f) {
 
 size_t mfwrite(const void *src, size_t size, size_t count, MFILE *f) {
   f->error = 0;
+  if (++write_calls == failing_write) {
+    errno = ENOSPC;
+    if (f->stream == nullptr) f->error = ENOSPC;
+    return 0;
+  }
   if (f->cached != nullptr) return 0;
   if (f->stream != nullptr) return fwrite(src, size, count, f->stream);
   if (size == 0 || count == 0) return 0;

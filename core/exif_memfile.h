@@ -84,6 +84,17 @@ int mfseek(MFILE *f, int64_t offset, int origin);
 // Non-zero when the handle is in error.
 int mferror(MFILE *f);
 
+// A handle over a stream opened elsewhere (owner "FH"); mfclose closes it.
+// Null when the handle cannot be allocated (the stream stays open).
+MFILE *mfopen_stream(FILE *stream);
+
+// Fault injection for tests: the call-th call of mfwrite from now on
+// (1 = the next one) writes nothing and returns 0, as a full disk would; 0
+// turns it off. mf_write_calls counts every call of mfwrite since the last
+// mf_fail_write_at.
+void mf_fail_write_at(int64_t call);
+int64_t mf_write_calls();
+
 // Descriptor operations. Descriptors are slots 0 to 4; the open calls take
 // the lowest free slot and return -1 when none is free (silently) or the
 // open fails (with a message).

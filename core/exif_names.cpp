@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unordered_set>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -154,7 +156,7 @@ void replace_invalid_name_chars(char *name, char replacement, uint8_t blanks) {
 // Renames without replacing: the kernel's no-replace rename; where the file
 // system lacks it, a hard link (which never replaces) and the removal of the
 // old name; where hard links are missing too, a test before the rename.
-static int rename_noreplace(const char *from, const char *to) {
+int rename_noreplace(const char *from, const char *to) {
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return -1;
     if (link(from, to) == 0) {
@@ -313,22 +315,13 @@ uint8_t created_list_contains(const CREATED_LIST *list, const char *name) {
 // ---------------------------------------------------------------------------
 // pixclone's remembered names
 
-static char remembered[REMEMBERED_MAX][CREATED_NAME_MAX + 1];
-static int remembered_count;
+// Every name of the run is kept, whatever its length or their number: a
+// name forgotten would be taken for new input by the directory modes.
+static std::unordered_set<std::string> remembered;
 
-void remember_file_name(const char *name) {
-    if (remembered_count >= REMEMBERED_MAX)
-        exif_fatal(EXIF_EXIT_LIMIT, "Error: Max number of temp files created (%d) - exiting\n", REMEMBERED_MAX);
-    if (strlen(name) > (size_t)CREATED_NAME_MAX)
-        exif_fatal(EXIF_EXIT_LIMIT, "Error: File name '%s' too long - exiting\n", name);
-    memcpy(remembered[remembered_count++], name, strlen(name) + 1);
-}
+void remember_file_name(const char *name) { remembered.insert(name); }
 
-uint8_t is_remembered_file(const char *name) {
-    for (int i = 0; i < remembered_count; i++)
-        if (strcmp(remembered[i], name) == 0) return 1;
-    return 0;
-}
+uint8_t is_remembered_file(const char *name) { return remembered.count(name) ? 1 : 0; }
 
 void make_backup_name(const char *path, const char *text, char *out) {
     char candidate[EXIF_NAME_SIZE];

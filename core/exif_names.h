@@ -16,11 +16,14 @@ const size_t EXIF_NAME_SIZE = 4096;
 const int NUMBERED_NAME_MAX = 99;        // highest "(n)" of a numbered name
 const int CREATED_LIST_TIME_MODE_AT = 1000;  // names before the list also judges by time
 const int CREATED_NAME_MAX = 256;        // characters of a name in either list
-const int REMEMBERED_MAX = 1000;         // pixclone's remembered names
 
 // "pixlore_%lx%d": the process id in lower-case hexadecimal and a counter
 // (0, 1, ...) of this process's temporary names. out holds size bytes (32 do).
 void make_temp_name(char *out, size_t size);
+
+// Renames from to to unless a file (or link) of that name exists: 0, or -1
+// with errno set (EEXIST when the name is taken).
+int rename_noreplace(const char *from, const char *to);
 
 // Renames old_name to new_name without ever replacing a file. When the new
 // name is taken, the numbered names "name(1).ext" .. "name(99).ext" are tried
@@ -117,10 +120,8 @@ void created_list_add(CREATED_LIST *list, const char *name);
 // "       File will be ignored\n") when its status cannot be read.
 uint8_t created_list_contains(const CREATED_LIST *list, const char *name);
 
-// pixclone's remembered names for the whole run. remember_file_name ends the
-// process with status 1 after "Error: Max number of temp files created (%d) -
-// exiting\n" when 1000 are held, or "Error: File name '%s' too long -
-// exiting\n" for a name of more than 256 characters.
+// pixclone's remembered names for the whole run: every name given, compared
+// exactly as it was given.
 void remember_file_name(const char *name);
 uint8_t is_remembered_file(const char *name);
 

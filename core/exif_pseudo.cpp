@@ -160,7 +160,7 @@ static EXIF_ERROR xmp_value_by_nickname(const char *nickname, const char **value
 EXIF_ERROR field_value_by_nickname(const char *nickname, const char **value) {
     int32_t row = catalogue_find_nickname(nickname);
     if (row >= 0) {
-        int32_t index = field_index_of_row(row);
+        int32_t index = field_index_for_row(&exif_file_record, row, FIELD_PICK_FIRST);
         if (index < 0) return EXIF_ERR_FIELD_NOT_PRESENT;
         *value = exif_file_record.fields[index].value;
         return 0;

@@ -78,7 +78,9 @@ int pseudo_find_nickname(const char *nickname);
 
 // The value text of a nickname in the current file, looked up in the EXIF
 // catalogue, then the IPTC datasets, the XMP properties and the pseudo
-// fields; the first table that knows the name decides. Returns 0 and the
+// fields; the first table that knows the name decides. An EXIF field's value
+// is that of the record its row takes (field_index_for_row: a record of the
+// row's own group first, the first of them). Returns 0 and the
 // text; 46 when that field is not in the file; 62 for a group nickname; 48
 // when no table knows the name. The text stays valid until the next file
 // (for pseudo fields: see pseudo_field_value).

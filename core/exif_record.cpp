@@ -123,14 +123,37 @@ int64_t find_field_offset(const FILE_RECORD *rec, uint16_t group, uint32_t tag) 
     return -1;
 }
 
-int32_t field_index_of_row(int32_t row) {
-    if (row < 0 || row >= EXIF_CATALOGUE_ROWS) return -1;
+FIELD_STANDING field_standing(const FIELD_RECORD *f, int32_t row) {
+    if (row < 0 || row >= EXIF_CATALOGUE_ROWS) return FIELD_NOT_OF_ROW;
     const FIELD_DEF *def = &exif_catalogue[row];
-    const FILE_RECORD *rec = &exif_file_record;
+    if (f->tag != def->tag) return FIELD_NOT_OF_ROW;
+    if ((int32_t)f->group == def->group) return FIELD_OWN;
+    return catalogue_find_tag((FIELD_GROUP)f->group, f->tag, false) == row ? FIELD_BORROWED
+                                                                            : FIELD_NOT_OF_ROW;
+}
+
+bool field_pick_replaces(FIELD_STANDING held, FIELD_STANDING later, FIELD_PICK pick) {
+    if (later == FIELD_NOT_OF_ROW) return false;
+    return later > held || (later == held && pick == FIELD_PICK_LAST);
+}
+
+int32_t field_index_for_row(const FILE_RECORD *rec, int32_t row, FIELD_PICK pick) {
+    int32_t chosen = -1;
+    FIELD_STANDING held = FIELD_NOT_OF_ROW;
     for (uint32_t i = 0; i < rec->field_count; i++) {
-        const FIELD_RECORD *f = &rec->fields[i];
-        if ((int32_t)f->group == def->group && f->tag == def->tag) return (int32_t)i;
+        FIELD_STANDING s = field_standing(&rec->fields[i], row);
+        if (!field_pick_replaces(held, s, pick)) continue;
+        chosen = (int32_t)i;
+        held = s;
+        if (held == FIELD_OWN && pick == FIELD_PICK_FIRST) break;  // nothing can replace it
     }
+    return chosen;
+}
+
+int32_t field_index_of_row(int32_t row) {
+    const FILE_RECORD *rec = &exif_file_record;
+    for (uint32_t i = 0; i < rec->field_count; i++)
+        if (field_standing(&rec->fields[i], row) == FIELD_OWN) return (int32_t)i;
     return -1;
 }
 
@@ -145,16 +168,18 @@ int field_record_order(const FIELD_RECORD *a, const FIELD_RECORD *b) {
     return r;
 }
 
-void exif_sort_fields(FILE_RECORD *rec) {
-    uint32_t n = rec->field_count;
+void exif_sort_fields(FILE_RECORD *rec) { exif_sort_fields_by(rec, rec->field_count, field_record_order); }
+
+void exif_sort_fields_by(FILE_RECORD *rec, uint32_t n, int (*order_of)(const FIELD_RECORD *, const FIELD_RECORD *)) {
+    if (n > EXIF_MAX_FIELDS) n = EXIF_MAX_FIELDS;
     if (n < 2) return;
     // Sort an index list, then move the records into place cycle by cycle,
     // so that each 2 KB record is copied about once instead of per swap.
     std::vector<uint16_t> order(n);
     for (uint32_t i = 0; i < n; i++) order[i] = (uint16_t)i;
     FIELD_RECORD *f = rec->fields;
-    std::stable_sort(order.begin(), order.end(), [f](uint16_t a, uint16_t b) {
-        return field_record_order(&f[a], &f[b]) < 0;
+    std::stable_sort(order.begin(), order.end(), [f, order_of](uint16_t a, uint16_t b) {
+        return order_of(&f[a], &f[b]) < 0;
     });
     static FIELD_RECORD held;  // 2 KB: kept off the stack
     std::vector<bool> placed(n, false);
@@ -203,20 +228,9 @@ static void date_part(char *dst, const char *value, size_t len, size_t from, siz
 }
 
 void split_date_taken(FILE_RECORD *rec) {
-    // A maker note can hold a tag of the same number (Sony keeps binary data
-    // under 0x9003); it borrows the date-taken row through the tag lookup's
-    // fallback. The date is the last record of the row's own group, and only
-    // without one the last record of any group.
-    const char *value = nullptr;
-    const char *own_group_value = nullptr;
     int32_t row = date_taken_row();
-    if (row >= 0)
-        for (uint32_t i = 0; i < rec->field_count; i++)
-            if (rec->fields[i].row == (uint32_t)row) {
-                value = rec->fields[i].value;
-                if (rec->fields[i].group == exif_catalogue[row].group) own_group_value = value;
-            }
-    if (own_group_value) value = own_group_value;
+    int32_t index = row >= 0 ? field_index_for_row(rec, row, FIELD_PICK_LAST) : -1;
+    const char *value = index >= 0 ? rec->fields[index].value : nullptr;
     rec->date_parts_pending = 0;
     if (!value) {
         rec->dt_year[0] = rec->dt_year2[0] = rec->dt_month[0] = rec->dt_month_name[0] = '\0';

@@ -132,6 +132,34 @@ const char *find_field(const FILE_RECORD *rec, uint16_t tag);
 // when none.
 int64_t find_field_offset(const FILE_RECORD *rec, uint16_t group, uint32_t tag);
 
+// How a field record stands to a catalogue row. A record is the row's own
+// when its group and whole tag are the row's; it borrowed the row when its tag
+// is the row's but its group has no row for the tag, so that the tag lookup
+// (catalogue_find_tag, not strict) lent it this row of another group (Sony
+// maker notes keep a binary block under 0x9003, the EXIF date's tag).
+enum FIELD_STANDING { FIELD_NOT_OF_ROW = 0, FIELD_BORROWED = 1, FIELD_OWN = 2 };
+
+// The standing of the record to the row; FIELD_NOT_OF_ROW for a row outside
+// the catalogue.
+FIELD_STANDING field_standing(const FIELD_RECORD *f, int32_t row);
+
+// Which of several records of equal standing a row takes: the first one met,
+// or the last one (a later record replaces an earlier one).
+enum FIELD_PICK { FIELD_PICK_FIRST, FIELD_PICK_LAST };
+
+// Whether a record of standing `later`, met after the record of standing
+// `held` chosen so far for a row, takes its place: a higher standing always
+// does, an equal one with FIELD_PICK_LAST only. Wherever one value is chosen
+// per row, a record of the row's own group so wins over a borrowed one.
+// held FIELD_NOT_OF_ROW stands for no record chosen yet.
+bool field_pick_replaces(FIELD_STANDING held, FIELD_STANDING later, FIELD_PICK pick);
+
+// Index of the record of rec that a catalogue row takes by the rule above
+// (own records before borrowed ones; among equals the first or the last in
+// record order); -1 when no record is of the row or row is not a catalogue
+// row.
+int32_t field_index_for_row(const FILE_RECORD *rec, int32_t row, FIELD_PICK pick);
+
 // Index of the first field record of the library's record whose group and
 // whole tag equal those of the catalogue row (the stored catalogue row is not
 // compared); -1 when none or when row is not a catalogue row.
@@ -145,8 +173,12 @@ int field_record_order(const FIELD_RECORD *a, const FIELD_RECORD *b);
 // keys keep their order. Each record is moved at most once plus once per cycle.
 void exif_sort_fields(FILE_RECORD *rec);
 
-// Fills the record's date-taken parts from the value of the last field record
-// whose catalogue row is the "date-taken" row (positions of
+// Sorts the first n field records (n may exceed the field count; at most
+// 4000) by the order function, with the same guarantees.
+void exif_sort_fields_by(FILE_RECORD *rec, uint32_t n, int (*order)(const FIELD_RECORD *, const FIELD_RECORD *));
+
+// Fills the record's date-taken parts from the value of the record the
+// "date-taken" row takes (field_index_for_row, the last one; positions of
 // "YYYY:MM:DD HH:MM:SS"; a shorter value gives shorter parts); all parts are
 // empty when there is no such record. Clears date_parts_pending.
 void split_date_taken(FILE_RECORD *rec);

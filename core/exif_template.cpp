@@ -123,6 +123,30 @@ static EXIF_ERROR put_text(TEMPLATE_ENGINE *e, const char *text, uint8_t from_va
     return 0;
 }
 
+// A value written for a list: its quotes get a backslash before them, and a
+// run of backslashes standing before a quote (one of the value's, or the
+// template's own quote right behind the value) is doubled, so that a list
+// scanner reading the text between quotes gives the value back exactly.
+static EXIF_ERROR put_value(TEMPLATE_ENGINE *e, const char *value, int next) {
+    const char quote = exif_settings->quote;
+    if (e->name_mode || quote == '\\') return put_text(e, value, 1);
+    int run = 0;
+    for (const char *p = value; *p; p++) {
+        EXIF_ERROR r = 0;
+        if (*p == quote)
+            for (; run > 0 && r == 0; run--) r = template_put_char(e, '\\', 0);
+        if (r == 0) r = template_put_char(e, *p, 1);
+        if (r) return r;
+        run = *p == '\\' ? run + 1 : 0;
+    }
+    if (next <= e->last && e->tmpl[next] == quote)
+        for (; run > 0; run--) {
+            EXIF_ERROR r = template_put_char(e, '\\', 0);
+            if (r) return r;
+        }
+    return 0;
+}
+
 EXIF_ERROR template_put_field(TEMPLATE_ENGINE *e, int first, int last) {
     int length = last - first + 1;
     if (length > TEMPLATE_NAME_MAX) {
@@ -151,7 +175,7 @@ EXIF_ERROR template_put_field(TEMPLATE_ENGINE *e, int first, int last) {
     EXIF_ERROR r = field_value_by_nickname(name, &value);
     if (r == 0) {
         if (value && *value) e->filled++;
-        put_text(e, value ? value : "", 1);
+        put_value(e, value ? value : "", last + 2);
     } else if (r != EXIF_ERR_FIELD_NOT_PRESENT && r != EXIF_ERR_GROUP_NICKNAME) {
         e->filled++;
         if (template_put_char(e, '{', 0) == 0 && put_text(e, name, 0) == 0) template_put_char(e, '}', 0);

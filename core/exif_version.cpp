@@ -8,6 +8,9 @@ namespace pixlore {
 
 const char PIXLORE_VERSION[] = "V3.1.4";
 const char PIXLORE_VERSION_DATE[] = "05-February-2011";
+const char PIXLORE_NOTICE[] = "Copyright (c) 2011 The Pixlore Project";
+const char PIXLORE_WEB[] = "https://pixlore.example.org/";
+const char PIXLORE_EMAIL[] = "pixlore@example.org";
 
 // Revision keywords of the main modules, the metadata reader, the utilities
 // and the build; the screen shows each from its twelfth character, behind
@@ -24,9 +27,9 @@ void print_version(const char *program) {
   const bool clone = strcmp(program, "pixclone") == 0;
   printf("\n%s %s - %s\n\n", program, PIXLORE_VERSION, PIXLORE_VERSION_DATE);
   printf("For usage information enter '%s %ch'\n\n", program, '/');
-  printf("Copyright (c) 2011 The Pixlore Project\n");
-  printf("Web  : %s\n", "https://pixlore.example.org/");
-  printf("Email: %s\n\n", "pixlore@example.org");
+  printf("%s\n", PIXLORE_NOTICE);
+  printf("Web  : %s\n", PIXLORE_WEB);
+  printf("Email: %s\n\n", PIXLORE_EMAIL);
   if (strcmp(program, "pixamend") == 0) {
     printf("This program uses the Independant JPEG Group's libjpeg Ver.6b\n");
     printf("to generate thumbnail images.\n\n");

@@ -8,6 +8,9 @@ namespace pixlore {
 
 extern const char PIXLORE_VERSION[];       // "V3.1.4"
 extern const char PIXLORE_VERSION_DATE[];  // "05-February-2011"
+extern const char PIXLORE_NOTICE[];        // the suite's notice line, without newline
+extern const char PIXLORE_WEB[];           // the maker's web address
+extern const char PIXLORE_EMAIL[];         // the maker's e-mail address
 
 // Prints the version screen of the named program ("pixamend", "pixshow",
 // "pixrename", "pixtime" or "pixclone") to standard output. pixamend adds

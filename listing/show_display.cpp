@@ -125,6 +125,33 @@ size_t wrap_break_point(const char *text, int width) {
 }
 
 // ---------------------------------------------------------------------------
+// Control characters
+
+// The display goes to a terminal: a control character that a file name or a
+// stored text holds (C0 other than the line breaks the layout handles, and
+// DEL) is shown as '?', so that no file can move the cursor, send an escape
+// sequence or split a line. One byte stands for one byte, so widths hold;
+// multi-byte characters never use these bytes.
+static inline bool shown_as_mark(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+static void mask_controls(char *text, size_t n) {
+  for (size_t i = 0; i < n; i++)
+    if (shown_as_mark((unsigned char)text[i])) text[i] = '?';
+}
+
+// Writes prefix, text with its control characters (line breaks included)
+// shown as '?', and a line feed.
+static void put_masked_line(const char *prefix, const char *text) {
+  static std::string line;
+  line = prefix;
+  const size_t from = line.size();
+  line += text ? text : "";
+  mask_controls(&line[from], line.size() - from);
+  line += '\n';
+  fwrite(line.data(), 1, line.size(), stdout);
+}
+
+// ---------------------------------------------------------------------------
 // Field lines
 
 // Copies text cut or padded with blanks to exactly width characters to out;
@@ -175,6 +202,7 @@ void print_display_field(int level, const char *name, const char *value) {
   memset(column, ' ', indent + 2);
   size_t column_bytes = indent + 2;
   column_bytes += put_fitted(column + column_bytes, name, name_width);
+  mask_controls(column, column_bytes);
   column[column_bytes++] = ':';
   column[column_bytes++] = ' ';
 
@@ -194,6 +222,7 @@ void print_display_field(int level, const char *name, const char *value) {
       out.append(DISPLAY_COLUMN_WIDTH, ' ');
     out.append(indent, ' ');
     out.append(rest, piece);
+    mask_controls(&out[out.size() - piece], piece);  // a piece holds no line break
     out += '\n';
     first = false;
     rest += n;
@@ -272,7 +301,7 @@ static void display_xmp(const XMP_RECORD *xmp) {
       if (f.schema != 0)
         printf("\n%s\n", schema_description(f.schema));
       else
-        printf("\nXMP %s\n", f.schema_uri ? f.schema_uri : "");
+        put_masked_line("\nXMP ", f.schema_uri);
       continue;
     }
     const char *name = f.local_name;
@@ -293,7 +322,7 @@ static void display_xmp(const XMP_RECORD *xmp) {
 
 void print_display(const FILE_RECORD *record, const IPTC_LIST *iptc, const XMP_RECORD *xmp) {
   const SHOW_OPTIONS &o = show_options;
-  printf("FILE: %s\n", record->path);
+  put_masked_line("FILE: ", record->path);
   if (o.group_exif || o.group_rmeta) display_exif(record);
   if (o.group_iptc) display_iptc(iptc);
   if (o.group_xmp) display_xmp(xmp);

@@ -2,6 +2,8 @@
 // headings, one per line, the name in a fixed column and the value wrapped
 // into a narrow column beside it. Widths count characters of the command
 // character set, never bytes, and a piece never ends inside a character.
+// Control characters of names and values (C0 but the line breaks the layout
+// handles, and DEL) are shown as '?'.
 #ifndef PIXLORE_LISTING_SHOW_DISPLAY_H
 #define PIXLORE_LISTING_SHOW_DISPLAY_H
 

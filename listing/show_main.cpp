@@ -17,6 +17,7 @@
 #include "core/exif_names.h"
 #include "core/exif_read.h"
 #include "core/exif_record.h"
+#include "core/exif_status.h"
 #include "core/exif_template.h"
 #include "core/exif_version.h"
 #include "core/exif_win.h"
@@ -37,6 +38,22 @@ static void no_created_list() {
   exif_exit(EXIF_EXIT_FATAL);
 }
 
+// Whether the reader's result means the file could not be read: not opened,
+// not read in whole, or no image though named on the command line. A file
+// without EXIF data (3) is read; one a walk meets that is no image is only
+// passed over.
+static bool read_failed(EXIF_ERROR r, bool from_walk) {
+  if (r == EXIF_OK || r == EXIF_ERR_NO_EXIF) return false;
+  return r != EXIF_ERR_NOT_IMAGE_FILE || !from_walk;
+}
+
+// Whether an extraction's or output's result is a failure, when the file
+// simply lacks what was asked for (a thumbnail, audio, a metadata block, an
+// XMP packet) is not.
+static bool extraction_failed(EXIF_ERROR r, EXIF_ERROR lacking, EXIF_ERROR lacking_too = EXIF_OK) {
+  return r != EXIF_OK && r != lacking && r != lacking_too;
+}
+
 void pixshow_file_road(const char *display, const char *name, CREATED_LIST *created,
                        bool from_walk) {
   const SHOW_OPTIONS &o = show_options;
@@ -44,6 +61,7 @@ void pixshow_file_road(const char *display, const char *name, CREATED_LIST *crea
   IPTC_LIST *iptc = nullptr;
   XMP_RECORD *xmp = nullptr;
   EXIF_ERROR r = exif_read_file(display, name, nullptr, 0, &record, &iptc, &xmp, 1);
+  bool failed = read_failed(r, from_walk);
   if (r == EXIF_ERR_NOT_IMAGE_FILE) {
     if (!from_walk) exif_error("Error: Cannot extract EXIF fields: %s\n", exif_strerror(r));
   } else if (r == EXIF_ERR_OPEN_FILE) {
@@ -52,19 +70,26 @@ void pixshow_file_road(const char *display, const char *name, CREATED_LIST *crea
              record->audio_offset == 0 && !o.list_empty_files) {
     exif_warning("Warning: Image file %s does not contain any meta data.\n", record->path);
   } else if (o.do_thumbnail || o.do_audio || o.do_exif_save) {
-    if (o.do_thumbnail) extract_thumbnail(record, created);
-    if (o.do_audio) extract_audio(record);
-    if (o.do_exif_save) exif_save(record->file_name, record->path, created);
+    if (o.do_thumbnail && extraction_failed(extract_thumbnail(record, created), EXIF_ERR_NO_THUMBNAIL))
+      failed = true;
+    if (o.do_audio && extraction_failed(extract_audio(record), EXIF_ERR_NO_AUDIO)) failed = true;
+    if (o.do_exif_save &&
+        extraction_failed(exif_save(record->file_name, record->path, created),
+                          EXIF_ERR_UNRECOGNISED_OR_NO_EXIF, EXIF_ERR_NO_EXIF))
+      failed = true;
   } else {
     switch (o.out_format) {
       case SHOW_FORMAT_DISPLAY: print_display(record, iptc, xmp); break;
       case SHOW_FORMAT_LIST: print_list(record, iptc, xmp); break;
       case SHOW_FORMAT_SQL: print_sql_insert(record, iptc, xmp); break;
       case SHOW_FORMAT_TEMPLATE: print_template(); break;
-      case SHOW_FORMAT_XMP: print_serialised_xmp(xmp); break;
+      case SHOW_FORMAT_XMP:
+        if (extraction_failed(print_serialised_xmp(xmp), EXIF_ERR_NO_METADATA)) failed = true;
+        break;
       default: break;
     }
   }
+  if (failed) exif_note_file_failure();
   if (xmp) xmp_free_record(xmp);
 }
 
@@ -96,6 +121,7 @@ void pixshow_walk_directory(char *display, const char *name, uint8_t recurse) {
     size_t need = display_length + (display_length ? 1 : 0) + strlen(name);
     if (need >= (size_t)SHOW_PATH_SIZE) {
       exif_error("Error: Can't open directory %s/%s: %s\n", display, name, strerror(ENAMETOOLONG));
+      exif_note_file_failure();
       return;
     }
     // Entered through a descriptor opened without following a link, and
@@ -105,6 +131,7 @@ void pixshow_walk_directory(char *display, const char *name, uint8_t recurse) {
     if (fd < 0 || fchdir(fd) != 0) {
       exif_error("Error: Can't open directory %s%s%s: %s\n", display, display_length ? "/" : "",
                  name, strerror(errno));
+      exif_note_file_failure();
       if (fd >= 0) close(fd);
       if (parent_fd >= 0) close(parent_fd);
       return;
@@ -119,6 +146,7 @@ void pixshow_walk_directory(char *display, const char *name, uint8_t recurse) {
   DIR_LISTING *listing = dir_open(".");
   if (!listing) {
     exif_error("Error: Can't open directory %s:%s\n", display, strerror(errno));
+    exif_note_file_failure();
   } else {
     for (DIR_ENTRY *e = dir_read(listing); e != nullptr; e = dir_read(listing)) {
       switch (entry_kind(e)) {
@@ -166,6 +194,7 @@ static void run_operand(const char *operand, CREATED_LIST *created) {
   static char directory[SHOW_PATH_SIZE], name[SHOW_PATH_SIZE];
   if (strlen(operand) >= (size_t)SHOW_PATH_SIZE) {
     exif_error("Error: Can't open directory %s\n", operand);
+    exif_note_file_failure();
     return;
   }
   switch (get_path_type(operand)) {
@@ -174,6 +203,7 @@ static void run_operand(const char *operand, CREATED_LIST *created) {
     case PATH_DOTDOT:
       if (chdir(operand) != 0) {
         exif_error("Error: Can't open directory %s\n", operand);
+        exif_note_file_failure();
         return;
       }
       operand_display(operand, display);
@@ -182,11 +212,13 @@ static void run_operand(const char *operand, CREATED_LIST *created) {
     case PATH_FILE:
       if (split_dir_name(operand, directory, name) != 0) {
         exif_error("Error: Can't open directory %s\n", operand);
+        exif_note_file_failure();
         return;
       }
       if (directory[0] != '\0') {
         if (chdir(directory) != 0) {
           exif_error("Error: Can't open directory %s\n", directory);
+          exif_note_file_failure();
           return;
         }
         operand_display(directory, display);
@@ -195,7 +227,8 @@ static void run_operand(const char *operand, CREATED_LIST *created) {
       }
       pixshow_file_road(display, name, created, false);
       break;
-    default:  // reported by get_path_type
+    default:  // reported by get_path_type (a missing file, among others)
+      exif_note_file_failure();
       break;
   }
 }
@@ -203,6 +236,7 @@ static void run_operand(const char *operand, CREATED_LIST *created) {
 int pixshow_main(int argc, char16_t *const wargv[]) {
   const uint8_t debug = (argc > 0 && wargv[0] && wargv[0][0] == u'+') ? 1 : 0;
   init_settings(debug, 1);
+  exif_reset_file_failures();
   iptc_startup();
   xmp_startup();
 
@@ -241,8 +275,10 @@ int pixshow_main(int argc, char16_t *const wargv[]) {
 
   for (int i = first; i < argc; i++) {
     run_operand(argv[i], created);
-    if (saved_dir_fd < 0 || fchdir(saved_dir_fd) != 0)
+    if (saved_dir_fd < 0 || fchdir(saved_dir_fd) != 0) {
       exif_error("Error: Can't open directory %s\n", saved_dir);
+      exif_note_file_failure();
+    }
   }
 
   if (o.template_text) template_expand(o.template_text, o.template_length, 2, nullptr, 0);
@@ -251,7 +287,7 @@ int pixshow_main(int argc, char16_t *const wargv[]) {
   if (saved_dir_fd >= 0) close(saved_dir_fd);
   free_argv(argv);
   fflush(stdout);
-  return 0;
+  return exif_run_status(0);
 }
 
 }  // namespace pixlore

@@ -12,8 +12,12 @@ struct CREATED_LIST;
 
 const int SHOW_PATH_SIZE = 4096;  // display directory texts, terminator included
 
-// Runs pixshow over argc UTF-16 arguments (argv_startup_wide). Returns 0
-// after the last operand; ends the process itself with status 1 after an
+// Runs pixshow over argc UTF-16 arguments (argv_startup_wide). Returns, after
+// the last operand, 1 when a file it set out to process failed (not opened
+// or not read in whole, no image though named, an extraction that failed, a
+// directory it could not enter or list; exif_status.h), else 0, also for
+// files without metadata and files a walk passes over as no images. Ends
+// the process itself with status 1 after an
 // option error, 0 after a help, character-set or version display, and -1
 // (255) when the created-file list cannot be made.
 int pixshow_main(int argc, char16_t *const wargv[]);
@@ -28,8 +32,8 @@ int pixshow_main(int argc, char16_t *const wargv[]);
 void pixshow_walk_directory(char *display, const char *name, uint8_t recurse);
 
 // The road of one file of the working directory: read, then output or
-// extract by the options. from_walk: a file that is no image is passed over
-// silently.
+// extract by the options; a failure is noted (exif_note_file_failure).
+// from_walk: a file that is no image is passed over silently.
 void pixshow_file_road(const char *display, const char *name, CREATED_LIST *created,
                        bool from_walk);
 

@@ -240,6 +240,7 @@ struct LIST_COLUMN {
   const char *value;
   const char *full_name;
   const char *nickname;
+  FIELD_STANDING standing;  // of the EXIF record that filled it
 };
 
 static LIST_COLUMN columns[SHOW_MAX_POSITIONS];
@@ -248,7 +249,7 @@ static int header_columns = 0;  // columns of the lh header line
 
 static void fill_column(int32_t position, const char *value, const char *full, const char *nick) {
   if (position < 0 || position >= SHOW_MAX_POSITIONS) return;
-  columns[position] = {value ? value : "", full ? full : "", nick ? nick : ""};
+  columns[position] = {value ? value : "", full ? full : "", nick ? nick : "", FIELD_NOT_OF_ROW};
   if (position > highest_column) highest_column = position;
 }
 
@@ -272,7 +273,7 @@ static bool any_xmp_selected() {
 void print_list(const FILE_RECORD *record, const IPTC_LIST *iptc, XMP_RECORD *xmp) {
   const SHOW_OPTIONS &o = show_options;
   const uint8_t variant = o.list_variant;
-  for (int i = 0; i <= highest_column; i++) columns[i] = {nullptr, nullptr, nullptr};
+  for (int i = 0; i <= highest_column; i++) columns[i] = {nullptr, nullptr, nullptr, FIELD_NOT_OF_ROW};
   highest_column = -1;
   bool first = true;
 
@@ -294,7 +295,11 @@ void print_list(const FILE_RECORD *record, const IPTC_LIST *iptc, XMP_RECORD *xm
       const FIELD_RECORD &f = record->fields[i];
       int32_t row = catalogue_find_tag(f.group, f.tag, false);
       const FIELD_DEF &def = exif_catalogue[row];
-      if (def.slot >= 0) fill_column(def.slot, f.value, def.long_name, def.nickname);
+      if (def.slot < 0 || def.slot >= SHOW_MAX_POSITIONS) continue;
+      FIELD_STANDING standing = field_standing(&f, row);
+      if (!field_pick_replaces(columns[def.slot].standing, standing, FIELD_PICK_LAST)) continue;
+      fill_column(def.slot, f.value, def.long_name, def.nickname);
+      columns[def.slot].standing = standing;
     }
   }
 
@@ -468,6 +473,7 @@ struct SQL_COLUMN {
   const char *name;
   const char *value;
   bool quoted;
+  FIELD_STANDING standing;  // of the EXIF record that filled it
 };
 
 static SQL_COLUMN sql_columns[SHOW_MAX_POSITIONS];
@@ -499,7 +505,7 @@ static void drop_repeated_names(int highest) {
   }
   for (int i = 0; i <= highest; i++)
     if (sql_columns[i].name && name_seen_before(sql_columns[i].name))
-      sql_columns[i] = {nullptr, nullptr, false};
+      sql_columns[i] = {nullptr, nullptr, false, FIELD_NOT_OF_ROW};
 }
 
 static void put_sql_name(const char *name) {
@@ -518,19 +524,24 @@ static void put_sql_name(const char *name) {
 void print_sql_insert(const FILE_RECORD *record, const IPTC_LIST *iptc, XMP_RECORD *xmp) {
   (void)iptc;
   int highest = -1;
-  for (int i = 0; i < SHOW_MAX_POSITIONS; i++) sql_columns[i] = {nullptr, nullptr, false};
+  for (int i = 0; i < SHOW_MAX_POSITIONS; i++) sql_columns[i] = {nullptr, nullptr, false, FIELD_NOT_OF_ROW};
   auto fill = [&](int32_t position, const char *name, const char *value, bool text) {
     if (position < 0 || position >= SHOW_MAX_POSITIONS) return;
     if (value == nullptr) value = "";
     // A file's text is never written bare: only a plain number may be.
-    sql_columns[position] = {name, value, text || !sql_is_number(value)};
+    sql_columns[position] = {name, value, text || !sql_is_number(value), FIELD_NOT_OF_ROW};
     if (position > highest) highest = position;
   };
 
   for (uint32_t i = 0; i < record->field_count; i++) {
     const FIELD_RECORD &f = record->fields[i];
-    const FIELD_DEF &def = exif_catalogue[catalogue_find_tag(f.group, f.tag, false)];
-    if (def.slot >= 0) fill(def.slot, def.nickname, f.value, def.text_value != 0);
+    int32_t row = catalogue_find_tag(f.group, f.tag, false);
+    const FIELD_DEF &def = exif_catalogue[row];
+    if (def.slot < 0 || def.slot >= SHOW_MAX_POSITIONS) continue;
+    FIELD_STANDING standing = field_standing(&f, row);
+    if (!field_pick_replaces(sql_columns[def.slot].standing, standing, FIELD_PICK_LAST)) continue;
+    fill(def.slot, def.nickname, f.value, def.text_value != 0);
+    sql_columns[def.slot].standing = standing;
   }
   for (int r = 0; r < IPTC_END_ROW; r++) {
     const IPTC_DATASET_DEF &def = iptc_dataset_table[r];
@@ -595,9 +606,10 @@ void print_template() {
   if (o.template_text) template_expand(o.template_text, o.template_length, 1, nullptr, 0);
 }
 
-void print_serialised_xmp(XMP_RECORD *xmp) {
+EXIF_ERROR print_serialised_xmp(XMP_RECORD *xmp) {
   EXIF_ERROR r = xmp_print_serialised(xmp);
   if (r != EXIF_OK) exif_error("Error: Can't print Serialised XMP metadata: %s\n", exif_strerror(r));
+  return r;
 }
 
 }  // namespace pixlore

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "core/pixlore.h"
+
 namespace pixlore {
 
 struct FILE_RECORD;
@@ -74,7 +76,8 @@ bool sql_needs_name_quotes(const char *name);
 void print_template();
 
 // The file's XMP packet as it was read; a file without one is reported.
-void print_serialised_xmp(XMP_RECORD *xmp);
+// Returns xmp_print_serialised's result (56 for a file without a packet).
+EXIF_ERROR print_serialised_xmp(XMP_RECORD *xmp);
 
 }  // namespace pixlore
 

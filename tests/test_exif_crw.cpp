@@ -1,16 +1,20 @@
-// Canon CRW reader: the metadata block, its field records and formats, and
-// the preview's position.
+// Canon CRW reader: the heap walk, the rows read from their records, the
+// value forms, damaged heaps, the preview, and the camera files.
 #include "core/exif_crw.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "core/exif_buf.h"
 #include "core/exif_catalogue.h"
 #include "core/exif_record.h"
 #include "support/blob.h"
+#include "support/fixtures.h"
 
 using namespace pixlore;
 using namespace blob;
@@ -33,6 +37,72 @@ const FIELD_RECORD *record_of(const FILE_RECORD *rec, const char *nickname) {
     for (uint32_t i = 0; i < rec->field_count; i++)
         if (rec->fields[i].group == GROUP_CANON_RAW && rec->fields[i].tag == tag) return &rec->fields[i];
     return nullptr;
+}
+
+// 16-bit elements, little-endian.
+Bytes words(std::initializer_list<uint16_t> values) {
+    Bytes b;
+    for (uint16_t v : values) b += le16(v);
+    return b;
+}
+
+// A text padded with NULs to n bytes.
+Bytes padded(const std::string &s, size_t n) {
+    Bytes b = text(s);
+    b.resize(n, 0);
+    return b;
+}
+
+// Local time is UTC while the object lives (the CRW date shows local time).
+struct UtcGuard {
+    std::string old;
+    bool had;
+    UtcGuard() {
+        const char *tz = getenv("TZ");
+        had = tz != nullptr;
+        if (had) old = tz;
+        setenv("TZ", "UTC0", 1);
+        tzset();
+    }
+    ~UtcGuard() {
+        if (had)
+            setenv("TZ", old.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+};
+
+const char *value_of(const FILE_RECORD *rec, const char *nickname) {
+    const FIELD_RECORD *f = record_of(rec, nickname);
+    return f ? f->value : nullptr;
+}
+
+// An image-properties heap laid out unlike the catalogue's reference camera:
+// the texts in sub-heaps, a short shot-information record (22 elements: the
+// shutter, element 22, is missing), a short camera-settings record (10
+// elements), the serial number in its directory entry, no custom functions.
+Bytes sample_properties() {
+    Bytes shot = words({44, 0, 160, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 142, 119, 116});
+    Bytes settings = words({20, 0, 0, 0, 2, 1, 0, 1, 0, 0});
+    Bytes info = le32(3072) + le32(2048) + le32(0x3F800000) + le32(90) + le32(8) + le32(24) + le32(0);
+    Bytes camera = ciff_heap({{0x0810, padded("Andreas Huggel", 32)},
+                              {0x080A, padded(std::string("Canon") + '\0' + "Canon PowerShot S40", 32)},
+                              {0x3004, ciff_heap({{0x580B, le32(560018150)},
+                                                  {0x080B, padded("Firmware Version 1.10", 32)}})}});
+    Bytes exif = ciff_heap({{0x5029, words({2, 24, 0, 0})}, {0x102D, settings}, {0x102A, shot}});
+    return ciff_heap({{0x0805, padded("a comment", 256)},
+                      {0x300B, exif},
+                      {0x180E, le32(1114278876) + zeros(8)},
+                      {0x2807, camera},
+                      {0x2804, ciff_heap({{0x0805, padded("High definition CCD image", 32)}})},
+                      {0x1810, info}});
+}
+
+// Offset of a text inside bytes.
+uint32_t find_text(const Bytes &b, const std::string &s) {
+    std::string all(b.begin(), b.end());
+    return (uint32_t)all.find(s);
 }
 
 }  // namespace
@@ -82,97 +152,264 @@ TEST(ExifCrw, ValueForms) {
     }
 }
 
-TEST(ExifCrw, FieldsInsideTheBlock) {
-    // A block of 0x2B0 bytes holds the date (0x0000), the focus distances
-    // (0x2AA, 0x2AC) and nothing from the shutter (0x2B0) on.
-    Bytes block = zeros(0x2B0);
-    block[0x2AA] = 0xFF;
-    block[0x2AB] = 0xFF;
-    block[0x2AC] = 150;
-    Bytes thumb = text("JPEGDATA");
+TEST(ExifCrw, RowsComeFromTheirRecords) {
+    UtcGuard utc;
+    Bytes props = sample_properties();
     FILE_RECORD *rec = &exif_file_record;
-    ASSERT_EQ(read_crw(crw(block, thumb), rec), 0);
-    ASSERT_NE(record_of(rec, "crw-date"), nullptr);
-    EXPECT_STREQ(record_of(rec, "crw-date")->value, "0000:00:00 00:00:00");
-    ASSERT_NE(record_of(rec, "crw-focus-lower"), nullptr);
-    EXPECT_STREQ(record_of(rec, "crw-focus-lower")->value, "Infinity");
-    EXPECT_EQ(record_of(rec, "crw-focus-lower")->value_offset, 0x2AAu);
-    EXPECT_EQ(record_of(rec, "crw-focus-lower")->level, 1);
-    EXPECT_STREQ(record_of(rec, "crw-focus-upper")->value, "1.500");
-    EXPECT_EQ(record_of(rec, "crw-shutter"), nullptr);
-    EXPECT_EQ(record_of(rec, "crw-custom-15"), nullptr);
-    for (uint32_t i = 0; i < rec->field_count; i++) {
-        const FIELD_RECORD &r = rec->fields[i];
-        uint32_t o = r.tag & 0xFFFF;
-        EXPECT_LE(o + data_type_size(r.data_type) * r.count, 0x2B0u) << r.name;
+    ASSERT_EQ(read_crw(crw(props), rec), 0);
+    struct Case {
+        const char *nickname;
+        const char *text;  // nullptr: the row's record is absent or too short
+    } cases[] = {
+        {"crw-date", "2005:04:23 17:54:36"},
+        {"crw-rotation", "90"},
+        {"crw-file-format", "High definition CCD image"},
+        {"crw-owner", "Andreas Huggel"},
+        {"crw-vendor", "Canon"},
+        {"crw-model", "Canon PowerShot S40"},
+        {"crw-firm-ver", "Firmware Version 1.10"},
+        {"crw-serial-num", "560018150"},
+        {"crw-iso", "100"},
+        {"crw-photo-in-seq", "3"},
+        {"crw-focus-upper", "1.420"},
+        {"crw-focus-lower", "1.190"},
+        {"crw-aperture", "3.5"},
+        {"crw-shutter", nullptr},
+        {"crw-bulb-duration", nullptr},
+        {"crw-flash-mode", "Normal"},
+        {"crw-drive-mode", "Continuous"},
+        {"crw-param-contrast", nullptr},
+        {"crw-custom-2", nullptr},
+        {"crw-focal-len-used", "24"},
+        {"crw-orig-file-name", nullptr},
+        {"crw-orient", nullptr},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.nickname);
+        const char *v = value_of(rec, k.nickname);
+        if (k.text == nullptr) {
+            EXPECT_EQ(v, nullptr) << v;
+        } else {
+            ASSERT_NE(v, nullptr);
+            EXPECT_STREQ(v, k.text);
+        }
     }
-    EXPECT_EQ(rec->thumb_offset, CRW_HEADER_LENGTH);
-    EXPECT_EQ(rec->thumb_length, thumb.size());
+    // Value offsets are positions in the properties heap; a text's count
+    // ends with its NUL.
+    EXPECT_EQ(record_of(rec, "crw-owner")->value_offset, find_text(props, "Andreas"));
+    EXPECT_EQ(record_of(rec, "crw-model")->value_offset, find_text(props, "Canon PowerShot"));
+    EXPECT_EQ(record_of(rec, "crw-model")->count, 20u);  // "Canon PowerShot S40" and its NUL
+    EXPECT_EQ(record_of(rec, "crw-owner")->count, 15u);
+    EXPECT_EQ(record_of(rec, "crw-owner")->level, 1);
 }
 
-TEST(ExifCrw, TextRowsMustFitWhole) {
-    // The owner name (32 characters at 0x1D2) does not fit in a block of
-    // 0x1D2 + 31 bytes, which still holds the file format (0x178).
+TEST(ExifCrw, EveryRowButOrientationHasASource) {
+    // A heap holding every record, long enough for every element: all rows
+    // but crw-orient are read, each from inside its record.
+    Bytes long16(100, 0);
+    Bytes props = ciff_heap({{0x180E, zeros(12)}, {0x1810, zeros(28)}, {0x0816, zeros(32)}, {0x0817, zeros(32)},
+                             {0x2804, ciff_heap({{0x0805, zeros(32)}})}, {0x0810, zeros(32)},
+                             {0x080A, padded(std::string("a") + '\0' + "b", 32)}, {0x080B, zeros(32)},
+                             {0x180B, le32(1)}, {0x102A, long16}, {0x102D, long16}, {0x1033, long16},
+                             {0x5029, zeros(8)}});
     FILE_RECORD *rec = &exif_file_record;
-    ASSERT_EQ(read_crw(crw(zeros(0x1D2 + 31)), rec), 0);
-    EXPECT_EQ(record_of(rec, "crw-owner"), nullptr);
-    EXPECT_NE(record_of(rec, "crw-file-format"), nullptr);
+    ASSERT_EQ(read_crw(crw(props), rec), 0);
+    int rows = 0;
+    for (int32_t r = 0; r < EXIF_END_ROW; r++)
+        if (exif_catalogue[r].group == GROUP_CANON_RAW) rows++;
+    EXPECT_EQ(rows, 50);
+    EXPECT_EQ(rec->field_count, 49u);
+    EXPECT_EQ(record_of(rec, "crw-orient"), nullptr);
+    for (uint32_t i = 0; i < rec->field_count; i++)
+        EXPECT_LE(rec->fields[i].value_offset + data_type_size(rec->fields[i].data_type) * rec->fields[i].count,
+                  props.size())
+            << rec->fields[i].name;
 }
 
-TEST(ExifCrw, ThumbnailWithoutRows) {
-    Bytes thumb = text("JPEG");
+TEST(ExifCrw, Preview) {
+    Bytes jpeg = hex("FF D8 FF D9");
+    Bytes props = ciff_heap({});
+    struct Case {
+        const char *what;
+        Bytes file;
+        uint32_t offset, length;  // 77, 0: left as it was
+    } cases[] = {
+        {"JPEG record 0x2007", crw(props, jpeg), CRW_HEADER_LENGTH, 4},
+        {"placeholder text, then 0x2008", crw_file(ciff_heap({{0x2007, text("<dummy>")}, {0x2008, jpeg}, {0x300A, props}})),
+         CRW_HEADER_LENGTH + 7, 4},
+        {"no JPEG at all", crw(props, text("<dummy>")), 77, 0},
+        {"no preview record", crw_file(ciff_heap({{0x300A, props}})), 77, 0},
+    };
     FILE_RECORD *rec = &exif_file_record;
-    ASSERT_EQ(read_crw(crw(zeros(2), thumb), rec), 0);
-    EXPECT_EQ(rec->field_count, 0u);
-    EXPECT_EQ(rec->thumb_offset, CRW_HEADER_LENGTH);
-    EXPECT_EQ(rec->thumb_length, 4u);
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        exif_record_reset(rec);
+        rec->thumb_offset = 77;
+        MFILE *f = mfopen_memfile((uint8_t *)k.file.data(), (int)k.file.size(), (int)k.file.size());
+        EXPECT_EQ(crw_read_fields("", "a.crw", f, 0, rec), 0);
+        mfclose(f);
+        EXPECT_EQ(rec->thumb_offset, k.offset);
+        EXPECT_EQ(rec->thumb_length, k.length);
+    }
 }
 
-TEST(ExifCrw, BadBlockPositions) {
-    Bytes good = crw(zeros(0x40));
-    auto with_tail = [&](uint32_t start, uint32_t end) {
+TEST(ExifCrw, DamagedRootGivesTheReadFailure) {
+    Bytes good = crw(sample_properties());
+    auto with_u32 = [&](size_t from_end, uint32_t v) {
         Bytes b = good;
-        size_t n = b.size();
-        memcpy(&b[n - 8], le32(start).data(), 4);
-        memcpy(&b[n - 4], le32(end).data(), 4);
+        memcpy(&b[b.size() - from_end], le32(v).data(), 4);
         return b;
     };
+    Bytes root_count = good;
+    // The root directory holds two entries; claim 0xFFFF.
+    uint32_t dir = CRW_HEADER_LENGTH + (uint32_t)(good[good.size() - 4] | good[good.size() - 3] << 8);
+    root_count[dir] = 0xFF, root_count[dir + 1] = 0xFF;
     struct Case {
         const char *what;
         Bytes file;
         int rc;
     } cases[] = {
-        {"end before start", with_tail(0x30, 0x10), 11},
-        {"empty block", with_tail(0x10, 0x10), 11},
-        {"end past the file", with_tail(0, 0x7FFFFFFF), 11},
-        {"start and end wrap", with_tail(0xFFFFFFF0u, 0xFFFFFFFFu), 11},
-        {"tail cut short", hex("49 49 1A 00 00 00 48 45 41 50 43 43 44 52"), 11},
-        {"shorter than the tail", hex("49 49 1A 00 00 00"), 10},
+        {"directory offset past the heap", with_u32(4, 0x7FFFFFFF), 11},
+        {"directory offset in the last bytes", with_u32(4, (uint32_t)good.size() - CRW_HEADER_LENGTH - 5), 11},
+        {"huge root count", root_count, 11},
+        {"properties heap past the file", with_u32(12, 0xFFFFFFF0u), 11},
+        {"properties heap offset wraps", with_u32(8, 0xFFFFFFFFu), 11},
+        {"no properties heap", crw_file(ciff_heap({{0x2007, hex("FFD8")}})), 11},
+        {"header length past the file", with_u32(good.size() - 2, 0x10000), 11},
+        {"shorter than the header", hex("49 49 1A 00 00 00 48 45 41 50 43 43 44 52"), 11},
+        {"header length cut", hex("49 49 1A 00"), 8},
     };
     FILE_RECORD *rec = &exif_file_record;
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
         rec->thumb_offset = 77;
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(read_crw(k.file, rec), k.rc);
-        testing::internal::GetCapturedStderr();
+        std::string err = fixtures::stderr_of([&] { EXPECT_EQ(read_crw(k.file, rec), k.rc); });
+        if (k.rc == 11) {
+            EXPECT_NE(err.find("Error: Canon Raw"), std::string::npos) << err;
+        }
         EXPECT_EQ(rec->field_count, 0u);
     }
 }
 
-#ifdef PIXLORE_CORPUS_DIR
-TEST(ExifCrw, CameraFile) {
-    Bytes file;
-    try {
-        file = read_file(std::string(PIXLORE_CORPUS_DIR) + "/cameras/CanonRaw.crw");
-    } catch (...) {
-        GTEST_SKIP() << "corpus not present";
+TEST(ExifCrw, DamagedSubHeapsAreSkippedWithOneWarning) {
+    // Each damaged heap sits beside an intact owner record, which is read.
+    Bytes owner = padded("Owner", 32);
+    Bytes self_holding = ciff_heap({{0x0810, owner}});
+    // A heap that says it holds itself: the sub-heap entry covers the whole heap.
+    Bytes loop = zeros(6);
+    loop = le16(1) + le16(0x300B) + le32(16) + le32(0) + le32(0);  // 16 bytes, directory at 0
+    Bytes deep = ciff_heap({{0x080A, padded("deep", 32)}});
+    for (int i = 0; i < 2 * CRW_MAX_DEPTH; i++) deep = ciff_heap({{0x300B, deep}});
+    // Overlapping heaps: 64 entries all naming the same sub-heap, nested,
+    // would make 64^6 visits without the entry budget.
+    Bytes wide = ciff_heap({{0x080B, padded("wide", 32)}});
+    for (int level = 0; level < 6; level++) {
+        Bytes dir = le16(64);
+        for (int i = 0; i < 64; i++) dir += le16(0x300B) + le32((uint32_t)wide.size()) + le32(0);
+        wide = wide + dir + le32((uint32_t)wide.size());
     }
-    if (file.empty()) GTEST_SKIP() << "corpus not present";
+    Bytes huge_count = text("xxxx") + le16(0xFFFF) + le32(4);
+    Bytes outside = le16(1) + le16(0x0810) + le32(32) + le32(1000) + le32(0);
+    struct Case {
+        const char *what;
+        Bytes heap;
+    } cases[] = {
+        {"sub-heap holding itself", loop},
+        {"nesting past the depth limit", deep},
+        {"overlapping sub-heaps", wide},
+        {"count that does not fit", huge_count},
+        {"record outside its heap", outside},
+        {"heap too small for a directory", hex("01 00 00")},
+    };
     FILE_RECORD *rec = &exif_file_record;
-    ASSERT_EQ(read_crw(file, rec), 0);
-    EXPECT_GT(rec->field_count, 20u);
-    EXPECT_GT(rec->thumb_offset, 0u);
-    EXPECT_LE((uint64_t)rec->thumb_offset + rec->thumb_length, file.size());
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        Bytes props = ciff_heap({{0x2807, self_holding}, {0x300B, k.heap}});
+        std::string err = fixtures::stderr_of([&] { EXPECT_EQ(read_crw(crw(props), rec), 0); });
+        EXPECT_EQ(err, "Warning: Damaged Canon Raw heap in a.crw; records in the damaged part are skipped\n");
+        ASSERT_NE(value_of(rec, "crw-owner"), nullptr);
+        EXPECT_STREQ(value_of(rec, "crw-owner"), "Owner");
+    }
+    // Within the depth limit a nested record is found; past it, it is not.
+    Bytes nested = ciff_heap({{0x080A, padded("deep", 32)}});
+    for (int i = 0; i < CRW_MAX_DEPTH; i++) nested = ciff_heap({{0x300B, nested}});
+    EXPECT_EQ(read_crw(crw(nested), rec), 0);
+    EXPECT_STREQ(value_of(rec, "crw-vendor"), "deep");
+    fixtures::stderr_of([&] { read_crw(crw(ciff_heap({{0x300B, nested}})), rec); });
+    EXPECT_EQ(value_of(rec, "crw-vendor"), nullptr);
+}
+
+#ifdef PIXLORE_CORPUS_DIR
+// Values as a second reader (exiftool -n) gives them for the two cameras:
+// DateTimeOriginal, OwnerName, Make, Model, CanonFirmwareVersion,
+// SerialNumber (0x180B), BaseISO 100, FNumber 3.56 (CanonRaw; Canon's
+// APEX 116 is the list's 3.5) and 2.92 (S40: 99, not in the list),
+// ExposureTime 0.015625 (1/64) and 0.0653 (1/15.3), FocusDistanceUpper and
+// Lower 1.42 and 1.19 (CanonRaw), 8.92 and 0 (S40).
+TEST(ExifCrw, CameraFiles) {
+    UtcGuard utc;
+    struct Case {
+        const char *file;
+        const char *date, *owner, *model, *firmware, *serial, *aperture, *shutter, *upper, *lower;
+        uint32_t thumb_length;
+    } cases[] = {
+        {"CanonRaw.crw", "2003:11:10 17:39:26", "Phil Harvey", "Canon EOS DIGITAL REBEL", "Firmware Version 1.1.1",
+         "560018150", "3.5", "1/64", "1.420", "1.190", 0},
+        {"exiv2-canon-powershot-s40.crw", "2005:04:23 17:54:36", "Andreas Huggel", "Canon PowerShot S40",
+         "Firmware Version 1.10", "1135765596", "99", "1/15", "8.920", "0.000", 4418},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.file);
+        std::string path = std::string(PIXLORE_CORPUS_DIR) + "/cameras/" + k.file;
+        if (!std::filesystem::exists(path)) GTEST_SKIP() << "corpus not present";
+        Bytes file = read_file(path);
+        FILE_RECORD *rec = &exif_file_record;
+        rec->thumb_offset = 0;
+        rec->thumb_length = 0;
+        ASSERT_EQ(read_crw(file, rec), 0);
+        EXPECT_STREQ(value_of(rec, "crw-date"), k.date);
+        EXPECT_STREQ(value_of(rec, "crw-owner"), k.owner);
+        EXPECT_STREQ(value_of(rec, "crw-vendor"), "Canon");
+        EXPECT_STREQ(value_of(rec, "crw-model"), k.model);
+        EXPECT_STREQ(value_of(rec, "crw-firm-ver"), k.firmware);
+        EXPECT_STREQ(value_of(rec, "crw-serial-num"), k.serial);
+        EXPECT_STREQ(value_of(rec, "crw-iso"), "100");
+        EXPECT_STREQ(value_of(rec, "crw-aperture"), k.aperture);
+        EXPECT_STREQ(value_of(rec, "crw-shutter"), k.shutter);
+        EXPECT_STREQ(value_of(rec, "crw-focus-upper"), k.upper);
+        EXPECT_STREQ(value_of(rec, "crw-focus-lower"), k.lower);
+        // CanonRaw.crw keeps a text placeholder as its preview.
+        ASSERT_EQ(rec->thumb_length, k.thumb_length);
+        if (k.thumb_length != 0) {
+            ASSERT_LE((uint64_t)rec->thumb_offset + rec->thumb_length, file.size());
+            const uint8_t *t = file.data() + rec->thumb_offset;
+            EXPECT_EQ(to_hex(Bytes(t, t + 3)), "ff d8 ff");
+            // The same bytes as the second reader extracts: a JPEG whose end
+            // marker is followed by one padding byte.
+            EXPECT_EQ(to_hex(Bytes(t + k.thumb_length - 3, t + k.thumb_length)), "ff d9 00");
+        }
+    }
+}
+
+// Every hostile CRW file ends with a defined result, and every record it
+// gives lies inside the properties heap.
+TEST(ExifCrw, HostileFiles) {
+    std::string dir = std::string(PIXLORE_CORPUS_DIR) + "/hostile";
+    if (!std::filesystem::exists(dir)) GTEST_SKIP() << "corpus not present";
+    int seen = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".crw") continue;
+        SCOPED_TRACE(entry.path().string());
+        seen++;
+        Bytes file = read_file(entry.path().string());
+        FILE_RECORD *rec = &exif_file_record;
+        int rc = -1;
+        fixtures::stderr_of([&] { rc = read_crw(file, rec); });
+        EXPECT_TRUE(rc == 0 || rc == 8 || rc == 10 || rc == 11) << rc;
+        for (uint32_t i = 0; i < rec->field_count; i++)
+            EXPECT_LE((uint64_t)rec->fields[i].value_offset + rec->fields[i].count, file.size());
+        EXPECT_LE((uint64_t)rec->thumb_offset + rec->thumb_length, file.size());
+    }
+    EXPECT_GT(seen, 0);
 }
 #endif

@@ -84,8 +84,13 @@ TEST(FormatRawDefault, Table) {
         {"undefined hex", RAW, 0, DT_UNDEFINED, 3, hex("01AB00"), "01ab00"},
         {"undefined default not printable", DEFAULT, 0, DT_UNDEFINED, 3, hex("01AB00"), "01ab00"},
         {"bytes printable", DEFAULT, 0, DT_UBYTE, 4, blob::text("0220"), "0220"},
-        {"float raw", RAW, 0, DT_FLOAT, 1, hex("0000803F"), "<not yet implemented>"},
-        {"double default", DEFAULT, 0, DT_DOUBLE, 1, hex("000000000000F03F"), "<not yet implemented>"},
+        {"float raw", RAW, 0, DT_FLOAT, 1, hex("0000803F"), "1"},
+        {"floats default", DEFAULT, 0, DT_FLOAT, 3, hex("0000C0BF CDCCCC3D 0000807F"), "-1.5 0.1 inf"},
+        {"double default", DEFAULT, 0, DT_DOUBLE, 1, hex("000000000000F03F"), "1"},
+        {"doubles raw", RAW, 0, DT_DOUBLE, 3, hex("9A9999999999B93F 0000000000000000 000000A0F6AA2541"),
+         "0.1 0 710011.3125"},
+        {"double in an EXIF tag", EXIF, 0x85D8, DT_DOUBLE, 2, hex("182D4454FB210940 000000000000E0BF"),
+         "3.14159265358979 -0.5"},
         {"ascii raw", RAW, 0, DT_STRING, 6, blob::textz("Canon"), "Canon"},
         {"unknown type", RAW, 0, 13, 1, hex("00000000"), "Unrecognised data type: 13"},
         // Only the bytes inside the window are shown.
@@ -93,6 +98,20 @@ TEST(FormatRawDefault, Table) {
         {"text past the window", DEFAULT, 0, DT_UNDEFINED, 1000, blob::text("abc"), "abc"},
         {"ascii past the window", RAW, 0, DT_STRING, 0xFFFFFFFF, blob::text("abc"), "abc"},
     });
+}
+
+TEST(FormatRawDefault, FloatingValuesInBigEndianAndLongLists) {
+    EXPECT_EQ(fmt(RAW, 0, DT_DOUBLE, 2, hex("3FF0000000000000 C000000000000000"), true), "1 -2");
+    EXPECT_EQ(fmt(DEFAULT, 0, DT_FLOAT, 1, hex("3F800000"), true), "1");
+    // A list of doubles ends with the last whole number that fits the text.
+    Bytes third = hex("555555555555D53F");  // 0.333333333333333
+    Bytes bytes;
+    for (int i = 0; i < 200; i++) bytes = bytes + third;
+    std::string s = fmt(RAW, 0, DT_DOUBLE, 200, bytes);
+    std::string one = "0.333333333333333";
+    size_t whole = (FORMAT_TEXT_MAX + 1) / (one.size() + 1);
+    EXPECT_EQ(s.size(), whole * (one.size() + 1) - 1);
+    EXPECT_EQ(s.substr(s.size() - one.size() - 1), " " + one);
 }
 
 TEST(FormatRawDefault, LongListsStopAtTheTextLimitAndAtOverruns) {

@@ -190,9 +190,15 @@ TEST_F(ListTest, Items) {
       {"\"C:\\\\\";\"say \\\"hi\\\"\"", '"', ';', {"C:\\", "say \"hi\""}, ""},
       {"a=1,b", '"', ';', {"a=1,b"}, ""},
       {"  ", '"', ';', {}, ""},
+      // Items keep their first 2000 characters, quoted or not, last or not.
+      {std::string(2000, 'a') + ";" + std::string(2001, 'b'), '"', ';',
+       {std::string(2000, 'a'), std::string(2000, 'b')}, ""},
+      {std::string(2001, 'c') + ";x", '"', ';', {std::string(2000, 'c'), "x"}, ""},
+      {"\"" + std::string(1999, 'd') + "\\\"\";\"" + std::string(2001, 'e') + "\"", '"', ';',
+       {std::string(1999, 'd') + "\"", std::string(2000, 'e')}, ""},
   };
   for (const auto &c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 40));
     std::string messages;
     EXPECT_EQ(items_of(c.text, c.quote, c.sep, &messages), c.items);
     EXPECT_EQ(messages, c.messages);
@@ -249,6 +255,36 @@ TEST_F(ListTest, QuotedValuesRoundTrip) {
   // Values without a backslash before a quote or at the end are written as
   // the plain "backslash before every quote" form.
   EXPECT_EQ(quote_value("say \"hi\" D:\\dir", '"'), "\"say \\\"hi\\\" D:\\dir\"");
+}
+
+// A value longer than the token buffer is cut to it, and the scanner says so,
+// for plain and quoted values alike, escapes counted as they read.
+TEST_F(ListTest, TellsWhenAValueWasCut) {
+  struct Case {
+    std::string value;
+    bool cut;
+  };
+  const std::string full(LIST_VALUE_MAX, 'v');
+  const Case cases[] = {
+      {full, false},
+      {full + "w", true},
+      {"\"" + full + "\"", false},
+      {"\"" + full + "w\"", true},
+      {"\"" + std::string(LIST_VALUE_MAX - 1, 'v') + "\\\"\"", false},  // the escaped quote is the last character
+      {"\"" + full + "\\\"\"", true},                                // one past, through an escaped quote
+      {"\"" + full + "\\\\\"", true},                                // one past, through a halved run
+  };
+  for (const Case &c : cases) {
+    std::string list = "name=" + c.value + ",next=1";
+    const char *pos = list.c_str(), *end = pos + list.size();
+    const char *name, *value;
+    list_next_pair(&pos, end, &name, &value, '"');
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(list_token_cut(), c.cut) << c.value.size();
+    list_next_pair(&pos, end, &name, &value, '"');
+    EXPECT_STREQ(value, "1");
+    EXPECT_FALSE(list_token_cut());
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -353,20 +353,18 @@ TEST_F(CreatedList, TimeModeKeepsEveryName) {
     created_list_free(list);
 }
 
-TEST(RememberedNames, ListAndLimit) {
+TEST(RememberedNames, EveryNameKeptWhateverItsLengthOrNumber) {
     remember_file_name("pixlore_1a2b0");
     EXPECT_EQ(is_remembered_file("pixlore_1a2b0"), 1);
     EXPECT_EQ(is_remembered_file("pixlore_1a2b1"), 0);
-    std::string longest(CREATED_NAME_MAX, 'r');
-    remember_file_name(longest.c_str());
-    EXPECT_EQ(is_remembered_file(longest.c_str()), 1);
-    EXPECT_EXIT(remember_file_name((longest + "r").c_str()), testing::ExitedWithCode(1),
-                "Error: File name '" + longest + "r' too long - exiting\n");
-    EXPECT_EXIT(
-        {
-            for (int i = 0; i < REMEMBERED_MAX; i++) remember_file_name(("t" + std::to_string(i)).c_str());
-        },
-        testing::ExitedWithCode(1), "Error: Max number of temp files created \\(1000\\) - exiting\n");
+    EXPECT_EQ(is_remembered_file("/pixlore_1a2b0"), 0);  // compared exactly as given
+    std::string long_path(4000, 'r');
+    remember_file_name(long_path.c_str());
+    EXPECT_EQ(is_remembered_file(long_path.c_str()), 1);
+    for (int i = 0; i < 5000; i++) remember_file_name(("/photos/t" + std::to_string(i) + "-be.jpg").c_str());
+    EXPECT_EQ(is_remembered_file("/photos/t0-be.jpg"), 1);
+    EXPECT_EQ(is_remembered_file("/photos/t4999-be.jpg"), 1);
+    EXPECT_EQ(is_remembered_file("/photos/t5000-be.jpg"), 0);
 }
 
 }  // namespace

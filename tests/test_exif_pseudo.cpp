@@ -15,6 +15,7 @@
 #include "core/exif_catalogue.h"
 #include "core/exif_read.h"
 #include "core/exif_record.h"
+#include "core/exif_template.h"
 #include "core/pixlore.h"
 #include "support/blob.h"
 #include "support/fresh_file.h"
@@ -138,6 +139,34 @@ TEST_F(Pseudo, ValueRowsAndCodes) {
     value("xph-city", 46);
     date_taken("2009:07:04 18:05:09");
     EXPECT_EQ(value("DATE-TAKEN"), "2009:07:04 18:05:09");
+}
+
+// A maker note's 0x9003 borrows the date-taken row (Sony keeps a binary block
+// there); the EXIF record is the value, the date parts and the template's
+// text, whether the maker note came before or after it.
+TEST_F(Pseudo, OwnRecordBeforeBorrowed) {
+    auto borrowed = [&](uint16_t group, const char *value) {
+        ASSERT_EQ(push_field(rec, group, 1, 0, 0x9003, catalogue_find_tag(group, 0x9003, false), "Date/Time Taken",
+                             value, 0, DT_UNDEFINED, 200, nullptr),
+                  0);
+    };
+    for (bool own_first : {true, false}) {
+        SCOPED_TRACE(own_first);
+        start("/Photos", "IMG_0001.JPG");
+        if (own_first) date_taken("2003:12:18 13:51:33");
+        borrowed(GROUP_SONY, "1999:01:01 01:01:01");
+        if (!own_first) date_taken("2003:12:18 13:51:33");
+        EXPECT_EQ(value("date-taken"), "2003:12:18 13:51:33");
+        EXPECT_EQ(value("yyyy"), "2003");
+        char out[64];
+        ASSERT_EQ(render_name_template("{yyyy}-{date-taken}", 19, out, sizeof out), 0);
+        EXPECT_STREQ(out, "2003-2003-12-18 13-51-33");
+    }
+    // Only borrowed records: the first one is the value.
+    start("/Photos", "IMG_0001.JPG");
+    borrowed(GROUP_SONY, "01dc7346");
+    borrowed(GROUP_GENERIC, "02ff");
+    EXPECT_EQ(value("date-taken"), "01dc7346");
 }
 
 TEST_F(Pseudo, GeneratedNamesThatNameThemselves) {

@@ -57,6 +57,14 @@ const char *XMP_PACKET =
     "<rdf:Description rdf:about='' xmlns:tiff='http://ns.adobe.com/tiff/1.0/' tiff:Make='XmpMake'/>"
     "</rdf:RDF></x:xmpmeta>";
 
+// The record holds what XMP_PACKET holds: the TIFF schema node and its make.
+void expect_xmp_make(const XMP_RECORD *xmp) {
+    ASSERT_EQ(xmp->count, 2);
+    EXPECT_NE(xmp->context, nullptr);
+    EXPECT_STREQ(xmp->fields[1].path, "tiff:Make");
+    EXPECT_STREQ(xmp->fields[1].raw_value, "XmpMake");
+}
+
 Bytes exif_tiff(bool order, const char *make, const char *model) {
     Tiff t(order);  // the first IFD added is IFD0
     t.ifd({ascii(0x010F, make), ascii(0x0110, model), sub(0x8769, 1)});
@@ -149,15 +157,19 @@ TEST_F(ExifRead, EveryFileType) {
 TEST_F(ExifRead, JpegBlocks) {
     // IPTC and XMP but no EXIF: 3, with both read and the frame size set.
     Bytes ps = app13_photoshop(ps_resource(0x0404, iim(2, 25, text("key"))));
-    Read r = read_bytes(jpeg({app0_jfif(), app1_xmp(XMP_PACKET), ps, sof0(320, 200)}), "a.jpg");
+    Bytes app0 = app0_jfif(), xmp = app1_xmp(XMP_PACKET);
+    Read r = read_bytes(jpeg({app0, xmp, ps, sof0(320, 200)}), "a.jpg");
     EXPECT_EQ(r.rc, 3);
     EXPECT_EQ(r.iptc->count, 1);
     EXPECT_STREQ(r.iptc->datasets[0].value, "key");
-    EXPECT_GT(r.xmp->count, 0);
-    EXPECT_NE(r.xmp->context, nullptr);
+    expect_xmp_make(r.xmp);
     EXPECT_EQ(r.rec->image_width, 320);
     EXPECT_EQ(r.rec->image_height, 200);
-    EXPECT_NE(r.rec->xmp_seg.offset, 0u);
+    // Segment positions are those of their length fields: behind the SOI,
+    // the APP0 segment and the APP1 marker.
+    EXPECT_EQ(r.rec->xmp_seg.offset, 2 + app0.size() + 2);
+    EXPECT_EQ(r.rec->xmp_seg.length, xmp.size() - 2);
+    EXPECT_EQ(r.rec->app13_seg.offset, 2 + app0.size() + xmp.size() + 2);
     EXPECT_EQ(r.rec->exif_seg.offset, 0u);
 
     // XMP as the first APP1 segment: the EXIF segment behind it is read all the same.
@@ -165,7 +177,7 @@ TEST_F(ExifRead, JpegBlocks) {
     EXPECT_EQ(r.rc, 0);
     ASSERT_NE(field(r.rec, 0x010F), nullptr);
     EXPECT_STREQ(field(r.rec, 0x010F)->value, "NIKON");
-    EXPECT_GT(r.xmp->count, 0);
+    expect_xmp_make(r.xmp);
 
     // Two APP13 segments: the positions of the first, the datasets of the second.
     Bytes ps2 = app13_photoshop(ps_resource(0x0404, iim(2, 25, text("second"))));
@@ -182,7 +194,8 @@ TEST_F(ExifRead, RmetaAndAudioFixtures) {
     Bytes rmeta = textz("RMETA") + text("II") + hex("01 00 00 00") + le16(1) + le16(9) + textz("Sign") + textz("X") +
                   le16(2) + le16(9) + textz("Stop") + textz("Y") + zeros(2);
     Bytes first = app2_fpxr(2, 1, 0, fpxr_propset() + wave(16));
-    Bytes file = jpeg({app1_exif(exif_tiff(MM, "RICOH", "Caplio")), segment(0xFFE5, rmeta), first});
+    Bytes app1 = app1_exif(exif_tiff(MM, "RICOH", "Caplio")), app5 = segment(0xFFE5, rmeta);
+    Bytes file = jpeg({app1, app5, first});
     Read r = read_bytes(file, "r.jpg");
     EXPECT_EQ(r.rc, 0);
     const FIELD_RECORD *name1 = field(r.rec, RMETA_NAME_TAG + 1, GROUP_RICOH_CUSTOM);
@@ -191,10 +204,12 @@ TEST_F(ExifRead, RmetaAndAudioFixtures) {
     ASSERT_NE(value2, nullptr);
     EXPECT_STREQ(name1->value, "Sign");
     EXPECT_STREQ(value2->value, "Y");
-    EXPECT_NE(r.rec->app5_seg.offset, 0u);
+    EXPECT_EQ(r.rec->app5_seg.offset, 2 + app1.size() + 2);
+    EXPECT_EQ(r.rec->app5_seg.length, app5.size() - 2);
     EXPECT_EQ(r.rec->audio_length, wave(16).size());
     EXPECT_EQ(r.rec->audio_stream, 1u);
-    EXPECT_NE(r.rec->fpxr_run.offset, 0u);
+    EXPECT_EQ(r.rec->fpxr_run.offset, 2 + app1.size() + app5.size() + 2);
+    EXPECT_EQ(r.rec->fpxr_run.length, first.size() - 2);
 }
 
 TEST_F(ExifRead, SecondReadResetsEverything) {
@@ -209,7 +224,9 @@ TEST_F(ExifRead, SecondReadResetsEverything) {
     Read a = read_bytes(first, "first.jpg");
     ASSERT_EQ(a.rc, 0) << a.err;
     ASSERT_GT(a.rec->field_count, 2u);
-    EXPECT_NE(a.rec->thumb_offset, 0u);
+    // TIFF offset 8 behind the SOI, the APP1 marker and length and "Exif\0\0".
+    EXPECT_EQ(a.rec->thumb_offset, 2u + 4 + 6 + 8);
+    EXPECT_EQ(a.rec->thumb_length, 4u);
     EXPECT_NE(a.rec->camera_id, 0);
     EXPECT_NE(a.rec->exif_seg.offset, 0u);
     EXPECT_NE(a.rec->app13_seg.offset, 0u);
@@ -217,7 +234,7 @@ TEST_F(ExifRead, SecondReadResetsEverything) {
     EXPECT_NE(a.rec->audio_length, 0u);
     EXPECT_EQ(a.rec->image_width, 64);
     EXPECT_GT(a.iptc->count, 0);
-    EXPECT_GT(a.xmp->count, 0);
+    expect_xmp_make(a.xmp);
 
     Read b = read_bytes(Bytes(exif_tiff(II, "Nobody", "X")), "second.tif");
     ASSERT_EQ(b.rc, 0);
@@ -406,7 +423,7 @@ TEST_F(ExifRead, CameraFilesGiveTheirFields) {
         uint32_t min_fields;
     } cases[] = {
         {"Canon.jpg", 0, FT_JPEG, 40},        {"FujiFilm.raf", 0, FT_RAF, 20},
-        {"Minolta.mrw", 0, FT_MRW, 20},       {"CanonRaw.crw", 0, FT_CRW, 20},
+        {"Minolta.mrw", 0, FT_MRW, 20},       {"CanonRaw.crw", 0, FT_CRW, 35},
         {"PostScript.eps", 0, FT_EPSF, 0},    {"Reagan.tiff", 0, FT_TIFF, 5},
         {"Ricoh2.jpg", 0, FT_JPEG, 20},       {"exiv2-empty.jpg", 3, FT_JPEG, 0},
     };
@@ -422,7 +439,12 @@ TEST_F(ExifRead, CameraFilesGiveTheirFields) {
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(rc, k.rc) << err;
         EXPECT_EQ(rec->file_type, k.type);
-        EXPECT_GE(rec->field_count, k.min_fields);
+        // 0: the file holds no EXIF or Canon raw fields at all.
+        if (k.min_fields == 0) {
+            EXPECT_EQ(rec->field_count, 0u);
+        } else {
+            EXPECT_GE(rec->field_count, k.min_fields);
+        }
     }
 }
 
@@ -435,7 +457,7 @@ TEST_F(ExifRead, BlocksInTiffFields) {
            bytes(0x8649, ps_resource(0x040B, text("http://u")))});
     Read r = read_bytes(t.build(), "a.tif");
     EXPECT_EQ(r.rc, 0) << r.err;
-    EXPECT_GT(r.xmp->count, 0);
+    expect_xmp_make(r.xmp);
     int found = 0;
     for (int i = 0; i < r.iptc->count; i++) {
         if (r.iptc->datasets[i].record == 2 && r.iptc->datasets[i].dataset == 5)
@@ -465,4 +487,27 @@ TEST_F(ExifRead, WindowPastTheFileReadsZerosAfterALargerFile) {
         ASSERT_NE(field(second.rec, 0x010F), nullptr);
         EXPECT_STREQ(field(second.rec, 0x010F)->value, "");
     }
+}
+
+TEST_F(ExifRead, OnePacketPerFile) {
+    // The first packet a file holds is the one read: tag 700 of IFD0 before
+    // that of IFD1, the first XMP APP1 segment before a second.
+    std::string second = XMP_PACKET;
+    second.replace(second.find("XmpMake"), 7, "Another");
+    Tiff t(II);
+    int i0 = t.ifd({ascii(0x010F, "Nobody"), bytes(0x02BC, text(XMP_PACKET))});
+    int i1 = t.ifd({bytes(0x02BC, text(second))});
+    t.chain(i0, i1);
+    Bytes tiff = t.build();
+    Read r = read_bytes(tiff, "a.tif");
+    EXPECT_EQ(r.rc, 0) << r.err;
+    expect_xmp_make(r.xmp);
+    EXPECT_EQ(r.xmp->packet_offset, t.value_offset(i0, 1));
+
+    Bytes first_seg = app1_xmp(XMP_PACKET);
+    r = read_bytes(jpeg({first_seg, app1_xmp(second.c_str())}), "a.jpg");
+    EXPECT_EQ(r.rc, 3);
+    expect_xmp_make(r.xmp);
+    EXPECT_EQ(r.rec->xmp_seg.offset, 4u);
+    EXPECT_EQ(r.rec->xmp_seg.length, first_seg.size() - 2);
 }

@@ -189,18 +189,61 @@ TEST_F(FileRecord, FindField) {
     EXPECT_EQ(find_field(rec, 0x010F), nullptr);
 }
 
-TEST_F(FileRecord, FieldIndexOfRow) {
+TEST_F(FileRecord, RecordOfARow) {
     int32_t make = catalogue_find_nickname("make");
+    int32_t date = catalogue_find_nickname("date-taken");
     ASSERT_GT(make, 0);
     ASSERT_EQ(exif_catalogue[make].group, GROUP_IFD0);
-    push(GROUP_CANON, 0x010F, "maker note make");
-    push(GROUP_IFD0, 0x0001010F, "element");
-    push(GROUP_IFD0, 0x010F, "Canon", 0, 0, /*row*/ 0);  // stored row not compared
+    ASSERT_EQ(catalogue_find_tag(GROUP_SONY, 0x9003, true), 0);  // Sony has no row of its own
+    push(GROUP_CANON, 0x010F, "maker note make");      // Canon has a row for 0x010F: not make's
+    push(GROUP_IFD0, 0x0001010F, "element");           // another tag
+    push(GROUP_SONY, 0x9003, "sony blob");             // borrows date-taken
+    push(GROUP_IFD0, 0x010F, "Canon", 0, 0, /*row*/ 0);  // the stored row is not compared
+    push(GROUP_EXIF, 0x9003, "2003:12:18 13:51:33");
     push(GROUP_IFD0, 0x010F, "second");
-    EXPECT_EQ(field_index_of_row(make), 2);
-    EXPECT_EQ(field_index_of_row(catalogue_find_nickname("model")), -1);
+    push(GROUP_GENERIC, 0x9003, "generic blob");       // borrows date-taken too
+    struct Case {
+        uint32_t record;
+        int32_t row;
+        FIELD_STANDING standing;
+    } standings[] = {
+        {0, make, FIELD_NOT_OF_ROW}, {1, make, FIELD_NOT_OF_ROW}, {2, date, FIELD_BORROWED},
+        {3, make, FIELD_OWN},        {4, date, FIELD_OWN},        {6, date, FIELD_BORROWED},
+        {4, make, FIELD_NOT_OF_ROW}, {3, -1, FIELD_NOT_OF_ROW},   {3, EXIF_CATALOGUE_ROWS, FIELD_NOT_OF_ROW},
+    };
+    for (const Case &c : standings)
+        EXPECT_EQ(field_standing(&rec->fields[c.record], c.row), c.standing) << c.record << " " << c.row;
+
+    // Own records first, before and after borrowed ones; among equals the
+    // first or the last.
+    EXPECT_EQ(field_index_for_row(rec, make, FIELD_PICK_FIRST), 3);
+    EXPECT_EQ(field_index_for_row(rec, make, FIELD_PICK_LAST), 5);
+    EXPECT_EQ(field_index_for_row(rec, date, FIELD_PICK_FIRST), 4);
+    EXPECT_EQ(field_index_for_row(rec, date, FIELD_PICK_LAST), 4);
+    rec->fields[4].tag = 0x9004;  // no own record left: the borrowed ones
+    EXPECT_EQ(field_index_for_row(rec, date, FIELD_PICK_FIRST), 2);
+    EXPECT_EQ(field_index_for_row(rec, date, FIELD_PICK_LAST), 6);
+    EXPECT_EQ(field_index_for_row(rec, catalogue_find_nickname("model"), FIELD_PICK_FIRST), -1);
+    EXPECT_EQ(field_index_for_row(rec, -1, FIELD_PICK_LAST), -1);
+    EXPECT_EQ(field_index_for_row(rec, EXIF_CATALOGUE_ROWS, FIELD_PICK_LAST), -1);
+    // By group and whole tag only: the first own record, never a borrowed one.
+    EXPECT_EQ(field_index_of_row(make), 3);
+    EXPECT_EQ(field_index_of_row(date), -1);
     EXPECT_EQ(field_index_of_row(-1), -1);
-    EXPECT_EQ(field_index_of_row(EXIF_CATALOGUE_ROWS), -1);
+
+    struct Replace {
+        FIELD_STANDING held, later;
+        bool first, last;  // replaces with FIELD_PICK_FIRST, with FIELD_PICK_LAST
+    } replaces[] = {
+        {FIELD_NOT_OF_ROW, FIELD_NOT_OF_ROW, false, false}, {FIELD_NOT_OF_ROW, FIELD_BORROWED, true, true},
+        {FIELD_BORROWED, FIELD_BORROWED, false, true},      {FIELD_BORROWED, FIELD_OWN, true, true},
+        {FIELD_OWN, FIELD_BORROWED, false, false},          {FIELD_OWN, FIELD_OWN, false, true},
+        {FIELD_OWN, FIELD_NOT_OF_ROW, false, false},
+    };
+    for (const Replace &r : replaces) {
+        EXPECT_EQ(field_pick_replaces(r.held, r.later, FIELD_PICK_FIRST), r.first) << r.held << r.later;
+        EXPECT_EQ(field_pick_replaces(r.held, r.later, FIELD_PICK_LAST), r.last) << r.held << r.later;
+    }
 }
 
 TEST_F(FileRecord, Order) {
@@ -310,7 +353,8 @@ TEST_F(FileRecord, SplitDateTaken) {
     EXPECT_STREQ(rec->dt_year, "2001");
     // No date-taken record: every part is empty.
     exif_record_reset(rec);
-    push(GROUP_EXIF, 0x9003, "2007:03:09 14:05:33", 1, 0, 0);  // not the catalogue row
+    push(GROUP_EXIF, 0x9004, "2007:03:09 14:05:33", 1, 0, (uint32_t)row);  // not the row's tag
+    push(GROUP_CANON, 0x0001, "2007:03:09 14:05:33", 1, 0, (uint32_t)row);
     strcpy(rec->dt_year, "9999");
     split_date_taken(rec);
     EXPECT_EQ(rec->date_parts_pending, 0);

@@ -10,6 +10,7 @@
 #include "blocks/iptc.h"
 #include "blocks/xmp.h"
 #include "core/exif_catalogue.h"
+#include "core/exif_list.h"
 #include "core/exif_record.h"
 #include "core/pixlore.h"
 #include "support/fresh_file.h"
@@ -124,6 +125,30 @@ TEST_F(Template, OtherQuoteCharacter) {
     char out[64];
     EXPECT_EQ(template_expand("{artist}|{copyright}", 20, 1, out, sizeof out), 0);
     EXPECT_STREQ(out, "say \"hi\" twice|it\\'s");
+}
+
+// Values between the template's quotes read back through the list scanner
+// exactly, whatever backslashes and quotes they hold.
+TEST_F(Template, QuotedValuesReadBackExactly) {
+    const struct {
+        const char *nickname, *value;
+    } cases[] = {{"make", "plain"}, {"model", "a\\\"b"}, {"copyright", "C:\\dir\\"},
+                 {"description", "\\\\\"\\"}, {"artist", "say \"hi\" twice"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        if (strcmp(c.nickname, "artist") != 0) field(c.nickname, c.value);
+        std::string t = std::string("v=\"{") + c.nickname + "}\",next=\"x\"";
+        char out[128];
+        ASSERT_EQ(template_expand(t.c_str(), (int)t.size(), 1, out, sizeof out), 0);
+        const char *pos = out, *name = nullptr, *value = nullptr;
+        list_scan_init('"', ',');
+        list_next_pair(&pos, out + strlen(out), &name, &value, '"');
+        EXPECT_STREQ(name, "v");
+        EXPECT_STREQ(value, c.value);
+        list_next_pair(&pos, out + strlen(out), &name, &value, '"');
+        EXPECT_STREQ(name, "next");
+        EXPECT_STREQ(value, "x");
+    }
 }
 
 TEST_F(Template, StandardOutput) {

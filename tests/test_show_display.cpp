@@ -102,6 +102,26 @@ TEST_F(ShowDisplayTest, BreakPoints) {
   EXPECT_FALSE(wrap_has_newline("ab"));
 }
 
+// Control characters of a name or a value are shown as '?' (widths hold);
+// CR and LF in a value still break its lines.
+TEST_F(ShowDisplayTest, ControlCharactersShownAsMarks) {
+  const std::string col = "  Make" + blanks(26) + ": ";
+  struct {
+    std::string name, value, expected;
+  } cases[] = {
+      {"Make", "a\x1b[31mred\x07\x7f\tz", col + "a?[31mred???z\n"},
+      {"Make", std::string("a\0b", 3), col + "a\n"},  // a C text ends at NUL
+      {"Make", "one\r\ntwo\x1b", col + "one\n" + blanks(34) + "\n" + blanks(34) + "two?\n"},
+      {"Ma\x1bke\n", "x", "  Ma?ke?" + blanks(24) + ": x\n"},
+      {"Make", repeat("\x01", 46), col + repeat("?", 45) + "\n" + blanks(34) + "?\n"},
+      {"Make", "caf\xc3\xa9 \x9b", col + "caf\xc3\xa9 \x9b\n"},  // bytes of 0x80 and up stay
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(field_lines(1, c.name, c.value), c.expected);
+  }
+}
+
 TEST_F(ShowDisplayTest, WholeDisplay) {
   FILE_RECORD *rec = &exif_file_record;
   exif_record_reset(rec);
@@ -141,6 +161,10 @@ TEST_F(ShowDisplayTest, WholeDisplay) {
   EXPECT_EQ(display(), "FILE: photos/a.jpg\n" + rmeta_part + "\n");
   show_options.group_exif = show_options.group_rmeta = 0;
   EXPECT_EQ(display(), "FILE: photos/a.jpg\n\n");
+  // A file name cannot split the line or reach the terminal as control text.
+  snprintf(rec->path, sizeof rec->path, "photos/a\x1b]0;x\x07\nb\rc\x7f.jpg");
+  EXPECT_EQ(display(), "FILE: photos/a?]0;x??b?c?.jpg\n\n");
+  snprintf(rec->path, sizeof rec->path, "photos/a.jpg");
 
   // Nicknames; a field without a catalogue row shows its tag.
   show_options.group_exif = 1;

@@ -127,12 +127,85 @@ TEST_F(ShowMainTest, WalkAndDisplayPaths) {
 
   // Named on the command line, a file that is no image is reported.
   r = run({"photos/notes.txt", "photos/none.jpg", "nodir/x.jpg"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
             "Error: Cannot extract EXIF fields: File is not a recognised image file type\n"
             "Error: file photos/none.jpg: can't determine file type: No such file or directory\n"
             "Error: file nodir/x.jpg: can't determine file type: No such file or directory\n");
+}
+
+// A file the run set out to process and could not gives status 1 once every
+// operand is done; files without metadata, files a walk passes over as no
+// images and files that lack what an extraction asks for do not.
+TEST_F(ShowMainTest, FailureStatus) {
+  make_tree();
+  dir.write("photos/empty.jpg", Bytes());
+  dir.write("photos/t.jpg", thumb_jpeg("Pentax"));
+  struct {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"photos/a.jpg"}, 0},
+      {{"photos/b.jpg"}, 0},                         // no metadata
+      {{"photos"}, 0},                               // the walk passes over notes.txt and empty.jpg
+      {{"-r", "-o", "l", "photos"}, 0},
+      {{"-o", "x", "photos/a.jpg"}, 0},              // no XMP packet
+      {{"-t", ".", "-w", ".", "-e", ".", "photos/b.jpg"}, 0},
+      {{"-t", ".", "photos/a.jpg"}, 0},              // no thumbnail
+      {{"photos/none.jpg"}, 1},                      // missing
+      {{"nodir/x.jpg"}, 1},                          // its directory is missing
+      {{"photos/notes.txt"}, 1},                     // named, no image
+      {{"photos/empty.jpg"}, 1},
+      {{"photos/a.jpg", "photos/none.jpg"}, 1},
+      {{"-t", "nodir/{file-base}.jpg", "photos/t.jpg"}, 1},  // the thumbnail file cannot be made
+      {{"-Q", "photos/a.jpg"}, 1},                   // option error
+      {{"-h", "photos/none.jpg"}, 0},
+      {{"-v", "photos/none.jpg"}, 0},
+      {{"-i"}, 0},
+  };
+  for (const auto &c : cases) {
+    std::string line;
+    for (const std::string &a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    RUN r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+  }
+  EXPECT_EQ(access(dir.file("photos/t-th.jpg").c_str(), F_OK), -1);
+  // The operands after a failed one are still processed.
+  RUN r = run({"-o", "l", "-f", "make", "photos/none.jpg", "photos/notes.txt", "photos/a.jpg"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "Canon\n");
+
+  // A file that could not be read in whole (the reader stopped part-way).
+  const std::string cameras = show_support::camera_dir();
+  if (cameras.empty()) GTEST_SKIP() << "no hostile files";
+  const std::string hostile = cameras.substr(0, cameras.size() - 7) + "hostile";
+  r = run({"-o", "l", hostile + "/POC7"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Can't read context data: End of file\n");
+  r = run({"-q", "-o", "l", cameras});  // every camera file reads
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// A crafted file name and value reach the display formats with their control
+// characters as '?'; list, SQL and template outputs keep every byte.
+TEST_F(ShowMainTest, ControlCharacters) {
+  const std::string name = "a\x1b[2J\nb.jpg";
+  const std::string artist = "x\x1b]0;pwned\x07\x7fy";
+  dir.write(name, exif_jpeg("Canon", "EOS", artist));
+  RUN r = run({"-f", "exif", name});
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "FILE: a?[2J?b.jpg\n");
+  EXPECT_NE(r.out.find(": x?]0;pwned??y\n"), std::string::npos) << r.out;
+  r = run({"-o", "dn", "-f", "exif", name});
+  EXPECT_NE(r.out.find("  artist                        : x?]0;pwned??y\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+  r = run({"-o", "l", "-n", "00", "-f", "file-name,artist", name});
+  EXPECT_EQ(r.out, "\"" + name + "\"," + artist + "\n");
+  r = run({"-o", "t", "-s", "{file-name}|{artist}", name});
+  EXPECT_EQ(r.out, name + "|" + artist);
+  r = run({"-o", "s", "-f", "artist", name});
+  EXPECT_NE(r.out.find("'" + artist + "'"), std::string::npos);
 }
 
 TEST_F(ShowMainTest, FilesWithoutMetadata) {
@@ -181,6 +254,18 @@ TEST_F(ShowMainTest, ExtractionInAWalk) {
   EXPECT_EQ(access(dir.file("photos/t-th.exi").c_str(), F_OK), -1);
 }
 
+// Sony maker notes keep a binary block under 0x9003, the EXIF date's tag: the
+// date column, the template and the date parts show the EXIF date.
+TEST_F(ShowMainTest, SonyDateTaken) {
+  const std::string cameras = show_support::camera_dir();
+  if (cameras.empty()) GTEST_SKIP() << "no camera files";
+  RUN r = run({"-o", "ln", "-f", "date-taken,yyyy", cameras + "/Sony.jpg", cameras + "/exiv2-sony-dsc-w7.jpg"});
+  EXPECT_EQ(r.out, "date-taken=\"2003:12:18 13:51:33\",yyyy=\"2003\"\n"
+                   "date-taken=\"2005:05:27 17:19:34\",yyyy=\"2005\"\n");
+  r = run({"-o", "t", "-s", "{date-taken}\\n", cameras + "/Sony.jpg"});
+  EXPECT_EQ(r.out, "2003:12:18 13:51:33\n");
+}
+
 // ---------------------------------------------------------------------------
 // Real tools
 
@@ -215,7 +300,7 @@ std::string create_table(const std::string &header) {
 // table has the columns of the same selection; the number of rows.
 int load_into_sqlite(const TempDir &work, const std::vector<std::string> &selection,
                      const std::vector<std::string> &operands, const std::string &query,
-                     std::string *answer, int *inserts) {
+                     std::string *answer, int *inserts, int expect_status = 0) {
   std::vector<std::string> args = selection;
   args.insert(args.end(), {"-o", "lh", "//"});
   RUN header = run_pixshow(work.path(), args, "");
@@ -223,7 +308,8 @@ int load_into_sqlite(const TempDir &work, const std::vector<std::string> &select
   args.insert(args.end(), {"-q", "-o", "s", "//"});
   args.insert(args.end(), operands.begin(), operands.end());
   RUN sql = run_pixshow(work.path(), args, "");
-  EXPECT_EQ(sql.status, 0);
+  // Hostile files that cannot be read in whole give status 1.
+  EXPECT_EQ(sql.status, expect_status);
   *inserts = 0;
   for (size_t at = sql.out.find("INSERT INTO pictures"); at != std::string::npos;
        at = sql.out.find("INSERT INTO pictures", at + 1))
@@ -262,7 +348,7 @@ TEST_F(ShowMainTest, SqlLoadsIntoSqlite) {
        {std::vector<std::string>{}, std::vector<std::string>{"-f", "all"},
         std::vector<std::string>{"-f", "file-name-full,exif-common,ip-*,xmp"}}) {
     SCOPED_TRACE(selection.empty() ? "default columns" : selection[1]);
-    rows = load_into_sqlite(dir, selection, {cameras, hostile}, "SELECT 1", &answer, &inserts);
+    rows = load_into_sqlite(dir, selection, {cameras, hostile}, "SELECT 1", &answer, &inserts, 1);
     EXPECT_GT(inserts, 50);
     EXPECT_EQ(rows, inserts);
   }

@@ -226,6 +226,39 @@ TEST_F(ShowOutputTest, ColumnList) {
   EXPECT_EQ(list(), "");  // nothing to write: no line
 }
 
+// A maker note's tag of the same number borrows the row (Sony keeps a binary
+// block under 0x9003): the record of the row's own group is the column's
+// value in every variant and in SQL, whichever comes first; without one the
+// borrowed record stands in.
+TEST_F(ShowOutputTest, OwnRecordBeforeBorrowed) {
+  select("date-taken");
+  show_options.out_format = SHOW_FORMAT_LIST;
+  const char *date = "2003:12:18 13:51:33";
+  for (bool own_first : {true, false}) {
+    SCOPED_TRACE(own_first);
+    exif_file_record.field_count = 0;
+    if (own_first) push(GROUP_EXIF, 0x9003, date, "Date/Time Taken");
+    push(GROUP_SONY, 0x9003, "01dc7346011a", "Date/Time Taken");
+    push(GROUP_GENERIC, 0x9003, "02ff", "Date/Time Taken");
+    if (!own_first) push(GROUP_EXIF, 0x9003, date, "Date/Time Taken");
+    show_options.list_variant = LIST_PLAIN;
+    EXPECT_EQ(list(), std::string(date) + "\n");
+    show_options.list_variant = LIST_NICKNAME;
+    EXPECT_EQ(list(), "date-taken=\"" + std::string(date) + "\"\n");
+    show_options.list_variant = LIST_FULLNAME;
+    EXPECT_EQ(list(), "Date/Time Taken=" + std::string(date) + "\n");
+    EXPECT_EQ(sql(), "INSERT INTO pictures (\n    \"date-taken\"\n) VALUES (\n    '" + std::string(date) +
+                         "'\n);\n\n");
+  }
+  // Only borrowed records: the last of them, as for own records.
+  exif_file_record.field_count = 0;
+  push(GROUP_SONY, 0x9003, "01dc", "Date/Time Taken");
+  push(GROUP_GENERIC, 0x9003, "02ff", "Date/Time Taken");
+  show_options.list_variant = LIST_PLAIN;
+  EXPECT_EQ(list(), "02ff\n");
+  EXPECT_NE(sql().find("    '02ff'\n"), std::string::npos);
+}
+
 TEST_F(ShowOutputTest, GroupList) {
   select("exif");
   show_options.list_variant = LIST_NICKNAME;

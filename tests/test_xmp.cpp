@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,7 +13,10 @@
 #include "blocks/xmp_wrapper.h"
 #include "core/exif_catalogue.h"
 #include "core/exif_memfile.h"
+#include "core/exif_read.h"
+#include "core/exif_record.h"
 #include "core/pixlore.h"
+#include "support/blob.h"
 
 using namespace pixlore;
 
@@ -56,6 +60,18 @@ int find_path(const char *path)
     for (int i = 0; i < xmp_record.count; ++i)
         if (std::strcmp(xmp_record.fields[i].path, path) == 0)
             return i;
+    return -1;
+}
+
+// Property-table row whose built path is path; -1 when none.
+int find_path_row(const char *path)
+{
+    char built[256];
+    for (int row = 0; row < XMP_PROPERTY_END; ++row) {
+        xmp_build_path(row, built, (int)sizeof built);
+        if (std::strcmp(built, path) == 0)
+            return row;
+    }
     return -1;
 }
 
@@ -666,3 +682,229 @@ TEST_F(Xmp, CameraFilePacketReadsWithLinkedRows)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Packets the toolkit is not given, and limits met while reading
+
+namespace {
+
+std::string repeat(const std::string &s, int n)
+{
+    std::string out;
+    out.reserve(s.size() * (size_t)n);
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+// A packet nesting rdf:Bag/rdf:li items levels deep under dc:subject: each
+// level adds two open elements.
+std::string nested_bags(int levels)
+{
+    return packet("<dc:subject>" + repeat("<rdf:Bag><rdf:li>", levels) + "x" +
+                  repeat("</rdf:li></rdf:Bag>", levels) + "</dc:subject>\n");
+}
+
+// The packet in tag 700 of a TIFF whose IFD0 also holds a make, read
+// through the read driver (under the given name) in seconds.
+double read_tiff_with_packet(const std::string &xmp, const char *name, std::string *err)
+{
+    blob::Tiff t;
+    t.ifd({blob::ascii(0x010F, "Canon"), blob::raw(0x02BC, 1, (uint32_t)xmp.size(), blob::text(xmp))});
+    blob::Bytes file = t.build();
+    FILE_RECORD *rec;
+    IPTC_LIST *iptc;
+    XMP_RECORD *x;
+    auto start = std::chrono::steady_clock::now();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(exif_read_file("", name, file.data(), (int64_t)file.size(), &rec, &iptc, &x, 1), 0);
+    *err = testing::internal::GetCapturedStderr();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    bool make = false;
+    for (uint32_t i = 0; i < rec->field_count; ++i)
+        make = make || (rec->fields[i].tag == 0x010F && std::strcmp(rec->fields[i].value, "Canon") == 0);
+    EXPECT_TRUE(make) << "the rest of the file is read";
+    return seconds;
+}
+
+}  // namespace
+
+TEST(XmpLimits, Scan)
+{
+    // Opening elements of the packet() frame: x:xmpmeta, rdf:RDF, rdf:Description.
+    const int frame = 3;
+    struct Case {
+        const char *what;
+        std::string text;
+        int result;
+    } cases[] = {
+        {"nesting at the limit", repeat("<a>", XMP_MAX_NESTING), 0},
+        {"nesting past the limit", repeat("<a>", XMP_MAX_NESTING + 1), 1},
+        {"closed elements do not nest", repeat("<a></a>", XMP_MAX_NESTING + 1), 0},
+        {"empty elements do not nest", repeat("<a x='1' />", XMP_MAX_NESTING + 1), 0},
+        {"elements at the limit", repeat("<a/>", XMP_MAX_ITEMS), 0},
+        {"elements past the limit", repeat("<a/>", XMP_MAX_ITEMS + 1), 2},
+        {"attributes count", "<a " + repeat("b='1' ", XMP_MAX_ITEMS) + "/>", 2},
+        {"'=' and '>' inside quotes", "<a b='=>=' c=\"'>'\">" + repeat("<a>", XMP_MAX_NESTING - 1), 0},
+        {"comment", "<!--" + repeat("<a>", XMP_MAX_NESTING + 1) + "-->", 0},
+        {"CDATA", "<a><![CDATA[" + repeat("<a>", XMP_MAX_NESTING + 1) + "]]></a>", 0},
+        {"processing instruction", "<?xpacket begin='<a>'?>" + repeat("<a>", XMP_MAX_NESTING), 0},
+        {"unclosed comment", "<a><!--<a><a>", 0},
+        {"cut inside a tag", "<a b='", 0},
+        {"real frame at the limit", nested_bags((XMP_MAX_NESTING - frame - 1) / 2), 0},
+        {"real frame past the limit", nested_bags((XMP_MAX_NESTING - frame - 1) / 2 + 1), 1},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(xmp_packet_limits(k.text.data(), (int64_t)k.text.size()), k.result);
+    }
+}
+
+TEST_F(Xmp, OversizedPacketsAreNotParsed)
+{
+    struct Case {
+        const char *what;
+        std::string xmp;
+        const char *warning;
+    } cases[] = {
+        {"30,000 levels", nested_bags(15000), "Warning: XMP packet in deep.tif nests deeper than 200 levels; it is not read.\n"},
+        {"100,000 siblings", packet(repeat("<dc:a>1</dc:a>", 100000)),
+         "Warning: XMP packet in deep.tif holds more than 10000 elements and attributes; it is not read.\n"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        std::string err;
+        double seconds = read_tiff_with_packet(k.xmp, "deep.tif", &err);
+        EXPECT_EQ(err, k.warning);
+        EXPECT_LT(seconds, 2.0);
+        EXPECT_EQ(xmp_record.count, 0);
+        EXPECT_EQ(xmp_record.context, nullptr);
+        EXPECT_EQ(xmp_record.packet, nullptr);
+    }
+    // Just within the bounds the packet is read.
+    std::string err;
+    read_tiff_with_packet(nested_bags(90), "deep.tif", &err);
+    EXPECT_EQ(err, "");
+    EXPECT_GE(find_path("dc:subject"), 0);
+}
+
+TEST_F(Xmp, OversizedPacketsUnderAWalkOfPixshow)
+{
+    // Every file of the walk is listed, the one after the oversized packets
+    // with its own packet, and the run ends at once with status 0.
+    auto tiff = [](const std::string &xmp) {
+        blob::Tiff t;
+        t.ifd({blob::ascii(0x010F, "Canon"), blob::raw(0x02BC, 1, (uint32_t)xmp.size(), blob::text(xmp))});
+        return t.build();
+    };
+    blob::TempDir dir;
+    dir.write("a.tif", tiff(nested_bags(15000)));
+    dir.write("b.tif", tiff(packet(repeat("<dc:a>1</dc:a>", 100000))));
+    dir.write("c.tif", tiff(packet("<tiff:Make>XmpMake</tiff:Make>\n")));
+    std::string command = "cd '" + dir.path() + "' && '" PIXLORE_BIN_DIR "/pixshow' -r . 2>&1";
+    auto start = std::chrono::steady_clock::now();
+    FILE *p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    int status = pclose(p);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_LT(seconds, 5.0);
+    for (const char *line : {"FILE: ./a.tif\n", "FILE: ./b.tif\n", "FILE: ./c.tif\n", "Make                          : XmpMake\n",
+                             "Warning: XMP packet in a.tif nests deeper than 200 levels; it is not read.\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << out.substr(0, 2000);
+}
+
+TEST_F(Xmp, NamespacesPastTheTableWarnOnce)
+{
+    // 15 namespaces the table does not know, for 11 spare rows.
+    std::string decls, props;
+    for (int i = 0; i < 15; ++i) {
+        std::string p = "ns" + std::to_string(i);
+        decls += " xmlns:" + p + "='http://example.com/" + p + "/'";
+        props += "<" + p + ":v>" + std::to_string(i) + "</" + p + ":v>";
+    }
+    std::string xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                      "<rdf:Description rdf:about='' xmlns:tiff='http://ns.adobe.com/tiff/1.0/'" + decls + ">" +
+                      "<tiff:Make>Canon</tiff:Make>" + props + "</rdf:Description></rdf:RDF></x:xmpmeta>";
+    testing::internal::CaptureStderr();
+    xmp_reset_record("dir", "many.jpg");
+    ASSERT_EQ(read_text(xmp), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Warning: XMP packet in name.jpg uses more namespaces than the schema table holds; "
+              "their properties have no schema.\n");
+    int make = find_path("tiff:Make");
+    ASSERT_GE(make, 0);
+    EXPECT_GT(xmp_record.fields[make].row, 0);
+    EXPECT_STREQ(xmp_record.fields[make].display_value, "Canon");
+    EXPECT_GE(find_path("ns14:v"), 0);
+}
+
+TEST_F(Xmp, FullStringPoolWarnsOnce)
+{
+    // Nested structures with long names: the paths grow with the depth and
+    // fill the pool long before the field or nesting limits.
+    std::string name(250, 'n');
+    std::string open, close;
+    for (int i = 0; i < 100; ++i) {
+        open += "<dc:" + name + std::to_string(i) + " rdf:parseType='Resource'>";
+        close = "</dc:" + name + std::to_string(i) + ">" + close;
+    }
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(read_text(packet(open + "<dc:leaf>1</dc:leaf>" + close)), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Warning: XMP packet in name.jpg fills the string pool; the rest of it is not read.\n");
+    ASSERT_GT(xmp_record.count, 2);
+    EXPECT_LT(xmp_record.count, 100);
+    for (int i = 0; i < xmp_record.count; ++i) {
+        EXPECT_STRNE(xmp_record.fields[i].path, "String Pool Full");
+        EXPECT_STRNE(xmp_record.fields[i].display_value, "String Pool Full");
+    }
+}
+
+TEST_F(Xmp, PathAndPrefixBuffersAtTheirEdge)
+{
+    // Paths longer than any row's are compared in a 200-byte buffer: 199
+    // characters fit, longer ones match nothing.
+    int flash = find_path_row("exif:Flash");
+    ASSERT_GT(flash, 0);
+    int schema = xmp_properties[flash].schema;
+    std::string filler = "exif:";
+    struct Case {
+        std::string path;
+        bool found;
+    } cases[] = {
+        {"exif:Flash", true},
+        {"exif:Flash[1]", true},
+        {filler + std::string(199 - filler.size() - 5, 'x') + "Flash", false},
+        {filler + std::string(200 - filler.size() - 5, 'x') + "Flash", false},
+        {filler + std::string(300, 'x') + "Flash", false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.path.size());
+        EXPECT_EQ(xmp_find_def_by_path(k.path.c_str(), schema), k.found ? flash : 0);
+    }
+    // A built path is cut to the buffer given.
+    char out[11];
+    xmp_build_path(flash, out, 11);
+    EXPECT_STREQ(out, "exif:Flash");
+    xmp_build_path(flash, out, 10);
+    EXPECT_STREQ(out, "exif:Flas");
+
+    // A struct field's prefix (with its ':') is looked up in a 200-byte
+    // buffer: 199 characters are found, 200 are not looked up.
+    // The table keeps the prefix texts it is given: they live to the end.
+    const std::string p199(198, 'p'), p200(199, 'q');
+    const std::string with199 = p199 + ":", with200 = p200 + ":";
+    int row199 = xmp_register_schema("http://example.com/199/", with199.c_str());
+    int row200 = xmp_register_schema("http://example.com/200/", with200.c_str());
+    ASSERT_GT(row199, 0);
+    ASSERT_GT(row200, 0);
+    EXPECT_STREQ(xmp_get_subfield_schema_name(nullptr, ("exif:Flash/" + p199 + ":x").c_str()),
+                 "http://example.com/199/");
+    EXPECT_EQ(xmp_get_subfield_schema_name(nullptr, ("exif:Flash/" + p200 + ":x").c_str()), nullptr);
+}

@@ -1,6 +1,13 @@
 // pixamend's edit tables and edit options, shared by the whole writer.
 #include "writer/exif_edit.h"
 
+#include <cstring>
+
+#include "core/exif_catalogue.h"
+#include "core/exif_fileio.h"
+#include "core/exif_list.h"
+#include "core/exif_makernote.h"
+
 namespace pixlore {
 
 EDIT_TABLE exif_edit_table;
@@ -26,6 +33,73 @@ bool only_xmp_edits(const EDIT_OPTIONS *o) {
     if (!o->xmp_add && !o->xmp_remove) return false;
     return !o->exif_add && !o->iptc_add && !o->exif_remove && !o->iptc_remove && !o->erase_exif &&
            !o->erase_flashpix && !o->erase_iptc && !o->erase_xmp;
+}
+
+char *read_edit_list(const char *list, const char *what, int *length) {
+    *length = 0;
+    if (list[0] != '@') {
+        size_t n = strlen(list);
+        char *text = (char *)EXIF_MALLOC((int64_t)n + 1, EXIF_OWNER_EL);
+        if (!text) {
+            exif_error("Error: Can't allocate %d bytes of memory for field %s list\n", (int)(n + 1), what);
+            return nullptr;
+        }
+        memcpy(text, list, n + 1);
+        *length = (int)n;
+        return text;
+    }
+    const char *name = list + 1;
+    if (name[0] == '\0') {
+        exif_error("Error: File name expected after @ on command line argument\n");
+        return nullptr;
+    }
+    // A file is read whole, standard input up to the bound above; either is
+    // refused whole, with its limit named, when longer (never cut mid-value).
+    int64_t size = EDIT_LIST_STDIN_MAX;
+    if (strcmp(name, "-") != 0) {
+        uint64_t file_size = get_file_size(name);
+        if (file_size > (uint64_t)INT32_MAX) file_size = (uint64_t)INT32_MAX;
+        size = (int64_t)file_size;
+    }
+    // Converted text may take more bytes than it was read with.
+    int64_t room = size + 1;
+    if (exif_settings->cmd_in_cp != exif_settings->cmd_cp) room = size * 4 + 1;
+    if (room > INT32_MAX - EXIF_BLOCK_HEADER) room = size + 1;
+    char *text = (char *)EXIF_MALLOC(room, EXIF_OWNER_EL);
+    if (!text) {
+        exif_error("Error: Can't allocate %d bytes of memory for field %s list\n", (int)(size + 1), what);
+        return nullptr;
+    }
+    *length = read_list_file(name, text, (int)room);
+    return text;
+}
+
+void find_edit_field_ids() {
+    struct NamedRow {
+        const char *nickname;
+        int *row;
+    };
+    EDIT_FIELD_ROWS &r = edit_rows;
+    // clang-format off
+    const NamedRow named[] = {
+        {"th-comp", &r.th_comp}, {"th-orient", &r.th_orient}, {"th-x-res", &r.th_x_res},
+        {"th-y-res", &r.th_y_res}, {"th-res-unit", &r.th_res_unit}, {"th-if-offset", &r.th_if_offset},
+        {"th-if-count", &r.th_if_count}, {"orient", &r.orient}, {"firm-ver", &r.firm_ver},
+        {"i-p-t-c-fields", &r.iptc_fields}, {"x-m-p-fields", &r.xmp_fields}, {"photoshop", &r.photoshop},
+        {"exif-ver", &r.exif_ver},
+    };
+    // clang-format on
+    for (const NamedRow &n : named) {
+        *n.row = catalogue_find_nickname(n.nickname);
+        EXIF_ASSERT(*n.row >= 0);
+    }
+    r.exif_width = catalogue_find_tag(GROUP_IFD0, 0xA002, false);
+    r.exif_height = catalogue_find_tag(GROUP_IFD0, 0xA003, false);
+
+    memset(ifd_pointer_tags, 0, sizeof ifd_pointer_tags);
+    for (const IFD_LINK *link = ifd_link_table; link->parent != 0; link++)
+        if (link->group >= 0 && link->group < FIELD_GROUP_COUNT)
+            ifd_pointer_tags[link->group] = (uint16_t)(link->parent & 0xFFFFu);
 }
 
 }  // namespace pixlore

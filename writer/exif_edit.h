@@ -85,6 +85,19 @@ void parse_add_list(const char *list, char quote, uint8_t *exif_add, uint8_t *ip
 void parse_remove_list(const char *list, char quote, uint8_t *exif_remove, uint8_t *iptc_remove,
                        uint8_t *xmp_remove);
 
+// Standard input read as an edit list holds at most this many bytes: room for
+// a full set of entries whose every value character is escaped.
+const int EDIT_LIST_STDIN_MAX = EDIT_MAX_ENTRIES * (50 + 2 * 2000 + 8);
+
+// The text of an edit list argument, whole: the argument itself, the named
+// file of "@file" or standard input for "@-", each read to its end and
+// converted from the command-input character set. `what` ("add" or
+// "remove") names the list in messages. Returns a tracked "EL" block holding
+// the text (free it with exif_mfree) and its length in *length, or null after
+// a message (nothing to add: "@" alone, an allocation failure). A file that
+// cannot be opened or read gives an empty text.
+char *read_edit_list(const char *list, const char *what, int *length);
+
 // Once at start-up, before the options are scanned.
 void find_edit_field_ids();
 

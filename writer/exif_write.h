@@ -15,24 +15,86 @@ namespace pixlore {
 
 struct CREATED_LIST;
 
+const int IFD_WRITE_MAX_ENTRIES = 500;     // entries one written IFD can hold
+const int64_t JPEG_EXIF_MAX_SEGMENT = 65535;  // largest APP1 length value
+const int IFD_WRITE_MAX_DEPTH = 16;        // nesting of the IFDs written
+
+struct WRITE_STATE;
+
+// The state of one IFD being written; copied for every nested IFD. Offsets
+// are kept in 64 bits and checked to fit the 32-bit fields they go into.
+struct WRITE_CURSOR {
+    int64_t base;        // output file offset of the TIFF header all offsets count from
+    int64_t start;       // offset (from base) where the current IFD is written
+    int64_t data;        // offset (from base) of the next free byte; even between values
+    uint8_t big_endian;  // 1 "MM", 0 "II"
+    MFILE *input;        // the source values are copied from
+    MFILE *output;       // the file being written
+    const char *name;    // file name used in messages
+    WRITE_STATE *state;  // shared by every cursor of one generation
+    uint8_t keep_offsets;  // values stay at their source offsets where they can
+};
+
+// Strips or tiles of one IFD, gathered while its entries are written and
+// copied after them.
+struct STRIP_REQUEST {
+    uint32_t strips;           // count of the byte-counts field
+    int32_t offsets_record;    // field record of the offsets, -1 none
+    int32_t counts_record;     // field record of the byte counts, -1 none
+    int64_t offsets_position;  // absolute output position of the new offsets
+    uint16_t offsets_type;     // data type of the offsets
+    uint16_t counts_type;      // data type of the counts (7 when not set)
+};
+
 // Writes the whole TIFF/EXIF structure from the record's field records. For a
 // JPEG file out_offset is where the APP1 marker goes and src_tiff_offset the
-// source's TIFF header; for TIFF and ORF both are 0. On success the output is
-// positioned after the structure. 0 or a result code (47: APP1 too long).
+// source's TIFF header; for TIFF and ORF both are 0 (an ORF keeps its own
+// header "IIRO", "IIRS" or "MMOR"). On success the output is positioned after
+// the structure. Records of a deleted index, array elements (tag above
+// 0xFFFF) and records of blocks outside the IFD tree (embedded TIFF, Canon
+// raw, RMETA) are passed over. 0 or a result code: 47 when the APP1 would
+// pass 65535 bytes or an offset would not fit its field; 58 for records the
+// IFD tree cannot be rebuilt from (with a message); 8, 10, 11, 12, 39 from
+// reading the source and writing the output. Any other file type is an
+// internal error that ends the process with status -1.
 EXIF_ERROR generate_exif(MFILE *src, MFILE *out, int64_t out_offset, int64_t src_tiff_offset, FILE_RECORD *rec);
 
+// Writes one chain of IFDs at `level`, from record *index on, and every IFD
+// nested in it; *index is left on the first record not consumed. slot is the
+// absolute output position of the second offset of a multi-instance array
+// whose instances this chain holds, or -1. 0 or a result code as above.
+EXIF_ERROR write_ifd_tree(WRITE_CURSOR *cursor, const FILE_RECORD *rec, uint16_t level, uint32_t *index,
+                          int64_t slot);
+
+// Number of entries written for the IFD of this group, level and sequence:
+// its field records plus one pointer entry per nested chain. Computed from
+// the same tree that write_ifd_tree writes. 0 when there is no such IFD.
+int count_ifd_entries(const FILE_RECORD *rec, uint16_t group, uint16_t level, uint32_t sequence);
+
 // Replaces the file at path by its edited form, keeping a backup ("-be")
-// unless the edit options say otherwise. 0 or a result code; on any failure
-// the original is unchanged or safe under its backup name, which is told.
+// unless the edit options say otherwise. The temporary file is made in the
+// file's directory, private to its owner until it takes the original's
+// permission bits; no rename ever replaces a file. 0 or a result code; on
+// any failure the original is unchanged or safe under its backup name,
+// which is told. 50 for a type that cannot be regenerated (RAF, MRW, ARW
+// unless the XMP packet is overwritten where it stood), without a message.
 EXIF_ERROR write_edited_file(const char *path, FILE_RECORD *rec, int iptc_count, XMP_RECORD *xmp,
                              CREATED_LIST *created);
 
-// Writes the new JPEG after the SOI marker already written to out.
+// Writes the new JPEG after the SOI marker already written to out. Every
+// marker must begin with 0xFF and every length be at least 2, and the image
+// data must be reached (SOS): otherwise 2, or 8 when the file ends inside a
+// segment. 10 after "Seek failed while positioning to next mark: %s\n".
 EXIF_ERROR rewrite_jpeg_segments(MFILE *file, MFILE *out, FILE_RECORD *rec, int iptc_count, XMP_RECORD *xmp);
 
-// Copies the file and overwrites the packet where it stood.
+// Copies the file and overwrites the packet where it stood. 58 when the
+// packet does not lie inside the file.
 EXIF_ERROR update_xmp_in_place(MFILE *file, MFILE *out, int64_t packet_offset, const uint8_t *packet,
                                int packet_size);
+
+// Test hook: called between the two renames of write_edited_file (the
+// original under its backup name, the temporary file not yet renamed).
+extern void (*write_between_renames_hook)(const char *path, const char *temp_name, const char *backup_name);
 
 }  // namespace pixlore
 

@@ -452,19 +452,30 @@ Bytes mrw(const std::vector<Bytes> &blocks, const Bytes &image) {
     return Bytes{0} + text("MRM") + be32((uint32_t)area.size()) + area + image;
 }
 
-Bytes crw(const Bytes &meta_block, const Bytes &thumbnail) {
+Bytes ciff_heap(const std::vector<CiffEntry> &entries) {
+    Bytes data;
+    Bytes dir = le16((uint16_t)entries.size());
+    for (const CiffEntry &e : entries) {
+        if (e.tag & 0x4000) {
+            Bytes inside = e.data;
+            inside.resize(8, 0);
+            dir += le16(e.tag) + inside;
+            continue;
+        }
+        dir += le16(e.tag) + le32((uint32_t)e.data.size()) + le32((uint32_t)data.size());
+        data += e.data;
+    }
+    return data + dir + le32((uint32_t)data.size());
+}
+
+Bytes crw_file(const Bytes &root_heap) {
     Bytes b = text("II") + le32(CRW_HEADER_LENGTH) + text("HEAPCCDR") + le16(1) + le16(2);
     b.resize(CRW_HEADER_LENGTH, 0);
-    uint32_t thumb_start = 0;
-    uint32_t meta_start = (uint32_t)thumbnail.size();
-    b += thumbnail;
-    b += meta_block;
-    b += le32((uint32_t)thumbnail.size());                     // end - 22
-    b += le32(thumb_start);                                    // end - 18
-    b += zeros(6);                                             // end - 14
-    b += le32(meta_start);                                     // end - 8
-    b += le32(meta_start + (uint32_t)meta_block.size());       // end - 4
-    return b;
+    return b + root_heap;
+}
+
+Bytes crw(const Bytes &properties_heap, const Bytes &thumbnail) {
+    return crw_file(ciff_heap({{0x2007, thumbnail}, {0x300A, properties_heap}}));
 }
 
 Bytes eps_dos(const std::string &postscript, const Bytes &tiff) {

@@ -186,10 +186,24 @@ const uint32_t RAF_JPEG_OFFSET = 160;
 Bytes mrw_block(const std::string &tag3, const Bytes &data);
 // MRW file: "\0MRM", length of the blocks, the blocks, then image bytes.
 Bytes mrw(const std::vector<Bytes> &blocks, const Bytes &image = Bytes{0xAA, 0xBB});
-// Canon CRW (little-endian): header (length 26, "HEAPCCDR"), thumbnail, meta
-// data block, and the 22-byte tail with thumbnail length and start and the
-// block's start and end (relative to the header length).
-Bytes crw(const Bytes &meta_block, const Bytes &thumbnail = Bytes{});
+// Canon CIFF heap (little-endian): the entries' data one after the other,
+// then the directory (16-bit count, 10-byte entries: tag, size, offset inside
+// the heap) and the directory's offset as the last 4 bytes. An entry whose
+// tag has bit 14 set keeps its data (8 bytes) in the entry itself; a sub-heap
+// entry's data is a ciff_heap of its own.
+struct CiffEntry {
+    uint16_t tag;
+    Bytes data;
+};
+Bytes ciff_heap(const std::vector<CiffEntry> &entries);
+// Canon CRW (little-endian): header (length 26, "HEAPCCDR") and the root
+// heap holding the JPEG record 0x2007 (the thumbnail) and the image
+// properties heap 0x300A, so that the file's tail holds the thumbnail's
+// length (22 bytes before the end) and start (18), the properties heap's
+// start (8) and the root directory's offset (4), relative to the header.
+Bytes crw(const Bytes &properties_heap, const Bytes &thumbnail = Bytes{});
+// A CRW file with the given root heap.
+Bytes crw_file(const Bytes &root_heap);
 const uint32_t CRW_HEADER_LENGTH = 26;
 // DOS EPS: the 30-byte binary header (PostScript and TIFF offsets and
 // lengths, little-endian), the PostScript text, then the TIFF preview.

@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Compares what exiftool (-j -G1 -n) or exiv2 (-pa) shows of a file before
+and after a pixamend run.
+
+  amend_compare.py exiftool BEFORE.json AFTER.json EXPECT.json
+  amend_compare.py exiv2 BEFORE.txt AFTER.txt EXPECT.json
+
+EXPECT.json: {"set": {tag: value}, "append": {tag: [items]}, "gone": [tags],
+"new_ok": [tags that may appear], "changed_ok": [tags whose value may change
+or that may go], "erased": [prefixes no tag may begin with], "present": [tags
+that must be there], "size": 1 (the EXIF image size equals the frame's)}.
+A tag name ending in '*' stands for every tag beginning with what precedes
+it. Prints one line per difference and exits 1 when there is any.
+"""
+import json
+import sys
+
+# Values that describe the file rather than its metadata, or the places the
+# rewrite moves blocks to.
+VOLATILE = [
+    "SourceFile", "ExifTool:ExifToolVersion", "ExifTool:ExifTool:ExifToolVersion", "System:*", "File:*",
+    "Composite:*",
+    "*:ThumbnailOffset", "*:StripOffsets", "*:PreviewImageStart", "*:JpgFromRawStart",
+    "*:OtherImageStart", "*:ExifByteOrder", "*:CurrentIPTCDigest", "*:IPTCDigest",
+    "*:ExifToolVersion",
+    "Exif.Image.ExifTag", "Exif.Image.GPSTag", "Exif.Photo.InteroperabilityTag",
+    "Exif.Thumbnail.JPEGInterchangeFormat", "Exif.Image.StripOffsets", "Exif.Image.NewSubfileType",
+    "Exif.Photo.MakerNote", "Exif.MakerNote.Offset", "Exif.MakerNote.ByteOrder",
+    "Exif.Image.IPTCNAA", "Exif.Image.XMLPacket", "Exif.Image.ImageResources",
+    "Exif.Thumbnail.JPEGInterchangeFormatLength",
+]
+
+
+def matches(name, patterns):
+    local = name.rsplit(":", 1)[-1]
+    for p in patterns:
+        if p.startswith("*:"):
+            tail = p[2:]
+            if (local.startswith(tail[:-1]) if tail.endswith("*") else local == tail):
+                return True
+        elif p.endswith("*"):
+            if name.startswith(p[:-1]):
+                return True
+        elif p == name:
+            return True
+    return False
+
+
+def load_exiftool(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        data = json.load(f)
+    return data[0] if data else {}
+
+
+def load_exiv2(path):
+    tags = {}
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            parts = line.rstrip("\n").split(None, 3)
+            if len(parts) < 3:
+                continue
+            key = parts[0]
+            value = parts[3] if len(parts) > 3 else ""
+            # Repeated keys (IPTC keywords, several IFDs) become lists.
+            if key in tags:
+                if not isinstance(tags[key], list) or not tags.get("__list__" + key):
+                    tags[key] = [tags[key]]
+                    tags["__list__" + key] = True
+                tags[key].append(value)
+            else:
+                tags[key] = value
+    return {k: v for k, v in tags.items() if not k.startswith("__list__")}
+
+
+def as_list(v):
+    if v is None:
+        return []
+    return v if isinstance(v, list) else [v]
+
+
+def same(a, b):
+    if isinstance(a, (int, float)) and isinstance(b, (int, float)):
+        return abs(a - b) < 1e-6
+    return str(a) == str(b)
+
+
+def main():
+    kind, before_path, after_path, expect_path = sys.argv[1:5]
+    load = load_exiftool if kind == "exiftool" else load_exiv2
+    before, after = load(before_path), load(after_path)
+    with open(expect_path) as f:
+        expect = json.load(f)
+    sets = expect.get("set", {})
+    appends = expect.get("append", {})
+    gone = expect.get("gone", [])
+    new_ok = expect.get("new_ok", [])
+    changed_ok = expect.get("changed_ok", [])
+    problems = []
+    for tag, value in sets.items():
+        if not same(after.get(tag), value):
+            problems.append("%s: expected %r, got %r" % (tag, value, after.get(tag)))
+    for tag, items in appends.items():
+        got = [str(x) for x in as_list(after.get(tag))]
+        want = [str(x) for x in as_list(before.get(tag))] + [str(x) for x in items]
+        if got != want and got[-len(items):] != [str(x) for x in items]:
+            problems.append("%s: expected %r, got %r" % (tag, want, got))
+    for tag in gone:
+        if tag in after:
+            problems.append("%s: still there (%r)" % (tag, after[tag]))
+    for prefix in expect.get("erased", []):
+        left = [t for t in after if t.startswith(prefix)]
+        if left:
+            problems.append("%s still there: %s" % (prefix, ", ".join(sorted(left)[:5])))
+    for tag in expect.get("present", []):
+        if tag not in after:
+            problems.append("%s: missing" % tag)
+    if expect.get("size"):
+        # The EXIF image size equals the frame's.
+        for exif_tag, frame_tag in (("EXIF:ExifIFD:ExifImageWidth", "File:File:ImageWidth"),
+                                    ("EXIF:ExifIFD:ExifImageHeight", "File:File:ImageHeight")):
+            if frame_tag in after and not same(after.get(exif_tag), after[frame_tag]):
+                problems.append("%s: %r, frame says %r" % (exif_tag, after.get(exif_tag), after[frame_tag]))
+    touched = set(sets) | set(appends) | set(gone)
+    for tag in sorted(set(before) | set(after)):
+        if tag in touched or matches(tag, VOLATILE) or matches(tag, changed_ok):
+            continue
+        if tag not in after:
+            problems.append("%s: lost (was %r)" % (tag, before[tag]))
+        elif tag not in before:
+            if not matches(tag, new_ok):
+                problems.append("%s: new (%r)" % (tag, after[tag]))
+        elif not same(before[tag], after[tag]):
+            problems.append("%s: changed from %r to %r" % (tag, before[tag], after[tag]))
+    for p in problems:
+        print(p)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

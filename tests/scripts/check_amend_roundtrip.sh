@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# pixamend over copies of every camera JPEG and TIFF: set Artist, Copyright,
+# DateTimeOriginal, a GPS position, IPTC keywords and caption, XMP dc:title
+# and dc:subject, then remove one EXIF field. exiftool and exiv2 must show
+# the new values and every other tag as it was, with no new warning; pixshow
+# must read the values back; the "-be" backup must be the original, byte for
+# byte.
+#   check_amend_roundtrip.sh BIN_DIR CORPUS_DIR SOURCE_DIR
+set -u
+bin=$1 corpus=$2 src=$3
+cams=$corpus/cameras
+[ -d "$cams" ] || { echo "no corpus"; exit 77; }
+command -v exiftool >/dev/null && command -v exiv2 >/dev/null || { echo "no exiftool/exiv2"; exit 77; }
+[ -x "$bin/pixamend" ] && [ -x "$bin/pixshow" ] || { echo "pixamend not built"; exit 77; }
+compare="python3 $src/tests/scripts/amend_compare.py"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir "$scratch/w"
+
+list='artist=Round Trip,copyright=Pixlore Test,date-taken=2020:01:02 03:04:05,gps-lat-ref=N,gps-latitude="51,30,0",gps-long-ref=W,gps-longitude="0,15,0",ip-keyword=alpha;beta;gamma,ip-caption=A caption,xdc-title=Round trip title,xdc-subject=one;two'
+
+cat >"$scratch/exiftool-set.json" <<'JSON'
+{"set": {"IFD0:Artist": "Round Trip", "IFD0:Copyright": "Pixlore Test",
+         "ExifIFD:DateTimeOriginal": "2020:01:02 03:04:05",
+         "GPS:GPSLatitudeRef": "N", "GPS:GPSLatitude": 51.5,
+         "GPS:GPSLongitudeRef": "W", "GPS:GPSLongitude": 0.25,
+         "IPTC:Caption-Abstract": "A caption", "XMP-dc:Title": "Round trip title"},
+ "append": {"IPTC:Keywords": ["alpha", "beta", "gamma"], "XMP-dc:Subject": ["one", "two"]},
+ "new_ok": ["GPS:GPSVersionID", "IPTC:ApplicationRecordVersion", "XMP-x:XMPToolkit",
+            "ExifIFD:ExifVersion", "IFD0:Software", "Photoshop:*"]}
+JSON
+cat >"$scratch/exiv2-set.json" <<'JSON'
+{"set": {"Exif.Image.Artist": "Round Trip", "Exif.Photo.DateTimeOriginal": "2020:01:02 03:04:05",
+         "Iptc.Application2.Caption": "A caption"},
+ "changed_ok": ["Exif.Image.Copyright", "Exif.GPSInfo.*", "Iptc.Application2.Keywords",
+                "Iptc.Application2.RecordVersion", "Xmp.dc.*", "Xmp.x.*", "Exif.Photo.ExifVersion",
+                "Exif.Image.Software", "Iptc.Envelope.*"],
+ "new_ok": ["Exif.Image.Copyright", "Exif.GPSInfo.*", "Iptc.Application2.Keywords",
+            "Iptc.Application2.RecordVersion", "Xmp.dc.*", "Xmp.x.*", "Exif.Photo.ExifVersion",
+            "Exif.Image.Software", "Exif.Image.GPSTag", "Exif.Image.ExifTag"]}
+JSON
+cat >"$scratch/exiftool-remove.json" <<'JSON'
+{"gone": ["IFD0:XResolution"]}
+JSON
+cat >"$scratch/exiv2-remove.json" <<'JSON'
+{"gone": ["Exif.Image.XResolution"]}
+JSON
+
+fail=0
+checked=0
+say() { echo "$name: $*"; fail=1; }
+# Warnings and errors exiv2 prints, without the file-specific part.
+exiv2_notes() { exiv2 -pa "$1" 2>&1 >/dev/null | grep -ciE 'warning|error'; }
+
+for f in "$cams"/*.jpg "$cams"/*.tif "$cams"/*.tiff; do
+  [ -f "$f" ] || continue
+  name=$(basename "$f")
+  ext=${name##*.}
+  base=${name%.*}
+  work=$scratch/w/$name
+  cp "$f" "$work"
+  rm -f "$scratch/w/$base-be"*
+  exiftool -j -G1 -n "$work" >"$scratch/b.json" 2>/dev/null
+  exiv2 -pa "$work" >"$scratch/b.txt" 2>/dev/null
+  notes_before=$(exiv2_notes "$work")
+
+  (cd "$scratch/w" && "$bin/pixamend" /a "$list" "$name") >"$scratch/out" 2>"$scratch/err"
+  status=$?
+  if [ $status -ne 0 ]; then
+    # A file the reader could not read whole is refused and left alone.
+    if grep -q "could not be read whole" "$scratch/err" && cmp -s "$f" "$work"; then
+      echo "$name: refused, not read whole (left unchanged)"
+      continue
+    fi
+    say "status $status: $(cat "$scratch/err")"
+    continue
+  fi
+  checked=$((checked + 1))
+  cmp -s "$f" "$scratch/w/$base-be.$ext" || say "backup differs from the original"
+  exiftool -j -G1 -n "$work" >"$scratch/a.json" 2>/dev/null
+  exiv2 -pa "$work" >"$scratch/a.txt" 2>/dev/null
+  out=$($compare exiftool "$scratch/b.json" "$scratch/a.json" "$scratch/exiftool-set.json") || say "exiftool: $out"
+  out=$($compare exiv2 "$scratch/b.txt" "$scratch/a.txt" "$scratch/exiv2-set.json") || say "exiv2: $out"
+  [ "$(exiv2_notes "$work")" -le "$notes_before" ] || say "exiv2 reports new warnings: $(exiv2 -pa "$work" 2>&1 >/dev/null | head -3)"
+  shown=$("$bin/pixshow" /o l /f artist,copyright,date-taken,ip-caption "$work" 2>/dev/null)
+  want='"Round Trip","Pixlore Test","2020:01:02 03:04:05","A caption"'
+  [ "$shown" = "$want" ] || say "pixshow reads back $shown"
+
+  # Then one EXIF field removed; everything else stays.
+  cp "$scratch/a.json" "$scratch/b.json"
+  cp "$scratch/a.txt" "$scratch/b.txt"
+  had=$(grep -c '"IFD0:XResolution"' "$scratch/b.json")
+  (cd "$scratch/w" && "$bin/pixamend" /b /q /r x-res "$name") >"$scratch/out" 2>"$scratch/err" ||
+    say "removal status $?: $(cat "$scratch/err")"
+  exiftool -j -G1 -n "$work" >"$scratch/a.json" 2>/dev/null
+  exiv2 -pa "$work" >"$scratch/a.txt" 2>/dev/null
+  if [ "$had" -gt 0 ]; then
+    out=$($compare exiftool "$scratch/b.json" "$scratch/a.json" "$scratch/exiftool-remove.json") || say "exiftool after removal: $out"
+    out=$($compare exiv2 "$scratch/b.txt" "$scratch/a.txt" "$scratch/exiv2-remove.json") || say "exiv2 after removal: $out"
+  fi
+done
+echo "$checked files edited and checked"
+[ $checked -gt 0 ] || exit 77
+exit $fail

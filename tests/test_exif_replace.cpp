@@ -1,0 +1,488 @@
+// Safe replacement and the JPEG segment rewrite: the order of the segments
+// written, damaged segment streams, the in-place XMP overwrite, backups, and
+// the faults: a failing write at every write in turn, a file-size limit, a
+// read-only directory, names planted at the temporary and backup names, a
+// failing second rename and a kill between the renames.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "blocks/iptc.h"
+#include "blocks/iptc_edit.h"
+#include "blocks/xmp.h"
+#include "core/exif_filetype.h"
+#include "core/exif_names.h"
+#include "support/blob.h"
+#include "support/fixtures.h"
+#include "support/write_support.h"
+#include "writer/exif_edit.h"
+#include "writer/exif_write.h"
+
+using namespace pixlore;
+using namespace blob;
+using namespace write_support;
+
+namespace {
+
+class Replace : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        iptc_startup();
+        xmp_startup();
+    }
+    void SetUp() override {
+        options = edit_options;
+        options.backup = 1;
+        edit_run_options = &options;
+        exif_settings->no_errors = 1;
+        exif_settings->no_warnings = 1;
+        iptc_block.total_length = 0;
+    }
+    void TearDown() override {
+        edit_run_options = &edit_options;
+        write_between_renames_hook = nullptr;
+        mf_fail_write_at(0);
+    }
+    fixtures::SettingsGuard settings;
+    EDIT_OPTIONS options;
+};
+
+Bytes small_exif(bool be = false) {
+    Tiff t(be);
+    t.ifd({ascii(0x010F, "Make"), ascii(0x0132, "2020:01:02 03:04:05"), sub(0x8769, 1)});
+    t.ifd({rationals(0x829A, {{1, 60}})});
+    return t.build();
+}
+
+Bytes dqt() { return segment(0xFFDB, Bytes(65, 1)); }
+
+// The segments of a JPEG up to SOS, by name.
+std::string layout(const std::vector<uint8_t> &f) {
+    std::string s;
+    size_t p = 2;
+    while (p + 4 <= f.size()) {
+        uint16_t m = (uint16_t)(f[p] << 8 | f[p + 1]);
+        if (m == 0xFFDA) return s + "SOS";
+        uint16_t n = (uint16_t)(f[p + 2] << 8 | f[p + 3]);
+        std::string name;
+        if (m == 0xFFE1)
+            name = p + 10 <= f.size() && memcmp(&f[p + 4], "Exif\0\0", 6) == 0 ? "EXIF" : "APP1";
+        else if (m >= 0xFFE0 && m <= 0xFFEF)
+            name = "APP" + std::to_string(m - 0xFFE0);
+        else if (m == 0xFFDB)
+            name = "DQT";
+        else
+            name = "?";
+        s += name + " ";
+        p += (size_t)n + 2;
+    }
+    return s + "(end)";
+}
+
+// Gives a record without fields the two fields every EXIF block needs.
+void minimal_fields(FILE_RECORD *rec) {
+    static const char software[] = "Pixlore";
+    FIELD_RECORD *f = &rec->fields[0];
+    memset(f, 0, 2 * sizeof *f);
+    f[0].tag = 0x0131;
+    f[0].data_type = 2;
+    f[0].count = sizeof software;
+    f[0].value_data = (uint8_t *)software;
+    f[1].group = 2;
+    f[1].level = 1;
+    f[1].index = 1;
+    f[1].tag = 0x9000;
+    f[1].data_type = 7;
+    f[1].count = 4;
+    memcpy(f[1].raw, "0221", 4);
+    rec->field_count = 2;
+}
+
+struct Rewrite {
+    EXIF_ERROR rc = -1;
+    std::vector<uint8_t> out;
+};
+
+// Rewrites src (read as a JPEG) in memory.
+Rewrite rewrite(const Bytes &src, bool minimal = false, int iptc_count = 0) {
+    ReadCopy r = read_copy(src, "a.jpg");
+    if (minimal && r.rec->field_count == 0) minimal_fields(r.rec.get());
+    Rewrite w;
+    std::vector<uint8_t> in(src), out(src.size() + 70000);
+    MFILE *f = mfopen_memfile(in.data(), (int)in.size(), (int)in.size());
+    MFILE *o = mfopen_memfile(out.data(), (int)out.size(), 0);
+    static const uint8_t soi[2] = {0xFF, 0xD8};
+    mfwrite(soi, 1, 2, o);
+    w.rc = rewrite_jpeg_segments(f, o, r.rec.get(), iptc_count, &xmp_record);
+    w.out.assign(o->base, o->end);
+    mfclose(f);
+    mfclose(o);
+    return w;
+}
+
+// The new APP13 segment the IPTC step would have built.
+void fake_iptc_block() {
+    Bytes seg = segment(0xFFED, text("Photoshop 3.0") + Bytes{0} + ps_resource(0x0404, iim(2, 5, text("T"))));
+    memcpy(iptc_block.buffer, seg.data(), seg.size());
+    iptc_block.total_length = (int32_t)seg.size();
+}
+
+}  // namespace
+
+TEST_F(Replace, SegmentOrder) {
+    Bytes xmp = app1_xmp("<x:xmpmeta xmlns:x='adobe:ns:meta/'/>");
+    Bytes fpxr = app2_fpxr(1, 0, 0, Bytes(8, 0));
+    Bytes app13 = segment(0xFFED, text("Photoshop 3.0") + Bytes{0});
+    Bytes app14 = segment(0xFFEE, text("Adobe"));
+    struct Case {
+        const char *what;
+        std::vector<Bytes> segments;
+        uint8_t exif_add, iptc_add, erase_iptc, erase_flashpix;
+        const char *layout;
+    } cases[] = {
+        {"EXIF edit in place", {app1_exif(small_exif()), xmp, dqt()}, 1, 0, 0, 0, "EXIF APP1 DQT SOS"},
+        {"EXIF added after APP0", {app0_jfif(), dqt()}, 1, 0, 0, 0, "APP0 EXIF DQT SOS"},
+        {"EXIF added before SOS", {app0_jfif()}, 1, 0, 0, 0, "APP0 EXIF SOS"},
+        {"IPTC before APP14", {app0_jfif(), app1_exif(small_exif()), fpxr, app14, dqt()}, 0, 1, 0, 0,
+         "APP0 EXIF APP2 APP13 APP14 DQT SOS"},
+        {"IPTC erased and added", {app0_jfif(), app13, app13, dqt()}, 0, 1, 1, 0, "APP0 APP13 DQT SOS"},
+        {"IPTC replaced", {app13, app13, dqt()}, 0, 1, 0, 0, "APP13 DQT SOS"},
+        {"second Exif dropped", {app1_exif(small_exif()), app1_exif(small_exif(true)), dqt()}, 1, 0, 0, 0,
+         "EXIF DQT SOS"},
+        {"second Exif kept", {app1_exif(small_exif()), app1_exif(small_exif(true)), dqt()}, 0, 1, 0, 0,
+         "EXIF EXIF APP13 DQT SOS"},
+        {"FlashPix erased", {app1_exif(small_exif()), fpxr, segment(0xFFE2, text("ICC_PROFILE")), dqt()}, 0, 0, 0,
+         1, "EXIF APP2 DQT SOS"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        options.exif_add = c.exif_add;
+        options.iptc_add = c.iptc_add;
+        options.erase_iptc = c.erase_iptc;
+        options.erase_flashpix = c.erase_flashpix;
+        fake_iptc_block();
+        Bytes src = jpeg(c.segments, Bytes{0x11, 0x22, 0x33, 0xFF, 0xD9});
+        Rewrite w = rewrite(src, true);
+        ASSERT_EQ(w.rc, 0);
+        EXPECT_EQ(layout(w.out), c.layout);
+        // Everything from SOS on is copied unchanged.
+        ASSERT_GE(w.out.size(), 9u);
+        EXPECT_TRUE(std::equal(src.end() - 9, src.end(), w.out.end() - 9));
+    }
+    // The kept XMP segment and everything from DQT on are byte for byte the same.
+    options.exif_add = 1;
+    options.iptc_add = options.erase_iptc = options.erase_flashpix = 0;
+    Bytes tail = xmp + dqt() + Bytes{0xFF, 0xDA, 0x00, 0x02, 0x12, 0x34};
+    Bytes src = Bytes{0xFF, 0xD8} + app1_exif(small_exif()) + tail;
+    Rewrite w = rewrite(src);
+    ASSERT_EQ(w.rc, 0);
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), w.out.end() - (long)tail.size()));
+}
+
+TEST_F(Replace, DamagedSegmentStreamsFail) {
+    options.exif_add = 1;
+    Bytes exif = app1_exif(small_exif());
+    struct Case {
+        const char *what;
+        Bytes file;
+        EXIF_ERROR rc;
+    } cases[] = {
+        {"marker without 0xFF", Bytes{0xFF, 0xD8} + exif + Bytes{0x12, 0xDB, 0x00, 0x04, 0, 0}, EXIF_ERR_NOT_JPEG},
+        {"length below 2", Bytes{0xFF, 0xD8} + exif + Bytes{0xFF, 0xDB, 0x00, 0x01, 0, 0}, EXIF_ERR_NOT_JPEG},
+        {"no SOS", Bytes{0xFF, 0xD8} + exif + dqt(), EXIF_ERR_NOT_JPEG},
+        {"EOI before SOS", Bytes{0xFF, 0xD8} + exif + Bytes{0xFF, 0xD9}, EXIF_ERR_NOT_JPEG},
+        {"segment past the end", Bytes{0xFF, 0xD8} + exif + Bytes{0xFF, 0xDB, 0x01, 0x00, 1, 2, 3},
+         EXIF_ERR_END_OF_BUFFER},
+        {"file ends inside a length", Bytes{0xFF, 0xD8} + exif + Bytes{0xFF, 0xDB, 0x01}, EXIF_ERR_NOT_JPEG},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rewrite(c.file).rc, c.rc);
+    }
+}
+
+namespace {
+
+struct Dir {
+    TempDir dir;
+    std::vector<std::string> names() const {
+        std::vector<std::string> v;
+        DIR *d = opendir(dir.path().c_str());
+        while (struct dirent *e = readdir(d))
+            if (e->d_name[0] != '.') v.push_back(e->d_name);
+        closedir(d);
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    std::string listing() const {
+        std::string s;
+        for (const std::string &n : names()) s += n + " ";
+        return s;
+    }
+};
+
+// Reads the file at path and edits it with the fixed edit.
+EXIF_ERROR edit_file(const std::string &path, CREATED_LIST *created = nullptr) {
+    ReadCopy r = read_copy(read_file(path), path.c_str());
+    if (r.rec->field_count == 0) minimal_fields(r.rec.get());
+    fixed_edit(r.rec.get());
+    strcpy(r.rec->file_name, path.c_str());
+    return write_edited_file(path.c_str(), r.rec.get(), 0, &xmp_record, created);
+}
+
+Bytes photo() { return jpeg({app0_jfif(), app1_exif(small_exif()), dqt()}); }
+
+}  // namespace
+
+TEST_F(Replace, BackupsAndPermissions) {
+    Dir d;
+    Bytes old = photo();
+    std::string path = d.dir.write("x.jpg", old);
+    chmod(path.c_str(), 0640);
+    options.exif_add = 1;
+    CREATED_LIST *created = created_list_new(__LINE__);
+    ASSERT_EQ(edit_file(path, created), 0);
+    EXPECT_EQ(d.listing(), "x-be.jpg x.jpg ");
+    EXPECT_EQ(read_file(d.dir.file("x-be.jpg")), old);
+    ReadCopy edited = read_copy(read_file(path), "x.jpg");
+    ASSERT_EQ(edited.rc, 0);
+    EXPECT_STREQ(edited.rec->fields[1].value, ARTIST);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(created_list_contains(created, "x.jpg"), 1);
+    EXPECT_EQ(created_list_contains(created, "x-be.jpg"), 1);
+    // A second edit leaves the next backup under the numbered name.
+    Bytes once = read_file(path);
+    ASSERT_EQ(edit_file(path, created), 0);
+    EXPECT_EQ(d.listing(), "x-be(1).jpg x-be.jpg x.jpg ");
+    EXPECT_EQ(read_file(d.dir.file("x-be(1).jpg")), once);
+    created_list_free(created);
+    // Without backups only the edited file remains.
+    options.backup = 0;
+    Dir e;
+    path = e.dir.write("y.jpg", old);
+    ASSERT_EQ(edit_file(path), 0);
+    EXPECT_EQ(e.listing(), "y.jpg ");
+}
+
+TEST_F(Replace, TiffReplacedWholeAndUneditableTypes) {
+    Dir d;
+    Tiff t(II);
+    t.ifd({shorts(0x0100, {2}), longs(0x0111, {0}), longs(0x0117, {3})});
+    Bytes tiff = t.build();
+    uint32_t at = (uint32_t)tiff.size();
+    for (int k = 0; k < 4; k++) tiff[t.value_offset(0, 1) + k] = (uint8_t)(at >> (8 * k));
+    tiff += Bytes{7, 8, 9};
+    std::string path = d.dir.write("t.tif", tiff);
+    options.exif_add = 1;
+    ASSERT_EQ(edit_file(path), 0);
+    ReadCopy r = read_copy(read_file(path), "t.tif");
+    ASSERT_EQ(r.rc, 0);
+    const FIELD_RECORD *strip = nullptr;
+    for (uint32_t i = 0; i < r.rec->field_count; i++)
+        if (r.rec->fields[i].tag == 0x0111) strip = &r.rec->fields[i];
+    ASSERT_NE(strip, nullptr);
+    Bytes out = read_file(path);
+    uint32_t new_at = (uint32_t)strtoul(strip->value, nullptr, 10);
+    ASSERT_LE(new_at + 3, out.size());
+    EXPECT_EQ(Bytes(out.begin() + new_at, out.begin() + new_at + 3), (Bytes{7, 8, 9}));
+    // RAF, MRW and ARW files cannot be written anew.
+    struct Case {
+        const char *name;
+        Bytes file;
+    } cases[] = {
+        {"f.raf", raf(photo())},
+        {"m.mrw", mrw({mrw_block("TTW", small_exif(true))})},
+        {"s.arw", small_exif()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Dir e;
+        std::string p = e.dir.write(c.name, c.file);
+        EXPECT_EQ(edit_file(p), EXIF_ERR_EDIT_TYPE_UNSUPPORTED);
+        EXPECT_EQ(read_file(p), c.file);
+        EXPECT_EQ(e.listing(), std::string(c.name) + " ");
+    }
+}
+
+TEST_F(Replace, XmpOverwrittenInPlace) {
+    Bytes file = photo();
+    std::vector<uint8_t> in(file), out(file.size() + 10);
+    const uint8_t packet[4] = {'a', 'b', 'c', 0};
+    MFILE *f = mfopen_memfile(in.data(), (int)in.size(), (int)in.size());
+    MFILE *o = mfopen_memfile(out.data(), (int)out.size(), 0);
+    EXPECT_EQ(update_xmp_in_place(f, o, 20, packet, 4), 0);
+    std::vector<uint8_t> got(o->base, o->end), want(file);
+    memcpy(&want[20], packet, 4);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(update_xmp_in_place(f, o, (int64_t)file.size() - 3, packet, 4), EXIF_ERR_INTERNAL);
+    mfclose(f);
+    mfclose(o);
+}
+
+// Faults: after each, the original is byte-identical (or under its backup
+// name, which is told) and no temporary file is left.
+
+TEST_F(Replace, WriteFailureAtEveryWrite) {
+    options.exif_add = 1;
+    Bytes old = photo();
+    int failures = 0;
+    for (int64_t call = 1; call < 200; call++) {
+        Dir d;
+        std::string path = d.dir.write("x.jpg", old);
+        ReadCopy r = read_copy(old, path.c_str());
+        fixed_edit(r.rec.get());
+        mf_fail_write_at(call);
+        EXIF_ERROR rc = write_edited_file(path.c_str(), r.rec.get(), 0, &xmp_record, nullptr);
+        mf_fail_write_at(0);
+        if (rc == EXIF_OK) {
+            EXPECT_EQ(d.listing(), "x-be.jpg x.jpg ");
+            break;
+        }
+        SCOPED_TRACE("write call " + std::to_string(call));
+        failures++;
+        EXPECT_EQ(rc, EXIF_ERR_WRITE);
+        EXPECT_EQ(read_file(path), old);
+        EXPECT_EQ(d.listing(), "x.jpg ");
+    }
+    EXPECT_GT(failures, 5);
+}
+
+namespace {
+
+// Runs f in a child process; its exit status.
+template <typename F>
+int in_child(F f) {
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) _exit(f());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+}  // namespace
+
+TEST_F(Replace, FileSizeLimitAndReadOnlyDirectory) {
+    options.exif_add = 1;
+    options.backup = 0;
+    // A photograph larger than the limit: the flush or close fails.
+    Bytes big = jpeg({app1_exif(small_exif()), dqt()}, Bytes(300000, 0x55));
+    Dir d;
+    std::string path = d.dir.write("x.jpg", big);
+    int status = in_child([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit lim = {100000, 100000};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        return edit_file(path);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), EXIF_ERR_WRITE);
+    EXPECT_EQ(read_file(path), big);
+    EXPECT_EQ(d.listing(), "x.jpg ");
+    // A directory nobody may write to (the child drops root's rights).
+    Dir r;
+    Bytes old = photo();
+    path = r.dir.write("x.jpg", old);
+    chmod(r.dir.path().c_str(), 0555);
+    status = in_child([&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 99;
+        return edit_file(path);
+    });
+    chmod(r.dir.path().c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), EXIF_ERR_OPEN_FILE);
+    EXPECT_EQ(read_file(path), old);
+    EXPECT_EQ(r.listing(), "x.jpg ");
+}
+
+TEST_F(Replace, PlantedNamesAreNeverTouched) {
+    options.exif_add = 1;
+    Dir d;
+    Bytes old = photo();
+    std::string path = d.dir.write("x.jpg", old);
+    std::string victim = d.dir.write("victim", text("keep"));
+    // The next temporary names: a file and a link to the victim.
+    char next[64];
+    make_temp_name(next, sizeof next);
+    char pid_part[32];
+    snprintf(pid_part, sizeof pid_part, "pixlore_%lx", (unsigned long)getpid());
+    int counter = atoi(next + strlen(pid_part));
+    char planted1[64], planted2[64];
+    snprintf(planted1, sizeof planted1, "pixlore_%lx%d", (unsigned long)getpid(), counter + 1);
+    snprintf(planted2, sizeof planted2, "pixlore_%lx%d", (unsigned long)getpid(), counter + 2);
+    d.dir.write(planted1, text("planted"));
+    ASSERT_EQ(symlink(victim.c_str(), d.dir.file(planted2).c_str()), 0);
+    // The backup name is a link to the victim as well.
+    ASSERT_EQ(symlink(victim.c_str(), d.dir.file("x-be.jpg").c_str()), 0);
+    ASSERT_EQ(edit_file(path), 0);
+    EXPECT_EQ(read_file(victim), text("keep"));
+    EXPECT_EQ(read_file(d.dir.file(planted1)), text("planted"));
+    EXPECT_EQ(read_file(d.dir.file("x-be(1).jpg")), old);
+    EXPECT_EQ(d.listing(), std::string(planted1) + " " + planted2 + " victim x-be(1).jpg x-be.jpg x.jpg ");
+}
+
+namespace {
+
+void plant_at_path(const char *path, const char *, const char *) {
+    FILE *f = fopen(path, "wb");
+    fputs("intruder", f);
+    fclose(f);
+}
+
+void remove_temp(const char *, const char *temp, const char *) { unlink(temp); }
+
+void kill_self(const char *, const char *, const char *) { raise(SIGKILL); }
+
+}  // namespace
+
+TEST_F(Replace, SecondRenameFailsOrTheRunIsKilled) {
+    options.exif_add = 1;
+    options.backup = 0;
+    Bytes old = photo();
+    {
+        // The original's name is taken between the renames: the backup holds it, and says so.
+        Dir d;
+        std::string path = d.dir.write("x.jpg", old);
+        write_between_renames_hook = plant_at_path;
+        exif_settings->no_errors = 0;
+        std::string err = fixtures::stderr_of([&] { EXPECT_EQ(edit_file(path), EXIF_ERR_RENAME); });
+        EXPECT_NE(err.find("       Original file backed up as '" + d.dir.file("x-be.jpg") + "'\n"), std::string::npos)
+            << err;
+        exif_settings->no_errors = 1;
+        EXPECT_EQ(read_file(d.dir.file("x-be.jpg")), old);
+        EXPECT_EQ(read_file(path), text("intruder"));
+        EXPECT_EQ(d.listing(), "x-be.jpg x.jpg ");
+    }
+    {
+        // The temporary file is gone: the original goes back under its own name.
+        Dir d;
+        std::string path = d.dir.write("x.jpg", old);
+        write_between_renames_hook = remove_temp;
+        EXPECT_EQ(edit_file(path), EXIF_ERR_RENAME);
+        EXPECT_EQ(read_file(path), old);
+        EXPECT_EQ(d.listing(), "x.jpg ");
+    }
+    {
+        // Killed between the renames: the original is whole under its backup name.
+        Dir d;
+        std::string path = d.dir.write("x.jpg", old);
+        write_between_renames_hook = kill_self;
+        int status = in_child([&] { return edit_file(path); });
+        EXPECT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(read_file(d.dir.file("x-be.jpg")), old);
+        std::vector<std::string> left = d.names();
+        ASSERT_EQ(left.size(), 2u);
+        EXPECT_EQ(left[0].rfind("pixlore_", 0), 0u);  // the finished new file
+        EXPECT_EQ(read_copy(read_file(d.dir.file(left[0])), "n.jpg").rc, 0);
+    }
+}

@@ -1,0 +1,438 @@
+// EXIF/TIFF generation: the layout of regenerated structures (even offsets,
+// thumbnails, multi-instance SubIFDs, maker notes in their own base and byte
+// order, strips), the limits, and the round trip of every camera file with
+// no edit and with the fixed edit through our own reader.
+#include "writer/exif_write.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "blocks/iptc.h"
+#include "blocks/xmp.h"
+#include "core/exif_filetype.h"
+#include "support/blob.h"
+#include "support/fixtures.h"
+#include "support/write_support.h"
+
+using namespace pixlore;
+using namespace blob;
+using namespace write_support;
+
+namespace {
+
+class ExifWrite : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        iptc_startup();
+        xmp_startup();
+    }
+    fixtures::SettingsGuard settings;
+};
+
+uint32_t get(const std::vector<uint8_t> &b, size_t at, int size, bool be) {
+    uint32_t v = 0;
+    for (int i = 0; i < size; i++) v = be ? v << 8 | b.at(at + i) : v | (uint32_t)b.at(at + i) << (8 * i);
+    return v;
+}
+
+// An entry of the IFD at `ifd` (offsets from `base` in bytes): its tag,
+// type, count and value field.
+struct RawEntry {
+    uint16_t tag, type;
+    uint32_t count, value;
+};
+std::vector<RawEntry> raw_entries(const std::vector<uint8_t> &b, size_t base, uint32_t ifd, bool be,
+                                  uint32_t *next = nullptr) {
+    std::vector<RawEntry> v;
+    uint16_t n = (uint16_t)get(b, base + ifd, 2, be);
+    for (uint16_t i = 0; i < n; i++) {
+        size_t e = base + ifd + 2 + 12 * i;
+        v.push_back({(uint16_t)get(b, e, 2, be), (uint16_t)get(b, e + 2, 2, be), get(b, e + 4, 4, be),
+                     get(b, e + 8, 4, be)});
+    }
+    if (next) *next = get(b, base + ifd + 2 + 12 * n, 4, be);
+    return v;
+}
+const RawEntry *entry(const std::vector<RawEntry> &v, uint16_t tag) {
+    for (const RawEntry &e : v)
+        if (e.tag == tag) return &e;
+    return nullptr;
+}
+
+// Regenerates a file read from bytes and reads the result back.
+struct RoundTrip {
+    ReadCopy before, after;
+    std::vector<uint8_t> out;
+    EXIF_ERROR rc = -1;
+};
+RoundTrip round_trip(const std::vector<uint8_t> &src, const char *name, bool edit = false,
+                     std::vector<FieldKey> *touched = nullptr) {
+    RoundTrip t;
+    t.before = read_copy(src, name);
+    ReadCopy edited = read_copy(src, name);
+    if (edit) {
+        std::vector<FieldKey> k = fixed_edit(edited.rec.get());
+        if (touched) *touched = k;
+    }
+    if (t.before.rc != EXIF_OK) return t;
+    t.out = regenerate(src, edited.rec.get(), &t.rc);
+    if (t.rc == EXIF_OK) t.after = read_copy(t.out, name);
+    return t;
+}
+
+std::string lines(const std::vector<std::string> &v) {
+    std::string s;
+    for (const std::string &l : v) s += l + "\n";
+    return s;
+}
+
+const FIELD_RECORD *field_of(const FILE_RECORD *rec, uint16_t group, uint32_t tag) {
+    for (uint32_t i = 0; i < rec->field_count; i++)
+        if (rec->fields[i].group == group && rec->fields[i].tag == tag) return &rec->fields[i];
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ExifWrite, JpegLayoutEvenOffsetsAndThumbnail) {
+    Bytes thumb(6000);
+    for (size_t i = 0; i < thumb.size(); i++) thumb[i] = (uint8_t)(i * 7);
+    Tiff t(MM);
+    t.ifd({ascii(0x010F, "Make"), ascii(0x0110, "Model"), sub(0x8769, 1)});
+    t.ifd({undefined(0x9286, text("ABCDE")), rationals(0x829A, {{1, 60}})});  // 5 bytes, then an 8-byte value
+    int ifd1 = t.ifd({shorts(0x0103, {6}), longs(0x0201, {0}), longs(0x0202, {6000})});
+    t.chain(0, ifd1);
+    Bytes tiff = t.build();
+    // The thumbnail behind the TIFF data; its offset in IFD1.
+    uint32_t thumb_at = (uint32_t)tiff.size();
+    uint32_t field_at = t.value_offset(ifd1, 1);
+    tiff[field_at] = (uint8_t)(thumb_at >> 24);
+    tiff[field_at + 1] = (uint8_t)(thumb_at >> 16);
+    tiff[field_at + 2] = (uint8_t)(thumb_at >> 8);
+    tiff[field_at + 3] = (uint8_t)thumb_at;
+    Bytes src = jpeg({app1_exif(tiff + thumb)});
+    RoundTrip r = round_trip(src, "a.jpg");
+    ASSERT_EQ(r.rc, 0);
+    EXPECT_EQ(lines(diff_records(r.before.rec.get(), r.after.rec.get())), "");
+    const std::vector<uint8_t> &o = r.out;
+    // SOI, then FF E1, the length N + 10, "Exif\0\0", then "MM", 42, 8.
+    ASSERT_GT(o.size(), 20u);
+    EXPECT_EQ(get(o, 2, 2, true), 0xFFE1u);
+    uint32_t length = get(o, 4, 2, true);
+    EXPECT_EQ(memcmp(&o[6], "Exif\0\0MM\0\x2a\0\0\0\x08", 14), 0);
+    const size_t base = 12;
+    uint32_t next = 0;
+    std::vector<RawEntry> ifd0 = raw_entries(o, base, 8, true, &next);
+    ASSERT_EQ(ifd0.size(), 3u);
+    for (const RawEntry &e : ifd0) {
+        if (e.count * (e.type == 2 ? 1 : 4) > 4) {
+            EXPECT_EQ(e.value % 2, 0u) << e.tag;
+        }
+    }
+    std::vector<RawEntry> exif = raw_entries(o, base, entry(ifd0, 0x8769)->value, true);
+    ASSERT_EQ(exif.size(), 2u);
+    uint32_t five = entry(exif, 0x9286)->value, eight = entry(exif, 0x829A)->value;
+    EXPECT_EQ(five % 2, 0u);
+    EXPECT_EQ(eight, five + 6);  // the next even offset
+    EXPECT_EQ(o[base + five + 5], 0);  // the pad byte
+    std::vector<RawEntry> th = raw_entries(o, base, next, true);
+    const RawEntry *off = entry(th, 0x0201), *len = entry(th, 0x0202);
+    ASSERT_TRUE(off && len);
+    EXPECT_EQ(off->type, 4);
+    EXPECT_EQ(off->count, 1u);
+    EXPECT_EQ(len->value, 6000u);
+    EXPECT_EQ(off->value % 2, 0u);
+    EXPECT_TRUE(std::equal(thumb.begin(), thumb.end(), o.begin() + base + off->value));
+    // The segment ends two zero bytes after the N bytes of TIFF data.
+    uint32_t n = length - 10;
+    EXPECT_EQ(o[base + n], 0);
+    EXPECT_EQ(o[base + n + 1], 0);
+    EXPECT_EQ(get(o, 2 + 2 + length, 2, true), 0xFFDAu);
+    EXPECT_EQ(r.after.rec->thumb_length, 6000u);
+}
+
+TEST_F(ExifWrite, SubIfdsWithThreeInstances) {
+    Tiff t(II);
+    Entry subs = longs(0x014A, {0, 0, 0});
+    t.ifd({shorts(0x0100, {16}), subs});
+    int a = t.ifd({shorts(0x0100, {1})});
+    int b = t.ifd({shorts(0x0100, {2})});
+    int c = t.ifd({shorts(0x0100, {3})});
+    Bytes tiff = t.build();
+    // The SubIFDs array holds the three IFD offsets.
+    uint32_t arr = t.value_offset(0, 1);
+    int ifds[3] = {a, b, c};
+    for (int i = 0; i < 3; i++) {
+        uint32_t o = t.ifd_offset(ifds[i]);
+        for (int k = 0; k < 4; k++) tiff[arr + 4 * i + k] = (uint8_t)(o >> (8 * k));
+    }
+    RoundTrip r = round_trip(tiff, "a.tif");
+    ASSERT_EQ(r.before.rc, 0) << to_hex(tiff);
+    ASSERT_EQ(r.rc, 0);
+    EXPECT_EQ(lines(diff_records(r.before.rec.get(), r.after.rec.get())), "");
+    ASSERT_NE(field_of(r.after.rec.get(), 25, 0x0100), nullptr);
+    EXPECT_STREQ(field_of(r.after.rec.get(), 25, 0x0100)->value, "3");
+    std::vector<RawEntry> ifd0 = raw_entries(r.out, 0, 8, false);
+    const RawEntry *p = entry(ifd0, 0x014A);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->type, 4);
+    EXPECT_EQ(p->count, 3u);
+    for (uint32_t i = 0; i < 3; i++) {
+        std::vector<RawEntry> inst = raw_entries(r.out, 0, get(r.out, p->value + 4 * i, 4, false), false);
+        ASSERT_EQ(inst.size(), 1u);
+        EXPECT_EQ(inst[0].value, i + 1);
+    }
+    EXPECT_EQ(count_ifd_entries(r.before.rec.get(), 0, 0, 0), 2);
+    EXPECT_EQ(count_ifd_entries(r.before.rec.get(), 24, 1, 0x30001), 1);
+}
+
+namespace {
+
+Bytes with_makernote(bool be, const std::string &make, const std::string &model, const Bytes &note_bytes) {
+    Tiff t(be);
+    t.ifd({ascii(0x010F, make), ascii(0x0110, model), sub(0x8769, 1)});
+    t.ifd({shorts(0x9207, {2}), undefined(0x927C, note_bytes)});
+    return t.build();
+}
+
+}  // namespace
+
+TEST_F(ExifWrite, MakerNotesKeepTheirBaseAndByteOrder) {
+    // Nikon type 3 (offset base 3): signature and a big-endian TIFF header in a little-endian file.
+    Tiff nikon(MM);
+    nikon.ifd({shorts(0x0002, {0, 200}), ascii(0x0004, "FINE  ")});
+    Bytes nikon_note = hex("4E696B6F6E0002000000") + nikon.build();
+    // Fujifilm (offset base 2): little-endian, offsets from its first byte, in a big-endian file.
+    Tiff fuji(II);
+    fuji.gap = 4;
+    fuji.ifd({ascii(0x1000, "NORMAL "), shorts(0x1001, {3})});
+    Bytes fuji_note = fuji.build();
+    Bytes sig = hex("46554A4946494C4D0C000000");
+    std::copy(sig.begin(), sig.end(), fuji_note.begin());
+    struct Case {
+        const char *what;
+        bool be;
+        const char *make;
+        Bytes note;
+        uint16_t group;
+        Bytes prologue;   // bytes at the maker note's start
+        bool note_be;     // byte order of its entries
+        size_t ifd_at;    // its IFD's place in the maker note
+    } cases[] = {
+        {"Nikon type 3", II, "NIKON CORPORATION", nikon_note, 18, hex("4E696B6F6E00020000004D4D002A00000008"), true,
+         18},
+        {"Fujifilm", MM, "FUJIFILM", fuji_note, 15, sig, false, 12},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes src = jpeg({app1_exif(with_makernote(c.be, c.make, "X", c.note))});
+        RoundTrip r = round_trip(src, "a.jpg");
+        ASSERT_EQ(r.rc, 0);
+        EXPECT_EQ(lines(diff_records(r.before.rec.get(), r.after.rec.get())), "");
+        EXPECT_NE(field_of(r.after.rec.get(), c.group, 0x0002 + (c.group == 15 ? 0x0FFE : 0)), nullptr);
+        const size_t base = 12;
+        std::vector<RawEntry> ifd0 = raw_entries(r.out, base, 8, c.be);
+        std::vector<RawEntry> exif = raw_entries(r.out, base, entry(ifd0, 0x8769)->value, c.be);
+        const RawEntry *mn = entry(exif, 0x927C);
+        ASSERT_NE(mn, nullptr);
+        EXPECT_EQ(mn->type, 7);
+        size_t at = base + mn->value;
+        EXPECT_TRUE(std::equal(c.prologue.begin(), c.prologue.end(), r.out.begin() + at));
+        EXPECT_EQ(get(r.out, at + c.ifd_at, 2, c.note_be), 2u);  // two entries, in the note's own order
+        EXPECT_GE(mn->count, c.ifd_at + 2 + 24 + 4);
+    }
+}
+
+TEST_F(ExifWrite, StripsAreCopiedToEvenOffsets) {
+    Tiff t(MM);
+    const uint32_t lengths[4] = {3, 5, 1, 7};
+    t.ifd({shorts(0x0100, {4}), longs(0x0111, {0, 0, 0, 0}), longs(0x0117, {3, 5, 1, 7})});
+    Bytes tiff = t.build();
+    uint32_t arr = t.value_offset(0, 1);
+    Bytes strips;
+    for (int i = 0; i < 4; i++) {
+        uint32_t at = (uint32_t)(tiff.size() + strips.size());
+        for (int k = 0; k < 4; k++) tiff[arr + 4 * i + k] = (uint8_t)(at >> (24 - 8 * k));
+        for (uint32_t k = 0; k < lengths[i]; k++) strips.push_back((uint8_t)(0x10 * (i + 1) + k));
+    }
+    RoundTrip r = round_trip(tiff + strips, "a.tif");
+    ASSERT_EQ(r.rc, 0);
+    EXPECT_EQ(lines(diff_records(r.before.rec.get(), r.after.rec.get())), "");
+    std::vector<RawEntry> ifd0 = raw_entries(r.out, 0, 8, true);
+    uint32_t new_arr = entry(ifd0, 0x0111)->value;
+    uint32_t prev_end = 0;
+    for (int i = 0; i < 4; i++) {
+        uint32_t at = get(r.out, new_arr + 4 * i, 4, true);
+        EXPECT_EQ(at % 2, 0u);
+        EXPECT_GE(at, prev_end);
+        prev_end = at + lengths[i];
+        for (uint32_t k = 0; k < lengths[i]; k++) EXPECT_EQ(r.out.at(at + k), 0x10 * (i + 1) + k);
+    }
+}
+
+TEST_F(ExifWrite, OrfKeepsItsHeader) {
+    for (const char *magic : {"IIRO", "IIRS", "MMRO", "MMRS"}) {
+        SCOPED_TRACE(magic);
+        bool be = magic[0] == 'M';
+        Tiff t(be);
+        t.magic = (uint16_t)(be ? magic[2] << 8 | magic[3] : magic[3] << 8 | magic[2]);
+        t.ifd({ascii(0x010F, "OLYMPUS"), shorts(0x0112, {1})});
+        RoundTrip r = round_trip(t.build(), "a.orf");
+        ASSERT_EQ(r.before.rec->file_type, FT_ORF);
+        ASSERT_EQ(r.rc, 0);
+        EXPECT_EQ(memcmp(r.out.data(), magic, 4), 0);
+        EXPECT_EQ(lines(diff_records(r.before.rec.get(), r.after.rec.get())), "");
+    }
+}
+
+namespace {
+
+// A record holding n entries of IFD0, the first with a value of `value_size` bytes.
+std::unique_ptr<FILE_RECORD> built_record(int n, uint32_t value_size, std::vector<uint8_t> *value) {
+    std::unique_ptr<FILE_RECORD> rec(new FILE_RECORD);
+    memset(rec.get(), 0, sizeof(FILE_RECORD) - sizeof rec->fields);
+    rec->file_type = FT_JPEG;
+    rec->big_endian = 1;
+    rec->field_count = (uint32_t)n;
+    value->assign(value_size, 0x55);
+    for (int i = 0; i < n; i++) {
+        FIELD_RECORD &f = rec->fields[i];
+        memset(&f, 0, sizeof f);
+        f.tag = (uint32_t)(0x1000 + i);
+        f.index = (uint16_t)i;
+        f.data_type = 7;
+        f.count = i == 0 ? value_size : 1;
+        f.value_data = i == 0 ? value->data() : nullptr;
+    }
+    return rec;
+}
+
+}  // namespace
+
+TEST_F(ExifWrite, Limits) {
+    exif_settings->no_errors = 1;
+    // IFD0 of one entry: N = 8 + 2 + 12 + 4 + the value, padded to even.
+    struct Case {
+        int entries;
+        uint32_t value_size;
+        EXIF_ERROR rc;
+    } cases[] = {
+        {500, 5, 0},
+        {501, 5, EXIF_ERR_INTERNAL},
+        {1, 65534 - 36, 0},                       // N + 10 = 65534
+        {1, 65535 - 36, EXIF_ERR_EXIF_TOO_LONG},  // odd: the pad makes it 65536
+        {1, 65536 - 36, EXIF_ERR_EXIF_TOO_LONG},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.entries) + " entries, value of " + std::to_string(c.value_size));
+        std::vector<uint8_t> value;
+        std::unique_ptr<FILE_RECORD> rec = built_record(c.entries, c.value_size, &value);
+        EXIF_ERROR rc = -1;
+        std::vector<uint8_t> out = regenerate({0xFF, 0xD8}, rec.get(), &rc);
+        EXPECT_EQ(rc, c.rc);
+        if (rc == 0) {
+            EXPECT_LE(get(out, 4, 2, true), 65535u);
+        }
+    }
+    exif_settings->no_errors = 0;
+    std::vector<uint8_t> value;
+    std::unique_ptr<FILE_RECORD> rec = built_record(1, 70000, &value);
+    strcpy(rec->file_name, "big.jpg");
+    EXIF_ERROR rc = -1;
+    EXPECT_EQ(fixtures::stderr_of([&] { regenerate({0xFF, 0xD8}, rec.get(), &rc); }),
+              "Error: File big.jpg: Generated EXIF data too long. File not changed.\n");
+}
+
+// Every camera JPEG and TIFF, regenerated with no edit and with the fixed
+// edit, reads back with the same records except the edited ones; the entry
+// counts written are those count_ifd_entries gives.
+
+namespace {
+
+std::vector<std::string> camera_files() {
+    std::vector<std::string> names;
+    std::string dir = std::string(PIXLORE_CORPUS_DIR) + "/cameras";
+    DIR *d = opendir(dir.c_str());
+    if (d == nullptr) return names;
+    while (struct dirent *e = readdir(d)) {
+        std::string n = e->d_name;
+        std::string ext = n.size() > 4 ? n.substr(n.rfind('.') + 1) : "";
+        if (ext == "jpg" || ext == "tif" || ext == "tiff") names.push_back(dir + "/" + n);
+    }
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Entry counts of IFD0's chain and of the EXIF, GPS and interoperability IFDs
+// as written, beside count_ifd_entries for them.
+void check_counts(const FILE_RECORD *rec, const std::vector<uint8_t> &out) {
+    bool be = out.at(rec->file_type == FT_JPEG ? 12 : 0) == 'M';
+    size_t base = rec->file_type == FT_JPEG ? 12 : 0;
+    uint32_t ifd = 8;
+    for (uint32_t seq = 0; ifd != 0 && seq < 8; seq++) {
+        uint16_t group = 0xFFFF;
+        for (uint32_t i = 0; i < rec->field_count && group == 0xFFFF; i++)
+            if (rec->fields[i].level == 0 && rec->fields[i].sequence == seq && rec->fields[i].tag <= 0xFFFF)
+                group = rec->fields[i].group;
+        uint32_t next = 0;
+        std::vector<RawEntry> e = raw_entries(out, base, ifd, be, &next);
+        EXPECT_EQ((int)e.size(), count_ifd_entries(rec, group, 0, seq)) << "IFD " << seq;
+        struct Sub {
+            uint16_t tag, group, level;
+        } subs[] = {{0x8769, 2, 1}, {0x8825, 16, 1}};
+        for (const Sub &s : subs) {
+            const RawEntry *p = seq == 0 ? entry(e, s.tag) : nullptr;
+            if (!p) continue;
+            std::vector<RawEntry> se = raw_entries(out, base, p->value, be);
+            EXPECT_EQ((int)se.size(), count_ifd_entries(rec, s.group, s.level, 0)) << "pointer " << s.tag;
+            const RawEntry *interop = s.group == 2 ? entry(se, 0xA005) : nullptr;
+            if (interop) {
+                EXPECT_EQ((int)raw_entries(out, base, interop->value, be).size(), count_ifd_entries(rec, 5, 2, 0));
+            }
+        }
+        ifd = next;
+    }
+}
+
+}  // namespace
+
+TEST_F(ExifWrite, CameraFilesRoundTrip) {
+    std::vector<std::string> files = camera_files();
+    if (files.empty()) GTEST_SKIP() << "corpus not present";
+    exif_settings->no_errors = 1;
+    exif_settings->no_warnings = 1;
+    int regenerated = 0;
+    for (const std::string &path : files) {
+        SCOPED_TRACE(path);
+        Bytes src = read_file(path);
+        std::string name = path.substr(path.rfind('/') + 1);
+        ReadCopy first = read_copy(src, name.c_str());
+        if (first.rc != 0 || first.rec->field_count == 0) continue;
+        for (bool edit : {false, true}) {
+            SCOPED_TRACE(edit ? "fixed edit" : "no edit");
+            std::vector<FieldKey> touched;
+            RoundTrip r = round_trip(src, name.c_str(), edit, &touched);
+            ASSERT_EQ(r.rc, 0);
+            ASSERT_EQ(r.after.rc, 0);
+            EXPECT_EQ(lines(diff_records(r.before.rec.get(), r.after.rec.get(), touched)), "");
+            if (!edit) check_counts(r.before.rec.get(), r.out);
+            if (edit) {
+                const FIELD_RECORD *artist = field_of(r.after.rec.get(), 0, 0x013B);
+                ASSERT_NE(artist, nullptr);
+                EXPECT_STREQ(artist->value, ARTIST);
+                const FIELD_RECORD *sat = field_of(r.after.rec.get(), 16, 0x0008);
+                ASSERT_NE(sat, nullptr);
+                EXPECT_STREQ(sat->value, SATELLITES);
+                EXPECT_EQ(field_of(r.after.rec.get(), 0, 0x0132), nullptr);
+            }
+        }
+        regenerated++;
+    }
+    EXPECT_GT(regenerated, 40);
+}

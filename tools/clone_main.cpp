@@ -1,0 +1,491 @@
+// pixclone's command line, the per-file copy (direct merge or pipeline), the
+// two directory modes with their name matching, and the usage screen.
+#include "tools/clone_main.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/exif_blocks.h"
+#include "core/exif_fileio.h"
+#include "core/exif_filetype.h"
+#include "core/exif_getopt.h"
+#include "core/exif_names.h"
+#include "core/exif_status.h"
+#include "core/exif_version.h"
+#include "core/exif_win.h"
+#include "tools/clone_merge.h"
+
+namespace pixlore {
+
+CLONE_OPTIONS clone_options;
+
+static const char CLONE_OPTION_STRING[] = ":bcdf:h?im:op:qv";
+
+// Texts of /f and /p; a relative "@file" list is made absolute here, so that
+// the pipeline reads the file the user meant whatever directory it runs in.
+static std::string field_list_text;
+static std::string charset_text;
+
+void clone_options_reset() {
+    CLONE_OPTIONS &o = clone_options;
+    o.help = 0;
+    o.version = 0;
+    o.overwrite = 0;
+    o.keep_backups = 1;
+    o.case_sensitive = 0;
+    o.match_length = CLONE_MATCH_DEFAULT;
+    o.field_list = nullptr;
+    o.charset = nullptr;
+    o.source_kind = 0;
+    o.destination_kind = 0;
+    o.source[0] = 0;
+    o.destination[0] = 0;
+}
+
+static const char *sys_error_text() { return strerror(errno); }
+
+// /m: '.' selects the name before its extension; otherwise a decimal number
+// read from the start (optional sign; no digits read as 0).
+static bool take_match_length(const char *arg) {
+    if (arg[0] == '.') {
+        clone_options.match_length = CLONE_MATCH_EXTENSION;
+        return true;
+    }
+    long n = strtol(arg, nullptr, 10);
+    if (n < 0) {
+        exif_error("Error: Invalid match length specified, value must be greater than or equal to zero.\n");
+        return false;
+    }
+    clone_options.match_length = n > 1 << 20 ? 1 << 20 : (int)n;
+    return true;
+}
+
+static bool take_field_list(const char *arg) {
+    field_list_text = arg;
+    if (arg[0] == '@' && arg[1] != 0 && strcmp(arg, "@-") != 0 && arg[1] != '/') {
+        char cwd[CLONE_PATH_SIZE];
+        if (get_current_dir(cwd, sizeof cwd) == nullptr) return false;
+        field_list_text = std::string("@") + cwd + "/" + (arg + 1);
+    }
+    clone_options.field_list = field_list_text.c_str();
+    return true;
+}
+
+static bool take_operand(const char *arg, char *out, int *kind, const char *what) {
+    if (strlen(arg) >= (size_t)CLONE_PATH_SIZE) {
+        exif_error("Error: %s '%s' is too long.\n", what, arg);
+        return false;
+    }
+    int type = get_path_type(arg);
+    if (type == PATH_FILE) {
+        *kind = 1;
+    } else if (type == PATH_DIRECTORY || type == PATH_DOT || type == PATH_DOTDOT) {
+        *kind = 0;
+    } else {
+        exif_error("%s '%s' is not a file or directory.\n", what, arg);
+        return false;
+    }
+    memcpy(out, arg, strlen(arg) + 1);
+    return true;
+}
+
+int pixclone_parse_options(int argc, char *argv[]) {
+    init_settings(argc > 0 && argv[0] && argv[0][0] == '+', 0);
+    clone_options_reset();
+    if (argc == 1) {
+        clone_options.version = 1;
+        return 1;
+    }
+    bool failed = false;
+    optind = 1;
+    int c;
+    while ((c = getopt(argc, argv, CLONE_OPTION_STRING)) != -1) {
+        switch (c) {
+            case 'b': clone_options.keep_backups = 0; break;
+            case 'c': clone_options.case_sensitive = 1; break;
+            case 'd': exif_settings->debug = 1; break;
+            case 'f':
+                if (!take_field_list(optarg)) failed = true;
+                break;
+            case 'h':
+            case '/': clone_options.help = 1; break;  // /h, /?
+            case 'i': clone_options.case_sensitive = 0; break;
+            case 'm':
+                if (!take_match_length(optarg)) failed = true;
+                break;
+            case 'o': clone_options.overwrite = 1; break;
+            case 'p':
+                charset_text = optarg;
+                clone_options.charset = charset_text.c_str();
+                break;
+            case 'q': exif_settings->no_warnings = 1; break;
+            case 'v': clone_options.version = 1; break;
+            default: failed = true; break;
+        }
+    }
+    if (failed) return -1;
+    if (clone_options.help || clone_options.version) return optind;
+    if (argc - optind < 2) {
+        exif_error("Error: did not specify both source and destination\n");
+        return -1;
+    }
+    if (!take_operand(argv[optind], clone_options.source, &clone_options.source_kind, "Source")) return -1;
+    if (!take_operand(argv[optind + 1], clone_options.destination, &clone_options.destination_kind,
+                      "Destination"))
+        return -1;
+    if (clone_options.source_kind == 0 && clone_options.destination_kind == 1) {
+        exif_error("Error: Destination cannot be a single file when the source is a directory.");
+        return -1;
+    }
+    return optind + 2;
+}
+
+// ---------------------------------------------------------------------------
+// Names
+
+int compare_names(const char *a, const char *b, int n) {
+    if (n == 0) return 0;
+    if (clone_options.case_sensitive) return strncmp(a, b, (size_t)n) == 0 ? 0 : 1;
+    return str_nicmp(a, b, n) == 0 ? 0 : 1;
+}
+
+bool join_path(char *out, size_t size, const char *directory, const char *name) {
+    int n = name[0] == '/' ? snprintf(out, size, "%s", name)
+                           : snprintf(out, size, "%s/%s", directory, name);
+    if (n < 0 || (size_t)n >= size) {
+        out[0] = 0;
+        return false;
+    }
+    return true;
+}
+
+int extension_position(const char *name) {
+    const char *dot = strrchr(name, '.');
+    if (dot == nullptr || dot == name) return (int)strlen(name);
+    return (int)(dot - name);
+}
+
+const char *base_name(const char *path) {
+    const char *slash = strrchr(path, '/');
+    if (slash == nullptr || slash == path) return path;
+    return slash + 1;
+}
+
+// The absolute form of a name in the working directory: the form every
+// remembered name is stored and compared in.
+static std::string absolute_name(const char *name) {
+    if (name[0] == '/') return name;
+    char cwd[CLONE_PATH_SIZE];
+    if (get_current_dir(cwd, sizeof cwd) == nullptr) return name;
+    return std::string(cwd) + "/" + name;
+}
+
+// ---------------------------------------------------------------------------
+// The per-file copy
+
+// Puts the merged temporary file in the destination's place: the
+// destination moves to its backup name, the temporary file takes its name,
+// and without backups the backup goes. No rename ever replaces a file; when
+// the second rename fails the original is put back where possible, else the
+// message names its backup.
+static EXIF_ERROR replace_destination(const char *destination, const char *temp_path, char *backup,
+                                      size_t backup_size) {
+    if (rename_numbered(destination, backup, backup_size) != 0) {
+        exif_error("Error: Can't rename '%s' to '%s': %s\n", destination, backup, sys_error_text());
+        unlink(temp_path);
+        return EXIF_ERR_RENAME;
+    }
+    if (rename_noreplace(temp_path, destination) != 0) {
+        int e = errno;
+        exif_error("Error: Can't rename '%s' to '%s': %s\n", temp_path, destination, strerror(e));
+        unlink(temp_path);
+        if (rename_noreplace(backup, destination) != 0) {
+            exif_error("       Original file backed up as '%s'\n", backup);
+            remember_file_name(absolute_name(backup).c_str());
+        }
+        return EXIF_ERR_RENAME;
+    }
+    if (!clone_options.keep_backups) {
+        unlink(backup);
+    } else {
+        remember_file_name(absolute_name(backup).c_str());
+    }
+    return 0;
+}
+
+// Closes the merged file; it must reach the disk before the only other copy
+// of the destination (its backup) may be deleted.
+static EXIF_ERROR finish_temp_file(MFILE *temp, const char *temp_path, const char *destination) {
+    bool ok = fflush(temp->stream) == 0;
+    if (ok) {
+        struct stat st;
+        int fd = fileno(temp->stream);
+        if (stat(destination, &st) == 0) ok = fchmod(fd, st.st_mode & 07777) == 0;
+        if (ok && !clone_options.keep_backups) ok = fsync(fd) == 0;
+    }
+    int e = errno;
+    if (close_file_checked(temp) != 0) ok = false;
+    if (!ok) {
+        exif_error("Error: Can't write to file %s: %s\n", temp_path, strerror(e));
+        return EXIF_ERR_WRITE;
+    }
+    return 0;
+}
+
+EXIF_ERROR copy_file_metadata(const char *source, const char *destination) {
+    remember_file_name(absolute_name(source).c_str());
+    char temp_name[64];
+    make_temp_name(temp_name, sizeof temp_name);
+    char dest_dir[CLONE_PATH_SIZE], dest_file[CLONE_PATH_SIZE], temp_path[CLONE_PATH_SIZE];
+    if (split_dir_name(destination, dest_dir, dest_file) != 0 ||
+        (dest_dir[0] ? !join_path(temp_path, sizeof temp_path, dest_dir, temp_name)
+                     : snprintf(temp_path, sizeof temp_path, "%s", temp_name) < 0)) {
+        exif_error("Error: Can't open file %s: File name too long\n", destination);
+        return EXIF_ERR_OPEN_FILE;
+    }
+    char backup[CLONE_PATH_SIZE];
+    make_backup_name(destination, "-be", backup);
+
+    FILE_TYPE source_type = FT_UNKNOWN;
+    MFILE *src = nullptr;
+    if (open_image_file(source, "rb", &source_type, &src) != 0) return EXIF_ERR_UNRECOGNISED_OR_NO_EXIF;
+    const FILE_TYPE_INFO *source_info = file_type_attrs(source_type);
+    META_BLOCKS blocks;
+    memset(&blocks, 0, sizeof blocks);
+    if (source_info->segment_based) {
+        EXIF_ERROR r = locate_meta_blocks(src, source_type, &blocks);
+        if (r != 0) {
+            exif_error("Error: Source file %s does not contain meta data.\n", source);
+            close_file_checked(src);
+            return EXIF_ERR_UNRECOGNISED_OR_NO_EXIF;
+        }
+    }
+    FILE_TYPE dest_type = FT_UNKNOWN;
+    MFILE *dst = nullptr;
+    EXIF_ERROR r = open_image_file(destination, "rb", &dest_type, &dst);
+    if (r != 0) {
+        exif_error("Error openning destination file %s: %s\n", destination, exif_strerror(r));
+        close_file_checked(src);
+        return r;
+    }
+    const FILE_TYPE_INFO *dest_info = file_type_attrs(dest_type);
+    if (dest_info->edit_kind == EDIT_NONE) {
+        exif_error("Error: Destination file cannot be a '%s' file\n", dest_info->name);
+        close_file_checked(src);
+        close_file_checked(dst);
+        return EXIF_ERR_EDIT_TYPE_UNSUPPORTED;
+    }
+    if (!(source_info->segment_based && dest_info->direct_merge && clone_options.field_list == nullptr)) {
+        close_file_checked(src);
+        close_file_checked(dst);
+        printf("Copying Meta data from %s to %s\n", base_name(source), base_name(destination));
+        fflush(stdout);
+        r = source_type == FT_CRW
+                ? run_crw_pipeline(source, destination, clone_options.field_list)
+                : run_copy_pipeline(source, destination, clone_options.field_list, clone_options.charset);
+        if (clone_options.keep_backups) remember_file_name(absolute_name(backup).c_str());
+        return r;
+    }
+
+    MFILE *temp = nullptr;
+    r = create_output_file(temp_path, sizeof temp_path, FT_JPEG, &temp);
+    if (r != 0) {
+        exif_error("Error: Can't create temporary file %s: %s\n", temp_path, exif_strerror(r));
+        close_file_checked(src);
+        close_file_checked(dst);
+        return r;
+    }
+    META_BLOCKS dest_blocks;
+    memset(&dest_blocks, 0, sizeof dest_blocks);
+    r = locate_meta_blocks(dst, dest_type, &dest_blocks);
+    if (r == 0 && !clone_options.overwrite) {
+        exif_error("Error: Destination file %s already contains meta data.\n", destination);
+        exif_error("       Use %co option to force overwriting of meta data.\n", '/');
+        r = EXIF_ERR_DEST_HAS_EXIF;
+    } else {
+        printf("Copying Meta data from %s to %s\n", base_name(source), base_name(destination));
+        fflush(stdout);
+        r = merge_metadata_segments(src, source_type, dst, dest_type, &blocks, temp);
+        if (r != 0)
+            exif_error("Error: Can't merge meta data into %s: %s. File not changed.\n", destination,
+                       exif_strerror(r));
+        if (r == 0) {
+            r = finish_temp_file(temp, temp_path, destination);
+            temp = nullptr;
+        }
+    }
+    close_file_checked(src);
+    close_file_checked(dst);
+    if (temp) close_file_checked(temp);
+    if (r != 0) {
+        unlink(temp_path);
+        return r;
+    }
+    return replace_destination(destination, temp_path, backup, sizeof backup);
+}
+
+// ---------------------------------------------------------------------------
+// Directory modes
+
+// The regular files of the working directory, read whole before anything is
+// changed in it, in byte order of their names.
+static bool list_files(std::vector<std::string> *names) {
+    DIR_LISTING *listing = dir_open(".");
+    if (listing == nullptr) return false;
+    while (DIR_ENTRY *entry = dir_read(listing))
+        if (entry->type == DIR_TYPE_FILE) names->push_back(entry->name);
+    dir_close(listing);
+    return true;
+}
+
+static bool change_directory(const char *directory) {
+    if (chdir(directory) == 0) return true;
+    exif_error("Error: Can't change directory to %s, directory ignored\n", directory);
+    return false;
+}
+
+void copy_to_directory(const char *source, const char *base_directory, const char *destination_directory) {
+    char cwd[CLONE_PATH_SIZE], source_path[CLONE_PATH_SIZE];
+    if (get_current_dir(cwd, sizeof cwd) == nullptr || !join_path(source_path, sizeof source_path, cwd, source)) {
+        exif_note_file_failure();
+        return;
+    }
+    const char *match_base = base_name(source);
+    int n = clone_options.match_length == CLONE_MATCH_EXTENSION ? extension_position(match_base)
+                                                                 : clone_options.match_length;
+    int base_length = (int)strlen(match_base);
+    if (clone_options.match_length != CLONE_MATCH_EXTENSION && base_length < n) n = base_length;
+
+    if (chdir(base_directory) != 0 ||
+        (strcmp(destination_directory, ".") != 0 && chdir(destination_directory) != 0)) {
+        exif_error("Error: Can't change directory to %s, directory ignored\n", destination_directory);
+        exif_note_file_failure();
+        if (chdir(cwd) != 0) exif_fatal(EXIF_EXIT_LIMIT, "Error: Can't return to directory %s\n", cwd);
+        return;
+    }
+    std::vector<std::string> names;
+    if (!list_files(&names)) {
+        exif_error("Error: Can't open destination directory %s:%s\n", destination_directory, sys_error_text());
+        exif_note_file_failure();
+    }
+    struct stat source_status;
+    bool have_source = stat(source_path, &source_status) == 0;
+    for (const std::string &name : names) {
+        if (compare_names(match_base, name.c_str(), n) != 0) continue;
+        if (is_remembered_file(absolute_name(name.c_str()).c_str())) continue;
+        // The source itself, met in its own directory, is no destination.
+        struct stat st;
+        if (have_source && stat(name.c_str(), &st) == 0 && st.st_dev == source_status.st_dev &&
+            st.st_ino == source_status.st_ino)
+            continue;
+        EXIF_ERROR r = copy_file_metadata(source_path, name.c_str());
+        if (r != 0) exif_note_file_failure();
+        if (r == EXIF_ERR_UNRECOGNISED_OR_NO_EXIF) break;
+    }
+    // Every later step names its files relative to this directory.
+    if (chdir(cwd) != 0) exif_fatal(EXIF_EXIT_LIMIT, "Error: Can't return to directory %s\n", cwd);
+}
+
+void copy_directory(const char *source_directory, const char *base_directory, const char *destination_directory) {
+    if (strcmp(source_directory, ".") != 0 && !change_directory(source_directory)) {
+        exif_note_file_failure();
+        return;
+    }
+    std::vector<std::string> names;
+    if (!list_files(&names)) {
+        exif_error("Error: Can't open source directory %s:%s\n", source_directory, sys_error_text());
+        exif_note_file_failure();
+        return;
+    }
+    for (const std::string &name : names) {
+        if (is_remembered_file(absolute_name(name.c_str()).c_str())) continue;
+        copy_to_directory(name.c_str(), base_directory, destination_directory);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The program
+
+void pixclone_usage() {
+    const char s = '/';
+    printf("\n");
+    printf("NAME\n");
+    printf("\n");
+    printf("   pixclone - Copy meta information from one or more image files into another\n");
+    printf("\n");
+    printf("SYNOPSIS\n");
+    printf("\n");
+    printf("   pixclone [%cbq]   [%cf field-list] [%cp charset-list] src-file dest-file\n", s, s, s);
+    printf("   pixclone [%cbciq] [%cf field-list] [%cp charset-list] src-file dest-directory\n", s, s, s);
+    printf("   pixclone [%cbciq] [%cf field-list] [%cp charset-list] src-directory dest-directory\n", s, s, s);
+    printf("   pixclone [%ch|?}v]\n", s);
+    printf("\n");
+    printf("OPTIONS\n");
+    printf("   %cb       Do not save a backup copy of the original destination file(s).\n", s);
+    printf("   %cc       File name comparisons are to be case-sensitive.\n", s);
+    printf("   %cf [field-name,field-name,...|\n", s);
+    printf("      field-name=value,field-name=value,...|\n");
+    printf("      @file-name]\n");
+    printf("            Copy only the specified fields.\n");
+    printf("            If the source file is a Canon .CRW file, a field=value list\n");
+    printf("            can be provided describing how to set EXIF fields based on\n");
+    printf("            the CRW fields. See Pixlore Command Reference Guide.\n");
+    printf("   %ch       Display this usage information\n", s);
+    printf("   %ci       File name comparisons are to be case-insensitive\n", s);
+    printf("            This is the default.\n");
+    printf("   %cm [.|n] Number of characters that are to be compared in file name\n", s);
+    printf("            to determine whether a destination file matches a\n");
+    printf("            source file.\n");
+    printf("   %co       Force overwritting of EXIF data in dest-file\n", s);
+    printf("   %cp [cmd=xxx],[iptc=xxx],[exif=xxx]\n", s);
+    printf("            Set character sets to be used when interpretting text fields\n");
+    printf("             - cmd=xxx   sets the charset to be used for output display from\n");
+    printf("                         this command.\n");
+    printf("             - exif=xxx  sets the charset to be used for reading/writing EXIF\n");
+    printf("                         text fields\n");
+    printf("             - iptc=xxx  sets the charset to be used for reading/writing IPTC\n");
+    printf("                         text fields\n");
+    printf("            Any of the three may be ommitted.\n");
+    printf("            Example: iptc=mac,exif=rtf8\n");
+    printf("            These value can also be set using the %s, \n", "PIXLORE_CS_CMD");
+    printf("            %s, %s environment variables.\n", "PIXLORE_CS_EXIF", "PIXLORE_CS_IPTC");
+    printf("            See Command Reference Manual for more information.\n");
+    printf("   %cq       Quiet mode. Do not print warning messages.\n", s);
+    printf("   %cv       Display program version information\n", s);
+    printf("   %c?       Display this usage information\n", s);
+    printf("\n");
+}
+
+int pixclone_main(int argc, char *argv[]) {
+    exif_reset_file_failures();
+    if (pixclone_parse_options(argc, argv) < 0) return 1;
+    if (clone_options.help) {
+        pixclone_usage();
+        return 0;
+    }
+    if (clone_options.version) {
+        print_version("pixclone");
+        return 0;
+    }
+    char base[CLONE_PATH_SIZE];
+    if (get_current_dir(base, sizeof base) == nullptr) return 1;
+    if (clone_options.source_kind == 1) {
+        if (clone_options.destination_kind == 1) {
+            if (copy_file_metadata(clone_options.source, clone_options.destination) != 0)
+                exif_note_file_failure();
+        } else {
+            copy_to_directory(clone_options.source, base, clone_options.destination);
+        }
+    } else {
+        copy_directory(clone_options.source, base, clone_options.destination);
+    }
+    fflush(stdout);
+    return exif_run_status(0);
+}
+
+}  // namespace pixlore

@@ -1,0 +1,95 @@
+// pixclone: copies the metadata of one image file, or of every file of a
+// directory, into matching files, by merging segments into a JPEG
+// destination or by running pixshow piped into pixamend.
+#ifndef PIXLORE_CLONE_MAIN_H
+#define PIXLORE_CLONE_MAIN_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/pixlore.h"
+
+namespace pixlore {
+
+const int CLONE_PATH_SIZE = 4096;       // operands and the paths made from them
+const int CLONE_MATCH_DEFAULT = 256;    // characters compared by default
+const int CLONE_MATCH_EXTENSION = -1;   // /m .: the name before its extension
+
+// The options, set by the option scan.
+struct CLONE_OPTIONS {
+    uint8_t help;
+    uint8_t version;
+    uint8_t overwrite;       // /o
+    uint8_t keep_backups;    // 1; /b clears it
+    uint8_t case_sensitive;  // /c on, /i off
+    int match_length;        // /m n, or CLONE_MATCH_EXTENSION
+    const char *field_list;  // /f as given, or null
+    const char *charset;     // /p as given, or null
+    int source_kind;         // 1 file, 0 directory
+    int destination_kind;
+    char source[CLONE_PATH_SIZE];
+    char destination[CLONE_PATH_SIZE];
+};
+
+extern CLONE_OPTIONS clone_options;
+
+// Restores the defaults (a program's start; tests).
+void clone_options_reset();
+
+// Scans the options and operands (filling the settings first). Returns the
+// index after the operands, or -1 after an option error.
+int pixclone_parse_options(int argc, char *argv[]);
+
+// The program: exit status 0 when every copy succeeded, 1 after an option
+// error or when any copy failed.
+int pixclone_main(int argc, char *argv[]);
+
+// Copies the source's metadata into the destination (both relative to the
+// working directory, or absolute). 0 or an EXIF_ERROR (13, 14, 15, 30, 50,
+// and the codes of opening, creating and merging).
+EXIF_ERROR copy_file_metadata(const char *source, const char *destination);
+
+void copy_to_directory(const char *source, const char *base_directory, const char *destination_directory);
+void copy_directory(const char *source_directory, const char *base_directory, const char *destination_directory);
+
+// 0 when the first n characters of a and b are equal (n 0: always),
+// case-blind unless /c.
+int compare_names(const char *a, const char *b, int n);
+
+// directory '/' name into out (size bytes), or name alone when it is
+// absolute; false when the result does not fit.
+bool join_path(char *out, size_t size, const char *directory, const char *name);
+
+// Index of the last '.' that is not the first character; the length when none.
+int extension_position(const char *name);
+
+// The part after the last '/'; the whole path when its only '/' is its first
+// character or it has none.
+const char *base_name(const char *path);
+
+void pixclone_usage();
+
+// The pipeline: pixshow's listing of the source piped into pixamend's add
+// list for the destination. 0, or 30 when a program could not be started,
+// failed or was killed.
+EXIF_ERROR run_copy_pipeline(const char *source, const char *destination, const char *field_list,
+                             const char *charset);
+EXIF_ERROR run_crw_pipeline(const char *source, const char *destination, const char *field_list);
+
+// The two argument arrays of each pipeline, program names first.
+void build_copy_pipeline(const char *source, const char *destination, const char *field_list,
+                         const char *charset, std::vector<std::string> *show, std::vector<std::string> *amend);
+void build_crw_pipeline(const char *source, const char *destination, const char *field_list,
+                        std::vector<std::string> *show, std::vector<std::string> *amend);
+
+// Runs the two programs joined by a pipe; returns 0, or 30 after a message.
+// Tests replace it to see the argument arrays.
+typedef EXIF_ERROR (*CLONE_PIPELINE_RUNNER)(const std::vector<std::string> &show,
+                                            const std::vector<std::string> &amend);
+extern CLONE_PIPELINE_RUNNER clone_pipeline_runner;
+EXIF_ERROR clone_spawn_pipeline(const std::vector<std::string> &show, const std::vector<std::string> &amend);
+
+}  // namespace pixlore
+
+#endif

@@ -1,0 +1,334 @@
+// The per-file edit run of pixamend: minimal EXIF for a file without any,
+// the thumbnail IFD's fields, the IPTC and XMP edits, then the EXIF edits
+// and the rewrite of the file.
+#include "writer/amend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "blocks/iptc_edit.h"
+#include "blocks/xmp_edit.h"
+#include "blocks/xmp_nick.h"
+#include "core/exif_catalogue.h"
+#include "core/exif_filetype.h"
+#include "core/exif_list.h"
+#include "core/exif_template.h"
+#include "core/exif_version.h"
+#include "writer/exif_write.h"
+
+namespace pixlore {
+
+const char AMEND_SOFTWARE_TEXT[] = "Pixlore V3.1.4";
+
+static const int EXPAND_SIZE = 2001;  // a value filled by the template engine
+static const int XMP_MAX_LIST_ITEMS = 65535;
+
+static EXIF_ERROR read_result = EXIF_OK;
+
+void edit_run_set_read_result(EXIF_ERROR result) { read_result = result; }
+
+// ---------------------------------------------------------------------------
+// Fields the writer adds by itself
+
+void new_minimal_exif(FILE_RECORD *rec) {
+    EXIF_ASSERT(rec->field_count == 0);
+    const FIELD_DEF &soft = exif_catalogue[edit_rows.firm_ver];
+    const FIELD_DEF &ver = exif_catalogue[edit_rows.exif_ver];
+    static const uint8_t zero[4] = {0, 0, 0, 0};
+    static const uint8_t version[4] = {'0', '2', '2', '1'};
+    push_field(rec, (uint16_t)soft.group, 0, 0, soft.tag, (uint32_t)edit_rows.firm_ver, soft.long_name,
+               AMEND_SOFTWARE_TEXT, 0, (uint16_t)soft.data_type, (uint32_t)strlen(AMEND_SOFTWARE_TEXT), zero);
+    // The text lives as long as the program; the generator only reads it.
+    rec->fields[0].value_data = (uint8_t *)const_cast<char *>(AMEND_SOFTWARE_TEXT);
+    push_field(rec, (uint16_t)ver.group, 1, 0, ver.tag, (uint32_t)edit_rows.exif_ver, ver.long_name, "0221", 0,
+               (uint16_t)ver.data_type, ver.count, version);
+}
+
+EXIF_ERROR push_thumbnail_edit(EDIT_TABLE *table, int32_t action, int row, const char *value) {
+    if (table->count >= EDIT_MAX_ENTRIES) return EXIF_ERR_TOO_MANY_FIELDS;
+    EDIT_ENTRY *e = &table->entries[table->count];
+    uint16_t type = (uint16_t)exif_catalogue[row].data_type;
+    e->action = action;
+    e->row = (uint16_t)row;
+    e->data_type = type == DT_SHORT_OR_LONG ? (uint16_t)DT_ULONG : type;
+    e->sub_part[0] = '\0';
+    size_t n = strlen(value);
+    if (n > EDIT_VALUE_SIZE - 1) n = EDIT_VALUE_SIZE - 1;
+    memcpy(e->value, value, n);
+    e->value[n] = '\0';
+    table->count++;
+    return EXIF_OK;
+}
+
+EXIF_ERROR add_thumbnail_edits(EDIT_TABLE *table, int32_t, int32_t, uint32_t size, const char *orientation) {
+    char length[16];
+    snprintf(length, sizeof length, "%u", size);
+    const struct {
+        int row;
+        const char *value;
+    } adds[] = {
+        {edit_rows.th_comp, "jpeg"},     {edit_rows.th_orient, orientation ? orientation : ""},
+        {edit_rows.th_x_res, "72"},      {edit_rows.th_y_res, "72"},
+        {edit_rows.th_res_unit, "inch"}, {edit_rows.th_if_count, length},
+        {edit_rows.th_if_offset, "0"},
+    };
+    for (const auto &a : adds) {
+        EXIF_ERROR r = push_thumbnail_edit(table, EDIT_ADD, a.row, a.value);
+        if (r != EXIF_OK) return r;
+    }
+    return EXIF_OK;
+}
+
+// ---------------------------------------------------------------------------
+// IPTC
+
+int compare_datasets(const IPTC_DATASET *a, const IPTC_DATASET *b) {
+    if (a->resource_id != b->resource_id) return a->resource_id < b->resource_id ? -1 : 1;
+    if (a->record != b->record) return a->record < b->record ? -1 : 1;
+    unsigned da = a->dataset & 0xFFu, db = b->dataset & 0xFFu;
+    if (da != db) return da < db ? -1 : 1;
+    if (a->sequence != b->sequence) return a->sequence < b->sequence ? -1 : 1;
+    return 0;
+}
+
+static int compare_dataset_items(const void *a, const void *b) {
+    return compare_datasets((const IPTC_DATASET *)a, (const IPTC_DATASET *)b);
+}
+
+void drop_removed_datasets(IPTC_LIST *list) {
+    qsort(list->datasets, list->count, sizeof list->datasets[0], compare_dataset_items);
+    uint16_t n = list->count;
+    while (n > 0 && list->datasets[n - 1].resource_id == IPTC_RES_REMOVED) n--;
+    list->count = n;
+}
+
+void add_iptc_versions(EDIT_TABLE *table, IPTC_LIST *list) {
+    for (uint16_t record = 1; record <= 3; record++) {
+        bool in_use = false, has_version = false;
+        for (int i = 0; i < list->count; i++) {
+            const IPTC_DATASET &d = list->datasets[i];
+            if (d.resource_id != IPTC_RES_IIM || d.record != record) continue;
+            in_use = true;
+            if ((d.dataset & 0xFF) == 0) has_version = true;
+        }
+        for (int i = 0; i < table->count && !in_use; i++) {
+            const IPTC_DATASET_DEF &def = iptc_dataset_table[table->entries[i].row];
+            if (table->entries[i].action == EDIT_ADD && def.resource_id == IPTC_RES_IIM && def.record == record)
+                in_use = true;
+        }
+        if (!in_use || has_version) continue;
+        if (table->count >= IPTC_MAX_DATASETS) {
+            exif_error("Warning: Can't add IPTC Dataset %d version field - edit table full\n", record);
+            continue;
+        }
+        const int row = list->version_rows[record - 1];
+        const IPTC_DATASET_DEF &def = iptc_dataset_table[row];
+        const uint8_t *value = nullptr;
+        uint16_t length = 0;
+        EXIF_ERROR r = iptc_encode_field(row, "2", &value, &length, true);
+        if (r != EXIF_OK) {
+            if (record < 3)
+                exif_error("Internal Error: Can't add mandatory IPTC field %s: %s\n", def.nickname, exif_strerror(r));
+            else
+                exif_error("Internal Error: Invalid value specified for %s: %s\n", def.nickname, exif_strerror(r));
+            exif_exit(EXIF_EXIT_FATAL);
+        }
+        EDIT_ENTRY *e = &table->entries[table->count];
+        e->action = EDIT_ADD;
+        e->row = (uint16_t)row;
+        e->data_type = def.type;
+        e->sub_part[0] = '\0';
+        strcpy(e->value, "2");
+        table->count++;
+    }
+}
+
+// Appends one edited dataset of row `row` to the list.
+static void append_dataset(IPTC_LIST *list, int row, uint16_t sequence, const uint8_t *value, uint16_t length) {
+    const IPTC_DATASET_DEF &def = iptc_dataset_table[row];
+    IPTC_DATASET &d = list->datasets[list->count];
+    d.row = (uint16_t)row;
+    d.resource_id = def.resource_id;
+    d.record = def.record;
+    d.dataset = (uint16_t)def.dataset;
+    d.sequence = sequence;
+    d.reserved = 0;
+    size_t n = strlen(def.name);
+    if (n > IPTC_NAME_SIZE - 2) n = IPTC_NAME_SIZE - 2;
+    memcpy(d.resource_name, def.name, n);
+    d.resource_name[n] = '\0';
+    d.name_length = (uint16_t)n;
+    d.value = "";
+    d.value_length = 0;
+    d.edited_value = value;
+    d.edited_length = length;
+    d.stored_offset = 0;
+    d.stored_length = 0;
+    list->count++;
+}
+
+EXIF_ERROR apply_iptc_edits(IPTC_LIST *list) {
+    EDIT_TABLE *table = &iptc_edit_table;
+    add_iptc_versions(table, list);
+    int n = list->count;
+    uint16_t sequence = (uint16_t)n;
+    EXIF_ERROR last = EXIF_OK;
+    const char quote = edit_run_options->quote_char;
+    const char separator = exif_settings->separator;
+    for (int i = 0; i < table->count && n < IPTC_MAX_DATASETS; i++) {
+        const EDIT_ENTRY &e = table->entries[i];
+        const IPTC_DATASET_DEF &def = iptc_dataset_table[e.row];
+        if (e.action == EDIT_REMOVE || def.max_repeats == 1) {
+            int marked = 0;
+            for (int j = 0; j < list->count; j++) {
+                IPTC_DATASET &d = list->datasets[j];
+                if (d.row != e.row || d.resource_id == IPTC_RES_REMOVED) continue;
+                d.resource_id = IPTC_RES_REMOVED;
+                marked++;
+            }
+            if (marked == 0 && e.action == EDIT_REMOVE)
+                exif_warning("Warning: Could not delete field '%s', field not found\n", def.nickname);
+        } else {
+            drop_removed_datasets(list);
+            n = list->count;
+        }
+        if (e.action == EDIT_REMOVE) continue;
+
+        // The values of this addition: the whole text, or up to max-repeats
+        // items of the filled text.
+        static char filled[EXPAND_SIZE];
+        static char item[LIST_TOKEN_SIZE];
+        const char *pos = nullptr, *end = nullptr;
+        int taken = 0;
+        if (def.max_repeats > 1) {
+            template_expand(e.value, (int)strlen(e.value), 1, filled, EXPAND_SIZE);
+            pos = filled;
+            end = filled + strlen(filled);
+        }
+        while (n < IPTC_MAX_DATASETS) {
+            const char *text;
+            if (def.max_repeats <= 1) {
+                if (taken > 0) break;
+                text = e.value;
+            } else {
+                if (taken >= def.max_repeats || !list_next_item(&pos, end, item, quote, separator)) break;
+                text = item;
+            }
+            taken++;
+            const uint8_t *value = nullptr;
+            uint16_t length = 0;
+            EXIF_ERROR r = iptc_encode_field(e.row, text, &value, &length, false);
+            last = r;
+            if (r == EXIF_ERR_EMPTY_SUBSTITUTION) continue;
+            if (r == EXIF_ERR_VALUE_TRUNCATED) {
+                exif_warning("Warning: Field %s longer than %d bytes, truncating.\n", def.nickname, def.max_length);
+            } else if (r != EXIF_OK) {
+                exif_error("Can't add IPTC field %s: %s\n", def.nickname, exif_strerror(r));
+                continue;
+            }
+            append_dataset(list, e.row, sequence++, value, length);
+            n = list->count;
+        }
+    }
+    drop_removed_datasets(list);
+    if (n >= IPTC_MAX_DATASETS)
+        exif_warning("Warning: IPTC Field table full. Some edit actions may not have been performed.\n");
+    return last;
+}
+
+// ---------------------------------------------------------------------------
+// XMP
+
+static void set_xmp_value(XMP_RECORD *xmp, const EDIT_ENTRY &e, const char *nickname, const char *text,
+                          EXIF_ERROR *last) {
+    const char *encoded = nullptr;
+    EXIF_ERROR r = xmp_encode_value(xmp, e.row, text, &encoded, false);
+    *last = r;
+    if (r == EXIF_ERR_EMPTY_SUBSTITUTION) return;
+    if (r != EXIF_OK) {
+        exif_error("Can't encode XMP field %s: %s\n", nickname, exif_strerror(r));
+        return;
+    }
+    r = xmp_set_value(xmp, e.row, e.sub_part, encoded);
+    *last = r;
+    if (r != EXIF_OK) exif_warning("Warning: Could not add XMP field '%s': %s\n", nickname, exif_strerror(r));
+}
+
+EXIF_ERROR apply_xmp_edits(XMP_RECORD *xmp) {
+    EDIT_TABLE *table = &xmp_edit_table;
+    EXIF_ERROR last = EXIF_OK;
+    const char quote = edit_run_options->quote_char;
+    const char separator = exif_settings->separator;
+    for (int i = 0; i < table->count; i++) {
+        const EDIT_ENTRY &e = table->entries[i];
+        const XMP_PROPERTY_DEF &def = xmp_properties[e.row];
+        if (e.action == EDIT_REMOVE) {
+            last = xmp_delete_value(xmp, e.row, e.sub_part);
+            if (last != EXIF_OK)
+                exif_warning("Warning: Could not delete field '%s': %s\n", def.nickname, exif_strerror(last));
+            continue;
+        }
+        static char filled[EXPAND_SIZE];
+        template_expand(e.value, (int)strlen(e.value), 1, filled, EXPAND_SIZE);
+        if (xmp_is_array_kind(def.kind) && def.value_type != XMP_TYPE_LANG_ALT && e.sub_part[0] == '\0') {
+            static char item[LIST_TOKEN_SIZE];
+            const char *pos = filled, *end = filled + strlen(filled);
+            for (int k = 0; k < XMP_MAX_LIST_ITEMS && list_next_item(&pos, end, item, quote, separator); k++)
+                set_xmp_value(xmp, e, def.nickname, item, &last);
+        } else {
+            set_xmp_value(xmp, e, def.nickname, filled, &last);
+        }
+    }
+    return last;
+}
+
+// ---------------------------------------------------------------------------
+// The run
+
+bool edit_regenerates_exif(const FILE_RECORD *rec, const XMP_RECORD *xmp, const EDIT_OPTIONS *o) {
+    if (rec->file_type == FT_JPEG) return !o->erase_exif && (o->exif_add || o->exif_remove);
+    // A TIFF-like file is written anew from its field records, unless only
+    // its packet changes in place.
+    return !(only_xmp_edits(o) && !xmp->new_or_grown);
+}
+
+EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECORD *rec, IPTC_LIST *iptc,
+                         XMP_RECORD *xmp, EDIT_OPTIONS *options) {
+    edit_run_options = options;
+    EDIT_TABLE *tables[] = {&exif_edit_table, &iptc_edit_table, &xmp_edit_table};
+    for (EDIT_TABLE *t : tables) t->count = t->base_count;
+    const EXIF_ERROR read = read_result;
+    read_result = EXIF_OK;
+
+    if (rec->field_count == 0) new_minimal_exif(rec);
+    if ((options->thumb_action == THUMB_GENERATE || options->thumb_action == THUMB_USER_FILE) &&
+        rec->thumb_request.block != nullptr)
+        add_thumbnail_edits(&exif_edit_table, rec->thumb_request.width, rec->thumb_request.height,
+                            rec->thumb_length, rec->thumb_request.orientation);
+    // A block that could not be built (its builder said why) would replace
+    // the file's own with a wrong one: the file is not written then.
+    if (options->iptc_add || (options->iptc_remove && iptc->count > 0)) {
+        apply_iptc_edits(iptc);
+        EXIF_ERROR r = iptc_build_block(&iptc_block, file_name);
+        if (r != EXIF_OK) return r;
+    }
+    if ((options->xmp_add || (options->xmp_remove && xmp->count > 0)) && xmp->context != nullptr) {
+        apply_xmp_edits(xmp);
+        const int old_size = xmp->packet_size;
+        EXIF_ERROR r = xmp_serialize_block(xmp->context, &xmp->packet, &xmp->packet_size);
+        if (r != EXIF_OK) return r;
+        if (xmp->packet_size > old_size) xmp->new_or_grown = 1;
+    }
+    // EXIF regenerated from a part of it would silently lose the rest.
+    if (read != EXIF_OK && read != EXIF_ERR_NO_EXIF && edit_regenerates_exif(rec, xmp, options)) {
+        exif_error("Error: File %s: EXIF data could not be read whole (%s); file not changed\n", rec->path,
+                   exif_strerror(read));
+        return read;
+    }
+    EXIF_ERROR r = apply_exif_edits(rec, xmp);
+    if (r != EXIF_OK) return r;
+    return write_edited_file(file_name, rec, iptc->count, xmp, created);
+}
+
+}  // namespace pixlore

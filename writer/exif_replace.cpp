@@ -1,0 +1,352 @@
+// Safe replacement of an edited file: the new content goes to a temporary
+// file beside it, the original moves to its backup name, the temporary file
+// takes the original's name; the JPEG segment rewrite and the in-place
+// overwrite of an XMP packet that kept its length.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "blocks/iptc_edit.h"
+#include "blocks/xmp_edit.h"
+#include "core/exif_fileio.h"
+#include "core/exif_filetype.h"
+#include "core/exif_names.h"
+#include "writer/exif_edit.h"
+#include "writer/exif_write.h"
+
+namespace pixlore {
+
+// Until the XMP segment writer is linked in, a missing one refuses XMP rewrites.
+EXIF_ERROR xmp_write_app1(MFILE *file, const uint8_t *packet, int size) __attribute__((weak));
+
+void (*write_between_renames_hook)(const char *path, const char *temp_name, const char *backup_name) = nullptr;
+
+namespace {
+
+const uint16_t MARK_SOS = 0xFFDA;
+const uint16_t MARK_EOI = 0xFFD9;
+const uint16_t MARK_APP0 = 0xFFE0;
+const uint16_t MARK_APP1 = 0xFFE1;
+const uint16_t MARK_APP2 = 0xFFE2;
+const uint16_t MARK_APP13 = 0xFFED;
+const int TEMP_NAME_TRIES = 100;  // temporary names tried when one is taken
+
+// What the edit options ask of one rewrite.
+struct REWRITE_PLAN {
+    bool exif_due, xmp_due, iptc_due;
+    bool exif_written, xmp_written, iptc_written;
+};
+
+REWRITE_PLAN rewrite_plan(const EDIT_OPTIONS *o, int iptc_count, const XMP_RECORD *xmp) {
+    REWRITE_PLAN p;
+    p.exif_due = o->exif_add || o->exif_remove;
+    p.iptc_due = o->iptc_add || (o->iptc_remove && iptc_count > 0);
+    p.xmp_due = o->xmp_add || (o->xmp_remove && xmp != nullptr && xmp->count > 0);
+    p.exif_written = p.xmp_written = p.iptc_written = false;
+    return p;
+}
+
+bool xmp_in_place(const EDIT_OPTIONS *o, const XMP_RECORD *xmp) {
+    return only_xmp_edits(o) && xmp != nullptr && !xmp->new_or_grown && xmp->packet != nullptr;
+}
+
+EXIF_ERROR jpeg_damaged(const char *name, const char *what) {
+    exif_error("Error: File %s: %s before the image data. File not changed.\n", name, what);
+    return EXIF_ERR_NOT_JPEG;
+}
+
+EXIF_ERROR write_xmp_segment(MFILE *out, const XMP_RECORD *xmp) {
+    if (xmp_write_app1 == nullptr || xmp->packet == nullptr) {
+        exif_error("Internal Error: No XMP packet to write\n");
+        return EXIF_ERR_INTERNAL;
+    }
+    return xmp_write_app1(out, xmp->packet, xmp->packet_size);
+}
+
+EXIF_ERROR write_iptc_segment(MFILE *out) {
+    if (iptc_block.total_length <= 0) return EXIF_OK;  // nothing left to hold
+    return mf_write_block(out, "output file", iptc_block.buffer, (size_t)iptc_block.total_length);
+}
+
+// The blocks due before a segment with this marker (or before SOS), in the
+// order EXIF, XMP, APP13.
+EXIF_ERROR insert_due(REWRITE_PLAN *p, uint16_t marker, MFILE *file, MFILE *out, FILE_RECORD *rec,
+                      const XMP_RECORD *xmp) {
+    EXIF_ERROR rc = EXIF_OK;
+    bool past_app1 = marker != MARK_APP0 && marker != MARK_APP1;
+    bool past_app13 = !(marker >= MARK_APP0 && marker <= MARK_APP13);
+    if (past_app1 && p->exif_due && !p->exif_written) {
+        int64_t tiff = rec->exif_seg.offset != 0 ? (int64_t)rec->exif_seg.offset + 8 : 0;
+        int64_t at = mftell(out);
+        rc = at < 0 ? EXIF_ERR_SEEK : generate_exif(file, out, at, tiff, rec);
+        p->exif_written = true;
+    }
+    if (rc == EXIF_OK && past_app1 && p->xmp_due && !p->xmp_written) {
+        rc = write_xmp_segment(out, xmp);
+        p->xmp_written = true;
+    }
+    if (rc == EXIF_OK && past_app13 && p->iptc_due && !p->iptc_written) {
+        rc = write_iptc_segment(out);
+        p->iptc_written = true;
+    }
+    return rc;
+}
+
+bool segment_starts(MFILE *file, int64_t marker_pos, uint32_t length, const char *sig, size_t n) {
+    if (length < 2 + n) return false;
+    uint8_t b[8];
+    size_t got = 0;
+    if (mf_read_at(file, n, marker_pos + 4, b, &got) != EXIF_OK) return false;
+    return memcmp(b, sig, n) == 0;
+}
+
+}  // namespace
+
+EXIF_ERROR update_xmp_in_place(MFILE *file, MFILE *out, int64_t packet_offset, const uint8_t *packet,
+                               int packet_size) {
+    if (mf_seek_set(file, 0) != EXIF_OK || mf_seek_set(out, 0) != EXIF_OK) return EXIF_ERR_SEEK;
+    EXIF_ERROR rc = mf_copy(file, out, 0);
+    if (rc != EXIF_OK) return rc;
+    int64_t length = mftell(out);
+    if (packet == nullptr || packet_size <= 0 || packet_offset <= 0 || length < 0 || packet_size > length ||
+        packet_offset > length - packet_size) {
+        exif_error("Internal Error: XMP packet of %d bytes at offset %lld lies outside the file\n", packet_size,
+                   (long long)packet_offset);
+        return EXIF_ERR_INTERNAL;
+    }
+    return mf_write_block_at(out, "output file", packet, (size_t)packet_size, packet_offset);
+}
+
+EXIF_ERROR rewrite_jpeg_segments(MFILE *file, MFILE *out, FILE_RECORD *rec, int iptc_count, XMP_RECORD *xmp) {
+    const EDIT_OPTIONS *o = edit_run_options;
+    if (xmp_in_place(o, xmp)) return update_xmp_in_place(file, out, xmp->packet_offset, xmp->packet, xmp->packet_size);
+    EXIF_ERROR rc = seek_to_first_mark(file, FT_JPEG);
+    if (rc != EXIF_OK) return rc;
+    REWRITE_PLAN plan = rewrite_plan(o, iptc_count, xmp);
+    bool exif_seen = false;  // the first Exif APP1 was met (and kept or replaced)
+    int64_t pos = 2;         // file offset of the current marker
+    for (;;) {
+        uint16_t marker = 0, length = 0;
+        if (mf_read_u16(file, &marker, 1) != EXIF_OK) return jpeg_damaged(rec->file_name, "File ends");
+        if ((marker >> 8) != 0xFF) return jpeg_damaged(rec->file_name, "Invalid JPEG marker");
+        if (marker == MARK_SOS) break;
+        if (marker == MARK_EOI) return jpeg_damaged(rec->file_name, "End of image");
+        if (mf_read_u16(file, &length, 1) != EXIF_OK) return jpeg_damaged(rec->file_name, "File ends");
+        if (length < 2) return jpeg_damaged(rec->file_name, "Invalid JPEG segment length");
+
+        rc = insert_due(&plan, marker, file, out, rec, xmp);
+        if (rc != EXIF_OK) return rc;
+        bool keep = true;
+        if (marker == MARK_APP1) {
+            uint32_t header = 0;
+            if (segment_starts(file, pos, length, "Exif\0\0", 6)) {
+                if (o->erase_exif || plan.exif_written) {
+                    keep = false;
+                } else if (!exif_seen && plan.exif_due) {
+                    rc = generate_exif(file, out, mftell(out), pos + 10, rec);
+                    plan.exif_written = true;
+                    keep = false;
+                }
+                exif_seen = true;
+            } else if (is_xmp_segment(file, pos, length, &header)) {
+                if (o->erase_xmp || plan.xmp_written) {
+                    keep = false;
+                } else if (plan.xmp_due) {
+                    rc = write_xmp_segment(out, xmp);
+                    plan.xmp_written = true;
+                    keep = false;
+                }
+            }
+        } else if (marker == MARK_APP2 && o->erase_flashpix) {
+            int64_t data_offset = 0;
+            uint32_t stream_offset = 0, data_length = 0;
+            if (mf_seek_set(file, pos + 4) == EXIF_OK &&
+                fpxr_segment_info(file, length, &data_offset, &stream_offset, &data_length) != -1)
+                keep = false;
+        } else if (marker == MARK_APP13) {
+            if (o->erase_iptc || plan.iptc_written) {
+                keep = false;
+            } else if (plan.iptc_due) {
+                rc = write_iptc_segment(out);
+                plan.iptc_written = true;
+                keep = false;
+            }
+        }
+        if (rc == EXIF_OK && keep) rc = write_mark_and_copy(file, out, marker, pos + 2, length);
+        if (rc != EXIF_OK) return rc;
+        pos += (int64_t)length + 2;
+        if (mf_seek_set(file, pos) != EXIF_OK) {
+            // A memory file refuses a seek to its very end, where a stream
+            // would stand and then fail to read the next marker.
+            if (mfseek(file, 0, SEEK_END) == 0 && mftell(file) <= pos)
+                return jpeg_damaged(rec->file_name, "File ends");
+            exif_error("Seek failed while positioning to next mark: %s\n", strerror(errno));
+            return EXIF_ERR_SEEK;
+        }
+    }
+    // Blocks still due go before the image data.
+    rc = insert_due(&plan, MARK_SOS, file, out, rec, xmp);
+    if (rc == EXIF_OK) rc = mf_write_u16(out, MARK_SOS, 1);
+    if (rc == EXIF_OK) rc = mf_copy(file, out, 0);
+    return rc;
+}
+
+namespace {
+
+// The directory part of path with its '/', or "" (the current directory).
+std::string directory_of(const char *path) {
+    const char *slash = strrchr(path, '/');
+    return slash ? std::string(path, (size_t)(slash - path + 1)) : std::string();
+}
+
+// Creates the temporary file in dir: never an existing name or a link
+// (O_EXCL, O_NOFOLLOW), readable by its owner only until it takes the
+// original's permission bits. A taken name gives way to the next one.
+EXIF_ERROR create_temp_file(const std::string &dir, mode_t mode, uint16_t type, std::string *name, MFILE **out) {
+    *out = nullptr;
+    int fd = -1, err = 0;
+    for (int i = 0; i < TEMP_NAME_TRIES && fd < 0; i++) {
+        char temp[64];
+        make_temp_name(temp, sizeof temp);
+        *name = dir + temp;
+        fd = open(name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        err = errno;
+        if (fd < 0 && err != EEXIST) break;
+    }
+    if (fd < 0) {
+        exif_error("Error: Can't open file %s: %s\n", name->c_str(), strerror(err));
+        return EXIF_ERR_OPEN_FILE;
+    }
+    FILE *stream = nullptr;
+    if (fchmod(fd, mode & 0777) != 0 || (stream = fdopen(fd, "wb+")) == nullptr ||
+        (*out = mfopen_stream(stream)) == nullptr) {
+        err = errno;
+        if (stream)
+            fclose(stream);
+        else
+            close(fd);
+        unlink(name->c_str());
+        exif_error("Error: Can't open file %s: %s\n", name->c_str(), strerror(err));
+        return EXIF_ERR_OPEN_FILE;
+    }
+    if (type == FT_JPEG) {
+        EXIF_ERROR rc = mf_write_u16(*out, 0xFFD8, 1);
+        if (rc != EXIF_OK) {
+            mfclose(*out);
+            *out = nullptr;
+            unlink(name->c_str());
+            return rc;
+        }
+    }
+    return EXIF_OK;
+}
+
+// Writes the new content for the file's type.
+EXIF_ERROR write_content(MFILE *file, MFILE *out, uint16_t type, FILE_RECORD *rec, int iptc_count, XMP_RECORD *xmp) {
+    const EDIT_OPTIONS *o = edit_run_options;
+    if (type == FT_JPEG) return rewrite_jpeg_segments(file, out, rec, iptc_count, xmp);
+    if (xmp_in_place(o, xmp)) return update_xmp_in_place(file, out, xmp->packet_offset, xmp->packet, xmp->packet_size);
+    // Only TIFF and ORF files can be written anew from their field records.
+    if (type != FT_TIFF && type != FT_ORF) return EXIF_ERR_EDIT_TYPE_UNSUPPORTED;
+    return generate_exif(file, out, 0, 0, rec);
+}
+
+// Flushes and closes the new file, with every step checked; with sync the
+// data reach the disk first.
+EXIF_ERROR finish_output(MFILE *out, const char *name, bool sync) {
+    FILE *stream = out->stream;
+    bool ok = fflush(stream) == 0 && !ferror(stream);
+    if (ok && sync) ok = fsync(fileno(stream)) == 0;
+    int err = errno;
+    int closed = mfclose(out);
+    if (ok && closed != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (ok) return EXIF_OK;
+    exif_error("Error: Write failed for %s at offset: %s\n", name, strerror(err));
+    return EXIF_ERR_WRITE;
+}
+
+void note_created(CREATED_LIST *created, const char *name) {
+    if (created != nullptr) {
+        const char *slash = strrchr(name, '/');
+        created_list_add(created, slash ? slash + 1 : name);
+    }
+}
+
+}  // namespace
+
+EXIF_ERROR write_edited_file(const char *path, FILE_RECORD *rec, int iptc_count, XMP_RECORD *xmp,
+                             CREATED_LIST *created) {
+    const EDIT_OPTIONS *o = edit_run_options;
+    char backup[EXIF_NAME_SIZE];
+    if (insert_before_extension(path, "-be", backup) != 0) {
+        exif_error("Error: Can't rename '%s' to '%s': %s\n", path, backup, strerror(ENAMETOOLONG));
+        return EXIF_ERR_RENAME;
+    }
+
+    FILE_TYPE type = FT_UNKNOWN;
+    MFILE *file = nullptr;
+    EXIF_ERROR rc = open_image_file(path, "rb", &type, &file);
+    if (rc != EXIF_OK) {
+        exif_error("Error openning file %s: %s\n", path, exif_strerror(rc));
+        return rc;
+    }
+    note_created(created, path);
+    struct stat st;
+    if (fstat(fileno(file->stream), &st) != 0) st.st_mode = 0600;
+
+    std::string temp;
+    MFILE *out = nullptr;
+    rc = create_temp_file(directory_of(path), st.st_mode, type, &temp, &out);
+    if (rc != EXIF_OK) {
+        exif_error("Error: Can't create destination file %s: %s\n", temp.c_str(), exif_strerror(rc));
+        close_file_checked(file);
+        return rc;
+    }
+
+    rc = write_content(file, out, type, rec, iptc_count, xmp);
+    close_file_checked(file);
+    if (rc == EXIF_OK) {
+        // Without a backup the new file must be on disk before the old one goes.
+        rc = finish_output(out, temp.c_str(), !o->backup);
+    } else {
+        mfclose(out);
+    }
+    if (rc != EXIF_OK) {
+        unlink(temp.c_str());
+        return rc;
+    }
+
+    if (rename_numbered(path, backup, sizeof backup) != 0) {
+        exif_error("Error: Can't rename '%s' to '%s': %s\n", path, backup, strerror(errno));
+        unlink(temp.c_str());
+        return EXIF_ERR_RENAME;
+    }
+    if (write_between_renames_hook != nullptr) write_between_renames_hook(path, temp.c_str(), backup);
+    if (rename_noreplace(temp.c_str(), path) != 0) {
+        exif_error("Error: Can't rename '%s' to '%s': %s\n", temp.c_str(), path, strerror(errno));
+        unlink(temp.c_str());
+        // The original goes back under its own name when nothing took it.
+        if (rename_noreplace(backup, path) != 0) {
+            exif_error("       Original file backed up as '%s'\n", backup);
+            note_created(created, backup);
+        }
+        return EXIF_ERR_RENAME;
+    }
+    if (o->backup) {
+        note_created(created, backup);
+    } else if (unlink(backup) != 0) {
+        exif_warning("Warning: Can't remove backup file '%s': %s\n", backup, strerror(errno));
+        note_created(created, backup);
+    }
+    return EXIF_OK;
+}
+
+}  // namespace pixlore
