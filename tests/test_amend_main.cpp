@@ -1,0 +1,535 @@
+// pixamend's command line and main loop: the thumbnail option and the option
+// scan as tables, the usage screen, and the real executable over small files
+// of its own: every combination error, single files and walks, the file
+// types it refuses, files it could not read whole, and the exit statuses.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "blocks/iptc.h"
+#include "blocks/xmp.h"
+#include "core/exif_getopt.h"
+#include "core/pixlore.h"
+#include "support/blob.h"
+#include "support/fixtures.h"
+#include "writer/amend_main.h"
+#include "writer/exif_edit.h"
+
+using namespace blob;
+using namespace pixlore;
+
+namespace {
+
+// pixamend_parse_options over "pixamend" and args, from fresh settings.
+struct SCAN {
+    int result;
+    std::string out, err;
+};
+
+SCAN scan(const std::vector<std::string> &args) {
+    init_settings(0, 0);
+    std::vector<std::string> all = {"pixamend"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &a : all) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    char16_t **wide = nullptr;
+    argv_to_wide((int)all.size(), argv.data(), &wide);
+    char **narrow = nullptr;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    SCAN s;
+    s.result = pixamend_parse_options((int)all.size(), wide, &narrow);
+    fflush(stdout);
+    s.out = testing::internal::GetCapturedStdout();
+    s.err = testing::internal::GetCapturedStderr();
+    free_argv(narrow);
+    free_argv(wide);
+    return s;
+}
+
+class AmendOptionsTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        iptc_startup();
+        xmp_startup();
+        find_edit_field_ids();
+    }
+    fixtures::SettingsGuard settings;
+};
+
+TEST_F(AmendOptionsTest, ThumbnailOption) {
+    char cwd[AMEND_PATH_SIZE];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    struct Case {
+        const char *arg;
+        int result;
+        int32_t action, width, height;
+        std::string err;
+    };
+    // clang-format off
+    // argument            scan  action  width height  message
+    const Case cases[] = {
+        {"r",                 1, THUMB_REMOVE,   -1,  -1, ""},
+        {"rubbish",           1, THUMB_REMOVE,   -1,  -1, ""},
+        {"a",                 1, THUMB_GENERATE, -1,  -1, ""},
+        {"a,100",             1, THUMB_GENERATE, 100, -1, ""},
+        {"a,100x50",          1, THUMB_GENERATE, 100, 50, ""},
+        {"a,100X50",          1, THUMB_GENERATE, 100, -1, ""},
+        {"a,20x20",           1, THUMB_GENERATE, 20,  20, ""},
+        {"a,1024x1024",       1, THUMB_GENERATE, 1024, 1024, ""},
+        {"a,19",             -1, THUMB_GENERATE, 19,  -1, "Error: Specified thumbnail size 19 too small (must be 20 or higher)\n"},
+        {"a,100x0",          -1, THUMB_GENERATE, 100, 0,  "Error: Invalid parameter '100x0' to '/t a' option.\n"},
+        {"a,100x",           -1, THUMB_GENERATE, 100, 0,  "Error: Invalid parameter '100x' to '/t a' option.\n"},
+        {"a,100x19",         -1, THUMB_GENERATE, 100, 19, "Error: Specified thumbnail height 19 too small (must be 20 or higher)\n"},
+        {"a,abc",            -1, THUMB_GENERATE, 0,   -1, "Error: Invalid parameter 'abc' to '/t a' option.\n"},
+        {"a,",               -1, THUMB_GENERATE, 0,   -1, "Error: Invalid parameter '' to '/t a' option.\n"},
+        {"a,1025",           -1, THUMB_GENERATE, 1025, -1, "Error: Specified thumbnail size too large (must be 1024 or lower)\n"},
+        {"a,99999999999999", -1, THUMB_GENERATE, 1025, -1, "Error: Specified thumbnail size too large (must be 1024 or lower)\n"},
+        {"a,100x99999999999",-1, THUMB_GENERATE, 100, 1025, "Error: Specified thumbnail height too large (must be 1024 or lower)\n"},
+        {"a;100",            -1, THUMB_NONE,     -1,  -1, "Invalid thumbnail add action 'a;100' in /t option, ignored.\n"},
+        {"x",                -1, THUMB_NONE,     -1,  -1, "Unknown thumbnail action 'x' in /t option, ignored.\n"},
+        {"A",                -1, THUMB_NONE,     -1,  -1, "Unknown thumbnail action 'A' in /t option, ignored.\n"},
+        {"a,@t.jpg",          1, THUMB_USER_FILE, -1, -1, ""},
+        {"a,@/abs/t.jpg",     1, THUMB_USER_FILE, -1, -1, ""},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arg);
+        SCAN s = scan({"/t", c.arg});
+        EXPECT_EQ(s.result, c.result == 1 ? 3 : -1);
+        EXPECT_EQ(edit_options.thumb_action, c.action);
+        EXPECT_EQ(amend_command.thumb_width, c.width);
+        EXPECT_EQ(amend_command.thumb_height, c.height);
+        EXPECT_EQ(s.err, c.err);
+        EXPECT_EQ(edit_options.exif_add, c.action >= THUMB_GENERATE ? 1 : 0);
+        EXPECT_EQ(edit_options.exif_remove, c.action == THUMB_REMOVE ? 1 : 0);
+    }
+    scan({"/t", "a,@t.jpg"});
+    EXPECT_EQ(std::string(amend_command.thumb_path), std::string(cwd) + "/t.jpg");
+    scan({"/t", "a,@/abs/t.jpg"});
+    EXPECT_STREQ(amend_command.thumb_path, "/abs/t.jpg");
+    scan({"/b"});
+    EXPECT_STREQ(amend_command.thumb_path, "error: file not set");
+}
+
+TEST_F(AmendOptionsTest, MakeAbsolutePath) {
+    char cwd[AMEND_PATH_SIZE], out[AMEND_PATH_SIZE];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(make_absolute_path("/x/y.jpg", out), 0);
+    EXPECT_STREQ(out, "/x/y.jpg");
+    EXPECT_EQ(make_absolute_path("d/y.jpg", out), 0);
+    EXPECT_EQ(std::string(out), std::string(cwd) + "/d/y.jpg");
+    // A name the system could not take is refused, never cut.
+    EXPECT_EQ(make_absolute_path(std::string(AMEND_PATH_SIZE, 'n').c_str(), out), 1);
+    EXPECT_EQ(make_absolute_path(("/" + std::string(AMEND_PATH_SIZE, 'n')).c_str(), out), 1);
+    SCAN s = scan({"/t", "a,@" + std::string(AMEND_PATH_SIZE, 'n')});
+    EXPECT_EQ(s.result, -1);
+    EXPECT_NE(s.err.find("Error: Thumbnail file name "), std::string::npos);
+}
+
+TEST_F(AmendOptionsTest, ScanTable) {
+    struct Case {
+        std::vector<std::string> args;
+        int result;
+        std::string out, err;
+    };
+    const std::string erase_warning =
+        "Warning: Can't specify /e option with /a, /r, /t, or /s options.\n"
+        "         /e option ignored.\n";
+    // clang-format off
+    const Case cases[] = {
+        {{"/y", "/b"},                      3, "", ""},
+        {{"/b", "/y"},                     -1, "", "Error: /y option must be the first option on the command line.\n"},
+        {{"/e", "q"},                       3, "Error: Invalid erase option '/e q' specified.\n", ""},
+        {{"/e", "a", "/t", "r"},            5, "", erase_warning},
+        {{"/e", "x", "/s"},                 4, "", erase_warning},
+        {{"/q", "/e", "x", "/s"},           5, "", ""},
+        {{"/c", "xx"},                     -1, "", "Error: Quote character (/c xx) is invalid\n"},
+        {{"/j", "bad!"},                   -1, "", "Error: Separator character (/j bad!) is invalid\n"},
+        {{"/h", "/k"},                     -1, "Pixlore: illegal option -- k\n", ""},
+        {{"/t", "a,19", "/t", "r"},        -1, "", "Error: Specified thumbnail size 19 too small (must be 20 or higher)\n"},
+        {{"/b", "/d", "/q", "//", "/b"},    5, "", ""},
+        {{"/b", "x.jpg", "/q"},             2, "", ""},
+        {{"/a"},                           -1, "Pixlore: option requires an argument -- a\n", ""},
+        {{"-b", "-?"},                      3, "", ""},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        std::string trace;
+        for (const std::string &a : c.args) trace += a + " ";
+        SCOPED_TRACE(trace);
+        SCAN s = scan(c.args);
+        EXPECT_EQ(s.result, c.result);
+        EXPECT_EQ(s.out, c.out);
+        EXPECT_EQ(s.err, c.err);
+    }
+}
+
+TEST_F(AmendOptionsTest, ScanSetsOptions) {
+    SCAN s = scan({"/b", "/d", "/q", "/i", "/u", "/z", "/c", "'", "/j", ",", "//", "/x.jpg"});
+    EXPECT_EQ(s.result, 12);
+    EXPECT_EQ(edit_options.backup, 0);
+    EXPECT_EQ(edit_options.quote_char, '\'');
+    EXPECT_EQ(exif_settings->separator, ',');
+    EXPECT_EQ(exif_settings->debug, 1);
+    EXPECT_EQ(exif_settings->no_warnings, 1);
+    EXPECT_EQ(exif_settings->unicode_comment, 1);
+    EXPECT_EQ(exif_settings->trace, 1);
+    EXPECT_EQ(amend_command.include_subdirs, 1);
+
+    s = scan({});
+    EXPECT_EQ(s.result, 0);
+    EXPECT_EQ(amend_command.show_version, 1);
+    EXPECT_EQ(edit_options.backup, 1);
+    EXPECT_EQ(edit_options.quote_char, '"');
+
+    // Each erase letter sets its own flags; the first character counts.
+    struct Erase {
+        const char *arg;
+        uint8_t exif, flashpix, iptc, xmp;
+    };
+    for (const Erase &e : {Erase{"a", 1, 1, 1, 1}, Erase{"Exif", 1, 0, 0, 0}, Erase{"f", 0, 1, 0, 0},
+                           Erase{"I", 0, 0, 1, 0}, Erase{"xmp", 0, 0, 0, 1}}) {
+        SCOPED_TRACE(e.arg);
+        scan({"/e", e.arg});
+        EXPECT_EQ(edit_options.erase_exif, e.exif);
+        EXPECT_EQ(edit_options.erase_flashpix, e.flashpix);
+        EXPECT_EQ(edit_options.erase_iptc, e.iptc);
+        EXPECT_EQ(edit_options.erase_xmp, e.xmp);
+    }
+    scan({"/e", "a", "/t", "a"});
+    EXPECT_EQ(edit_options.erase_exif | edit_options.erase_flashpix | edit_options.erase_iptc |
+                  edit_options.erase_xmp,
+              0);
+
+    // The add and remove lists fill the tables, and each file starts from them.
+    scan({"/a", "artist=X,copyright=Y", "/r", "make"});
+    EXPECT_EQ(exif_edit_table.count, 3);
+    EXPECT_EQ(exif_edit_table.base_count, 3);
+    EXPECT_EQ(edit_options.exif_add, 1);
+    EXPECT_EQ(edit_options.exif_remove, 1);
+    scan({"/b"});
+    EXPECT_EQ(exif_edit_table.count, 0);
+    EXPECT_EQ(exif_edit_table.base_count, 0);
+}
+
+TEST_F(AmendOptionsTest, UsageScreen) {
+    std::string out = fixtures::stdout_of([] {
+        pixamend_usage();
+        fflush(stdout);
+    });
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 61);
+    EXPECT_EQ(out.find('%'), std::string::npos);
+    const std::string head = "\nNAME\n\n   pixamend - add/remove meta data fields from one or more image files\n\n";
+    const std::string tail = "            command.\n   /?       Display this usage information\n\n";
+    EXPECT_EQ(out.substr(0, head.size()), head);
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+    EXPECT_NE(out.find("   pixamend [options] [/a field-value-list] [/r field-list] \\\n"
+                       "                      [/t [r | a | a,size | a,wwwxhhh | a,@filename]] \\\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("            These value can also be set using the PIXLORE_CS_CMD, \n"
+                       "            PIXLORE_CS_EXIF, PIXLORE_CS_IPTC environment variables.\n"),
+              std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// The executable
+
+struct RUN {
+    int status;
+    std::string out, err;
+};
+
+std::string slurp(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string shell_quote(const std::string &text) {
+    std::string q = "'";
+    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string bin(const char *program) { return std::string(PIXLORE_BIN_DIR) + "/" + program; }
+
+RUN run(const std::string &dir, const char *program, const std::vector<std::string> &args,
+        const std::string &input = "") {
+    TempDir io;
+    std::string cmd = "cd " + shell_quote(dir) + " && " + shell_quote(bin(program));
+    for (const std::string &a : args) cmd += " " + shell_quote(a);
+    std::ofstream(io.file("in"), std::ios::binary) << input;
+    cmd += " <" + shell_quote(io.file("in")) + " >" + shell_quote(io.file("out")) + " 2>" +
+           shell_quote(io.file("err"));
+    int raw = system(cmd.c_str());
+    RUN r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = slurp(io.file("out"));
+    r.err = slurp(io.file("err"));
+    return r;
+}
+
+Bytes exif_jpeg(const std::string &artist = "") {
+    Tiff t(II);
+    std::vector<Entry> ifd0 = {ascii(0x010F, "Canon"), ascii(0x0110, "EOS")};
+    if (!artist.empty()) ifd0.push_back(ascii(0x013B, artist));
+    int i0 = t.ifd(ifd0);
+    int exif = t.ifd({rationals(0x829A, {{1, 60}})});
+    t.entries(i0).push_back(sub(0x8769, exif));
+    return jpeg({app1_exif(t.build()), sof0(64, 48)});
+}
+
+Bytes exif_tiff() {
+    Tiff t(II);
+    t.ifd({ascii(0x010F, "Canon"), longs(0x0100, {8}), longs(0x0101, {8})});
+    return t.build();
+}
+
+// A JPEG whose copyright value lies past the end of its data: the reader
+// keeps what came before and stops there.
+Bytes partial_exif_jpeg() {
+    Tiff t(II);
+    t.ifd({ascii(0x010F, "Canon"), ascii(0x013B, "Old"), field(0x8298, 2, 40, 0x7FFFFF00),
+           ascii(0xA430, "Owner")});
+    return jpeg({app1_exif(t.build()), sof0(64, 48)});
+}
+
+class AmendRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (access(bin("pixamend").c_str(), X_OK) != 0) GTEST_SKIP() << "pixamend is not built";
+    }
+    RUN amend(const std::vector<std::string> &args, const std::string &input = "") {
+        return run(dir.path(), "pixamend", args, input);
+    }
+    // The value pixshow lists for a nickname, "" when none.
+    std::string shown(const std::string &file, const std::string &nickname) {
+        RUN r = run(dir.path(), "pixshow", {"/o", "l", "/f", nickname, file});
+        std::string v = r.out;
+        while (!v.empty() && (v.back() == '\n' || v.back() == '\r')) v.pop_back();
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+        return v;
+    }
+    bool exists(const std::string &name) { return access(dir.file(name).c_str(), F_OK) == 0; }
+    TempDir dir;
+};
+
+TEST_F(AmendRunTest, ScreensAndCombinationErrors) {
+    RUN r = amend({});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, 37), "\npixamend V3.1.4 - 05-February-2011\n\n");
+
+    r = amend({"/h"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, 7), "\nNAME\n\n");
+    r = amend({"/?"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, 7), "\nNAME\n\n");
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;
+    };
+    const std::string no_action = "Error: No valid edit action specified\n";
+    const std::string erase_warning =
+        "Warning: Can't specify /e option with /a, /r, /t, or /s options.\n"
+        "         /e option ignored.\n";
+    // clang-format off
+    const Case cases[] = {
+        {{"/h", "/k"},                      1, "Pixlore: illegal option -- k\n", ""},
+        {{"/b", "a.jpg"},                   1, "", no_action},
+        {{"/e", "q", "a.jpg"},              1, "Error: Invalid erase option '/e q' specified.\n", no_action},
+        {{"/e", "a", "/a", "nosuch=1", "a.jpg"}, 1, "", "Unknown field 'nosuch' ignored.\n" + erase_warning + no_action},
+        {{"/t", "a,19", "a.jpg"},           1, "", "Error: Specified thumbnail size 19 too small (must be 20 or higher)\n"},
+        {{"/t", "a,100x0", "a.jpg"},        1, "", "Error: Invalid parameter '100x0' to '/t a' option.\n"},
+        {{"/b", "/y", "/t", "r", "a.jpg"},  1, "", "Error: /y option must be the first option on the command line.\n"},
+        {{"/c", "xx", "/t", "r", "a.jpg"},  1, "", "Error: Quote character (/c xx) is invalid\n"},
+        {{"/a", "@", "a.jpg"},              1, "", "Error: File name expected after @ on command line argument\n" + no_action},
+    };
+    // clang-format on
+    dir.write("a.jpg", exif_jpeg());
+    const Bytes before = read_file(dir.file("a.jpg"));
+    for (const Case &c : cases) {
+        std::string trace;
+        for (const std::string &a : c.args) trace += a + " ";
+        SCOPED_TRACE(trace);
+        r = amend(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_EQ(read_file(dir.file("a.jpg")), before);
+    EXPECT_FALSE(exists("a-be.jpg"));
+}
+
+TEST_F(AmendRunTest, EditsOneFileKeepingBackup) {
+    dir.write("a.jpg", exif_jpeg("Old"));
+    const Bytes before = read_file(dir.file("a.jpg"));
+    RUN r = amend({"/a", "artist=New Artist", "a.jpg"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read_file(dir.file("a-be.jpg")), before);
+    EXPECT_EQ(shown("a.jpg", "artist"), "New Artist");
+    EXPECT_EQ(shown("a.jpg", "make"), "Canon");
+
+    // /b: no backup; the earlier one stays as it was.
+    r = amend({"/b", "/r", "artist", "a.jpg"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(shown("a.jpg", "artist"), "");
+    EXPECT_FALSE(exists("a-be(1).jpg"));
+    EXPECT_EQ(read_file(dir.file("a-be.jpg")), before);
+
+    // Removing a field that is not there: the warning; /q silences it.
+    r = amend({"/b", "/r", "artist", "a.jpg"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "Warning: Could not delete field 'artist', field not found\n");
+    r = amend({"/b", "/q", "/r", "artist", "a.jpg"});
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(AmendRunTest, ListFromStandardInputAndEndOfOptions) {
+    // As pixclone drives it: the list on standard input, no backup, quiet,
+    // debug, and "//" before operands that look like options.
+    dir.write("-b.jpg", exif_jpeg());
+    RUN r = amend({"/a", "@-", "/b", "/d", "/q", "//", "-b.jpg"}, "artist=Piped,copyright=\"A, B\"");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(shown("./-b.jpg", "artist"), "Piped");
+    EXPECT_EQ(shown("./-b.jpg", "copyright"), "A, B");
+    EXPECT_FALSE(exists("-b-be.jpg"));
+}
+
+TEST_F(AmendRunTest, WalksDirectories) {
+    ASSERT_EQ(mkdir(dir.file("photos").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir.file("photos/sub").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir.file("elsewhere").c_str(), 0755), 0);
+    dir.write("photos/a.jpg", exif_jpeg());
+    dir.write("photos/b.jpg", exif_jpeg());
+    dir.write("photos/notes.txt", text("not an image\n"));
+    dir.write("photos/sub/c.jpg", exif_jpeg());
+    dir.write("elsewhere/d.jpg", exif_jpeg());
+    ASSERT_EQ(symlink("../elsewhere", dir.file("photos/link-dir").c_str()), 0);
+
+    RUN r = amend({"/a", "artist=W", "photos"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "a.jpg: Edit successful.\nb.jpg: Edit successful.\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(shown("photos/a.jpg", "artist"), "W");
+    EXPECT_EQ(shown("photos/sub/c.jpg", "artist"), "");
+    // The backups this run made were not edited again.
+    EXPECT_FALSE(exists("photos/a-be-be.jpg"));
+
+    r = amend({"/b", "/i", "/a", "artist=V", "photos/sub", "photos"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "c.jpg: Edit successful.\n"
+              "a-be.jpg: Edit successful.\na.jpg: Edit successful.\n"
+              "b-be.jpg: Edit successful.\nb.jpg: Edit successful.\n"
+              "c.jpg: Edit successful.\n");
+    // A link to a directory is never followed.
+    EXPECT_EQ(shown("elsewhere/d.jpg", "artist"), "");
+    EXPECT_FALSE(exists("elsewhere/d-be.jpg"));
+}
+
+TEST_F(AmendRunTest, WalkOfManyFilesEditsEachOnce) {
+    // More names than the created-file list holds before it also judges by
+    // time: no file is edited twice and no backup is edited.
+    ASSERT_EQ(mkdir(dir.file("many").c_str(), 0755), 0);
+    const Bytes file = exif_jpeg();
+    const int count = 1100;
+    for (int i = 0; i < count; i++) dir.write("many/" + std::to_string(10000 + i) + ".jpg", file);
+    RUN r = amend({"/q", "/a", "artist=W", "many"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), count);
+    EXPECT_EQ(r.out.find("-be"), std::string::npos);
+    for (int i = 0; i < count; i += 97) {
+        const std::string name = "many/" + std::to_string(10000 + i);
+        EXPECT_EQ(read_file(dir.file(name + "-be.jpg")), file) << name;
+        EXPECT_FALSE(exists(name + "-be-be.jpg"));
+    }
+}
+
+TEST_F(AmendRunTest, FileTypesAndThumbnails) {
+    dir.write("notes.txt", text("not an image at all\n"));
+    dir.write("a.tif", exif_tiff());
+    dir.write("b.arw", exif_tiff());
+    dir.write("c.jpg", exif_jpeg());
+    dir.write("not-jpeg.txt", text(std::string(100, 'x')));
+    dir.write("big.jpg", jpeg({sof0(8, 8), segment(0xFFE4, zeros(65000)), segment(0xFFE5, zeros(2000))}));
+
+    // A text file named on the command line: nothing said, but the run
+    // reports that a file it was asked to edit was not.
+    RUN r = amend({"/a", "artist=X", "notes.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+
+    // A TIFF file with /t a and /a: the warning, and the addition is made.
+    r = amend({"/b", "/t", "a", "/a", "artist=X", "a.tif"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "a.tif: Warning - Generation of thumbnails not supported for this file type.\n");
+    EXPECT_EQ(shown("a.tif", "artist"), "X");
+    // /t a alone on a TIFF file: nothing to do, the file is left alone.
+    const Bytes tif = read_file(dir.file("a.tif"));
+    r = amend({"/t", "a", "a.tif"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(dir.file("a.tif")), tif);
+    EXPECT_FALSE(exists("a-be.tif"));
+
+    // An ARW file takes only XMP edits.
+    r = amend({"/b", "/a", "artist=X", "b.arw"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error: File b.arw: Editing of this file type not supported\n");
+
+    // A user thumbnail must be a JPEG that fits the thumbnail block.
+    const Bytes jpg = read_file(dir.file("c.jpg"));
+    r = amend({"/t", "a,@not-jpeg.txt", "c.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("not-jpeg.txt"), std::string::npos);
+    r = amend({"/t", "a,@big.jpg", "c.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("is larger than 65535 bytes"), std::string::npos);
+    EXPECT_EQ(read_file(dir.file("c.jpg")), jpg);
+    EXPECT_FALSE(exists("c-be.jpg"));
+}
+
+TEST_F(AmendRunTest, PartlyReadExifIsNotRegenerated) {
+    dir.write("p.jpg", partial_exif_jpeg());
+    const Bytes before = read_file(dir.file("p.jpg"));
+    RUN r = amend({"/b", "/a", "artist=New", "p.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Error: File p.jpg: EXIF data could not be read whole"), std::string::npos) << r.err;
+    EXPECT_EQ(read_file(dir.file("p.jpg")), before);
+    // An IPTC-only edit keeps the EXIF segment as it is and goes ahead.
+    r = amend({"/b", "/a", "ip-keyword=one", "p.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("p.jpg", "ip-keyword"), "one");
+    EXPECT_EQ(shown("p.jpg", "artist"), "Old");
+}
+
+TEST_F(AmendRunTest, FailureStatusAfterAllOperands) {
+    dir.write("a.jpg", exif_jpeg());
+    dir.write("b.arw", exif_tiff());
+    dir.write("c.jpg", exif_jpeg());
+    RUN r = amend({"/b", "/a", "artist=Z", "a.jpg", "missing.jpg", "b.arw", "c.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(shown("a.jpg", "artist"), "Z");
+    EXPECT_EQ(shown("c.jpg", "artist"), "Z");
+    EXPECT_NE(r.err.find("missing.jpg"), std::string::npos);
+}
+
+}  // namespace
