@@ -156,6 +156,7 @@ TEST_F(Replace, SegmentOrder) {
          "APP0 EXIF APP2 APP13 APP14 DQT SOS"},
         {"IPTC erased and added", {app0_jfif(), app13, app13, dqt()}, 0, 1, 1, 0, "APP0 APP13 DQT SOS"},
         {"IPTC replaced", {app13, app13, dqt()}, 0, 1, 0, 0, "APP13 DQT SOS"},
+        {"other APP13 kept", {app13, segment(0xFFED, text("Adobe_CM")), dqt()}, 0, 1, 1, 0, "APP13 APP13 DQT SOS"},
         {"second Exif dropped", {app1_exif(small_exif()), app1_exif(small_exif(true)), dqt()}, 1, 0, 0, 0,
          "EXIF DQT SOS"},
         {"second Exif kept", {app1_exif(small_exif()), app1_exif(small_exif(true)), dqt()}, 0, 1, 0, 0,

@@ -104,9 +104,9 @@ EXIF_ERROR insert_due(REWRITE_PLAN *p, uint16_t marker, MFILE *file, MFILE *out,
 
 bool segment_starts(MFILE *file, int64_t marker_pos, uint32_t length, const char *sig, size_t n) {
     if (length < 2 + n) return false;
-    uint8_t b[8];
+    uint8_t b[16];
     size_t got = 0;
-    if (mf_read_at(file, n, marker_pos + 4, b, &got) != EXIF_OK) return false;
+    if (n > sizeof b || mf_read_at(file, n, marker_pos + 4, b, &got) != EXIF_OK) return false;
     return memcmp(b, sig, n) == 0;
 }
 
@@ -173,7 +173,8 @@ EXIF_ERROR rewrite_jpeg_segments(MFILE *file, MFILE *out, FILE_RECORD *rec, int 
             if (mf_seek_set(file, pos + 4) == EXIF_OK &&
                 fpxr_segment_info(file, length, &data_offset, &stream_offset, &data_length) != -1)
                 keep = false;
-        } else if (marker == MARK_APP13) {
+        } else if (marker == MARK_APP13 && segment_starts(file, pos, length, "Photoshop 3.0", 14)) {
+            // Only Photoshop resources hold IPTC; other APP13 data stay.
             if (o->erase_iptc || plan.iptc_written) {
                 keep = false;
             } else if (plan.iptc_due) {
