@@ -4,7 +4,7 @@
 # erases must be gone in exiftool's view and nothing else may change.
 #   check_amend_erase.sh BIN_DIR CORPUS_DIR SOURCE_DIR
 set -u
-bin=$1 corpus=$2 src=$3
+bin=$(cd "$1" && pwd) corpus=$2 src=$(cd "$3" && pwd)
 cams=$corpus/cameras
 [ -d "$cams" ] || { echo "no corpus"; exit 77; }
 command -v exiftool >/dev/null || { echo "no exiftool"; exit 77; }

@@ -7,7 +7,7 @@
 # byte.
 #   check_amend_roundtrip.sh BIN_DIR CORPUS_DIR SOURCE_DIR
 set -u
-bin=$1 corpus=$2 src=$3
+bin=$(cd "$1" && pwd) corpus=$2 src=$(cd "$3" && pwd)
 cams=$corpus/cameras
 [ -d "$cams" ] || { echo "no corpus"; exit 77; }
 command -v exiftool >/dev/null && command -v exiv2 >/dev/null || { echo "no exiftool/exiv2"; exit 77; }
