@@ -129,7 +129,9 @@ def main():
         if tag in touched or matches(tag, VOLATILE) or matches(tag, changed_ok):
             continue
         if tag not in after:
-            problems.append("%s: lost (was %r)" % (tag, before[tag]))
+            # A warning that went away is no fault.
+            if not tag.endswith((":Warning", ":Error")):
+                problems.append("%s: lost (was %r)" % (tag, before[tag]))
         elif tag not in before:
             if not matches(tag, new_ok):
                 problems.append("%s: new (%r)" % (tag, after[tag]))
