@@ -498,6 +498,8 @@ int iptc_find_nickname_from(const char *nickname, int start) {
     bool pattern = n > 0 && nickname[n - 1] == '*';
     for (int row = start; row < IPTC_END_ROW; row++) {
         const char *nick = iptc_dataset_table[row].nickname;
+        // The first character settles most rows without a call.
+        if (n > (pattern ? 1u : 0u) && nick[0] != nickname[0]) continue;
         if (pattern ? strncmp(nick, nickname, n - 1) == 0
                     : strncmp(nick, nickname, IPTC_NICKNAME_MAX) == 0)
             return row;

@@ -310,8 +310,17 @@ static void drop_packet(XMP_RECORD *record)
     record->packet_size = 0;
 }
 
+static bool packet_reading = true;
+
+void xmp_set_packet_reading(bool on)
+{
+    packet_reading = on;
+}
+
 int xmp_read_block(MFILE *file, int64_t offset, int64_t size, XMP_RECORD *record)
 {
+    if (!packet_reading)
+        return EXIF_OK;
     // The size comes from the file: check it against the file before
     // allocating, so the parser only ever sees bytes that were read.
     int64_t file_size = -1;

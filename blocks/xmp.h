@@ -261,6 +261,11 @@ int xmp_packet_limits(const char *packet, int64_t n);
 // taken before are kept. Messages go to standard error.
 int xmp_read_block(MFILE *file, int64_t offset, int64_t size, XMP_RECORD *record);
 
+// Whether xmp_read_block reads packets (the default) or passes them over,
+// returning 0 with the record left without a packet: for a program that
+// uses no XMP value, so that it does not parse one for every file.
+void xmp_set_packet_reading(bool on);
+
 // Copies every node the iterator yields into the record's fields (at most
 // XMP_MAX_FIELDS; further nodes are dropped with a warning).
 void xmp_collect_fields(XMP_ITER *iter, XMP_RECORD *record);

@@ -46,7 +46,9 @@ static const int EMPTY_PAD_WIDTH = 100;
 static const int EMPTY_PAD_LAST = 21;    // spaces of the last padding line
 
 static const int EXPAND_SIZE = 2001;     // buffer of the expanded value text
-static const int CONVERT_SIZE = 2048;    // buffer of the UTF-8 text
+// Buffer of the UTF-8 text: room for the longest expanded text in any code
+// page (three UTF-8 bytes per UTF-16 unit), so that a value is never cut.
+static const int CONVERT_SIZE = 3 * EXPAND_SIZE + 1;
 static const int TOKEN_MAX = 39;         // characters of one number-list token
 static const int LIST_TEXT_MAX = 2000;   // characters of a joined number list
 static const int DIGITS_MAX = 18;        // decimal digits that always fit in 64 bits
@@ -409,7 +411,7 @@ EXIF_ERROR xmp_encode_value(XMP_RECORD *record, int row, const char *text, const
     default: {
         if (validate)
             return EXIF_OK;
-        char utf8[CONVERT_SIZE];
+        static char utf8[CONVERT_SIZE];
         utf8[0] = '\0';
         int length = n > 0 ? cmd_to_utf8(expanded, n, utf8, (int)sizeof(utf8)) : 0;
         if (length < 0)

@@ -27,14 +27,14 @@ const int XMP_EMPTY_PACKET_SIZE = 3550;  // the empty packet's block, NUL includ
 // f, n (any case).
 extern const BYTES_ITEM xmp_true_false[];
 
-// Encodes text for property row `row`. With `validate` set the record may be
-// null, nothing is stored and only the result counts; otherwise *out points at
-// the encoded value in the record's context pool. Returns 0 or an EXIF_ERROR
-// (20, 23, 25, 68, 69, 70, 72, date codes...).
-// The text is first expanded as a template; in validation a value with a
-// substitution, and one of a list row holding the separator, is accepted
-// as it is (it is tested per file). 48 for a row outside the table, 44 when
-// the pool is full, 58 in encoding without a record or context.
+// Encodes text for property row `row`. The text is first expanded as a
+// template. With `validate` set the record may be null, nothing is stored,
+// *out is not written and only the result counts; a value with a
+// substitution, and one of a list row holding the separator, is accepted as
+// it is (it is tested per file). Otherwise *out points at the encoded value
+// (UTF-8 for texts) in the record's context pool. Returns 0 or: 20, 23, 25,
+// 68, 69, 70, 72, the date parser's codes; 44 the pool is full; 48 a row
+// outside the table; 58 encoding without a record or context.
 EXIF_ERROR xmp_encode_value(XMP_RECORD *record, int row, const char *text, const char **out, bool validate);
 
 // The encoders take a context (may be null in validation) and hand out the

@@ -50,7 +50,8 @@ bool xmp_is_array_kind(int kind)
 // and name ends there (prefix: name may go on).
 static bool name_matches(const char *name, const char *text, size_t n, bool prefix)
 {
-    if (name == nullptr || std::strncmp(name, text, n) != 0)
+    // The first character settles most rows of the table without a call.
+    if (name == nullptr || (n > 0 && name[0] != text[0]) || std::strncmp(name, text, n) != 0)
         return false;
     return prefix || name[n] == '\0';
 }

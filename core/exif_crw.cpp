@@ -501,7 +501,12 @@ EXIF_ERROR crw_read_fields(const char *directory, const char *file_name, MFILE *
         const uint32_t left = w.found[s].size - at;
         uint32_t count = def->count ? def->count : 1;
         if (def->data_type == DT_STRING) {
-            if (count > left) count = left;  // a text ends with its record
+            // A text ends with its record, or with its NUL: the bytes a
+            // camera leaves behind the NUL are not converted with it.
+            if (count > left) count = left;
+            const uint8_t *bytes = buf_peek(&v, w.found[s].size);
+            const void *nul = bytes ? memchr(bytes + at, 0, count) : nullptr;
+            if (nul != nullptr) count = (uint32_t)((const uint8_t *)nul - (bytes + at)) + 1;
         } else if ((uint64_t)data_type_size(def->data_type) * count > left) {
             continue;
         }

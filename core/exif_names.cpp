@@ -175,10 +175,20 @@ int rename_noreplace(const char *from, const char *to) {
 }
 
 int rename_numbered(const char *old_name, char *new_name, size_t new_size) {
-    if (rename_noreplace(old_name, new_name) == 0) return 0;
-    if (errno != EEXIST) return -1;
+    return rename_numbered_from(old_name, new_name, new_size, 0, nullptr);
+}
+
+int rename_numbered_from(const char *old_name, char *new_name, size_t new_size, int first, int *used) {
+    int unused;
+    if (!used) used = &unused;
+    *used = 0;
+    if (first <= 0) {
+        if (rename_noreplace(old_name, new_name) == 0) return 0;
+        if (errno != EEXIST) return -1;
+        first = 1;
+    }
     char candidate[EXIF_NAME_SIZE];
-    for (int n = 1; n <= NUMBERED_NAME_MAX; n++) {
+    for (int n = first; n <= NUMBERED_NAME_MAX; n++) {
         if (make_numbered_name_sized(new_name, n, candidate, sizeof candidate) != 0 ||
             strlen(candidate) >= new_size) {
             errno = ENAMETOOLONG;
@@ -186,6 +196,7 @@ int rename_numbered(const char *old_name, char *new_name, size_t new_size) {
         }
         if (rename_noreplace(old_name, candidate) == 0) {
             memcpy(new_name, candidate, strlen(candidate) + 1);
+            *used = n;
             return 0;
         }
         if (errno != EEXIST) return -1;

@@ -34,10 +34,11 @@ int rename_noreplace(const char *from, const char *to);
 // system, or the system's error of the rename.
 int rename_numbered(const char *old_name, char *new_name, size_t new_size);
 
-// Renames old_name to new_name only when nothing of that name exists (the
-// kernel's no-replace rename, or a link and unlink where it is missing).
-// Returns 0, or -1 with errno set (EEXIST when the name is taken).
-int rename_noreplace(const char *from, const char *to);
+// The same, trying the plain name only when first is 0 and the numbered
+// names from "(first)" on otherwise (a caller that knows the lower ones are
+// taken); *used (may be null) gets the number of the name used, 0 for the
+// plain name.
+int rename_numbered_from(const char *old_name, char *new_name, size_t new_size, int first, int *used);
 
 // The name with "(n)" (n above 99 counts as 99) before the '.' of the
 // extension of its last path component (a '.' that begins the component does

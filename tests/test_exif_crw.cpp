@@ -195,10 +195,11 @@ TEST(ExifCrw, RowsComeFromTheirRecords) {
         }
     }
     // Value offsets are positions in the properties heap; a text's count
-    // ends with its record.
+    // ends with its NUL.
     EXPECT_EQ(record_of(rec, "crw-owner")->value_offset, find_text(props, "Andreas"));
     EXPECT_EQ(record_of(rec, "crw-model")->value_offset, find_text(props, "Canon PowerShot"));
-    EXPECT_EQ(record_of(rec, "crw-model")->count, 26u);
+    EXPECT_EQ(record_of(rec, "crw-model")->count, 20u);  // "Canon PowerShot S40" and its NUL
+    EXPECT_EQ(record_of(rec, "crw-owner")->count, 15u);
     EXPECT_EQ(record_of(rec, "crw-owner")->level, 1);
 }
 
@@ -283,7 +284,9 @@ TEST(ExifCrw, DamagedRootGivesTheReadFailure) {
         SCOPED_TRACE(k.what);
         rec->thumb_offset = 77;
         std::string err = fixtures::stderr_of([&] { EXPECT_EQ(read_crw(k.file, rec), k.rc); });
-        if (k.rc == 11) EXPECT_NE(err.find("Error: Canon Raw"), std::string::npos) << err;
+        if (k.rc == 11) {
+            EXPECT_NE(err.find("Error: Canon Raw"), std::string::npos) << err;
+        }
         EXPECT_EQ(rec->field_count, 0u);
     }
 }

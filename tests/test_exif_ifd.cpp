@@ -607,3 +607,36 @@ TEST(IfdWalk, CameraFilesOfEachMaker) {
     }
 }
 #endif
+
+TEST(IfdWalk, AtMost1024IfdsPerWalk) {
+    // A chain of 1030 IFDs of one entry each (18 bytes): the first 1024 are
+    // walked, the 1025th costs one error and ends the chain there.
+    const int n = 1030;
+    Bytes file = cat({text("II"), le16(42), le32(8)});
+    for (int i = 0; i < n; i++)
+        file += raw_ifd(II, {{0xC000, 3, 1, (uint32_t)i}}, i + 1 < n ? 8 + 18 * (uint32_t)(i + 1) : 0);
+    SettingsGuard g;
+    exif_settings->trace = 1;
+    Walk w = walk(file);
+    EXPECT_EQ(w.result, 0);
+    EXPECT_EQ(record()->field_count, (uint32_t)IFD_MAX_WALKED);
+    EXPECT_EQ(record()->fields[IFD_MAX_WALKED - 1].value, std::to_string(IFD_MAX_WALKED - 1));
+    EXPECT_NE(w.out.find("Number of IFDs exceeds maximum sane value (1024). IFD ignored.\n"), std::string::npos);
+}
+
+TEST(IfdWalk, ThumbnailOnlyFromThumbnailGroups) {
+    // An Olympus maker note keeps its quality under 0x0201 and 0x0202: no
+    // thumbnail comes from it.
+    Tiff t(II);
+    t.ifd({ascii(0x010F, "OLYMPUS OPTICAL CO.,LTD"), ascii(0x0110, "C3030Z"), sub(0x8769, 1)});
+    t.ifd({note(0x927C, hex("4F 4C 59 4D 50 00 01 00"), 2)});
+    t.ifd({shorts(0x0201, {2, 1, 0}), longs(0x0202, {700})});
+    Walk w = walk(t.build());
+    EXPECT_EQ(w.result, 0);
+    EXPECT_EQ(record()->camera_id, 22);
+    const FIELD_RECORD* quality = rec_of(0x0201);
+    ASSERT_NE(quality, nullptr);
+    EXPECT_NE(quality->group, 3);
+    EXPECT_EQ(record()->thumb_offset, 0u);
+    EXPECT_EQ(record()->thumb_length, 0u);
+}

@@ -190,9 +190,15 @@ TEST_F(ListTest, Items) {
       {"\"C:\\\\\";\"say \\\"hi\\\"\"", '"', ';', {"C:\\", "say \"hi\""}, ""},
       {"a=1,b", '"', ';', {"a=1,b"}, ""},
       {"  ", '"', ';', {}, ""},
+      // Items keep their first 2000 characters, quoted or not, last or not.
+      {std::string(2000, 'a') + ";" + std::string(2001, 'b'), '"', ';',
+       {std::string(2000, 'a'), std::string(2000, 'b')}, ""},
+      {std::string(2001, 'c') + ";x", '"', ';', {std::string(2000, 'c'), "x"}, ""},
+      {"\"" + std::string(1999, 'd') + "\\\"\";\"" + std::string(2001, 'e') + "\"", '"', ';',
+       {std::string(1999, 'd') + "\"", std::string(2000, 'e')}, ""},
   };
   for (const auto &c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 40));
     std::string messages;
     EXPECT_EQ(items_of(c.text, c.quote, c.sep, &messages), c.items);
     EXPECT_EQ(messages, c.messages);

@@ -216,6 +216,28 @@ TEST_F(RenameNumbered, OwnNameCountsAsTaken) {
     EXPECT_EQ(content("a(1).jpg"), "A");
 }
 
+TEST_F(RenameNumbered, FromAKnownNumber) {
+    make("a.jpg", "A");
+    make("c.jpg", "C");
+    make("b(4).jpg", "B4");
+    char to[EXIF_NAME_SIZE];
+    int used = -1;
+    // The plain name is free but not tried; (3) is the first free one from 3 on.
+    snprintf(to, sizeof to, "%s", path("b.jpg").c_str());
+    ASSERT_EQ(rename_numbered_from(path("a.jpg").c_str(), to, sizeof to, 3, &used), 0);
+    EXPECT_EQ(std::string(to), path("b(3).jpg"));
+    EXPECT_EQ(used, 3);
+    snprintf(to, sizeof to, "%s", path("b.jpg").c_str());
+    ASSERT_EQ(rename_numbered_from(path("c.jpg").c_str(), to, sizeof to, 4, &used), 0);
+    EXPECT_EQ(std::string(to), path("b(5).jpg"));
+    EXPECT_EQ(used, 5);
+    EXPECT_EQ(content("b(4).jpg"), "B4");
+    snprintf(to, sizeof to, "%s", path("b.jpg").c_str());
+    ASSERT_EQ(rename_numbered_from(path("b(3).jpg").c_str(), to, sizeof to, 0, &used), 0);
+    EXPECT_EQ(std::string(to), path("b.jpg"));
+    EXPECT_EQ(used, 0);
+}
+
 TEST_F(RenameNumbered, AllNumbersTaken) {
     make("a.jpg", "A");
     make("b.jpg", "B");

@@ -440,10 +440,11 @@ TEST_F(ExifRead, CameraFilesGiveTheirFields) {
         EXPECT_EQ(rc, k.rc) << err;
         EXPECT_EQ(rec->file_type, k.type);
         // 0: the file holds no EXIF or Canon raw fields at all.
-        if (k.min_fields == 0)
+        if (k.min_fields == 0) {
             EXPECT_EQ(rec->field_count, 0u);
-        else
+        } else {
             EXPECT_GE(rec->field_count, k.min_fields);
+        }
     }
 }
 
@@ -486,4 +487,27 @@ TEST_F(ExifRead, WindowPastTheFileReadsZerosAfterALargerFile) {
         ASSERT_NE(field(second.rec, 0x010F), nullptr);
         EXPECT_STREQ(field(second.rec, 0x010F)->value, "");
     }
+}
+
+TEST_F(ExifRead, OnePacketPerFile) {
+    // The first packet a file holds is the one read: tag 700 of IFD0 before
+    // that of IFD1, the first XMP APP1 segment before a second.
+    std::string second = XMP_PACKET;
+    second.replace(second.find("XmpMake"), 7, "Another");
+    Tiff t(II);
+    int i0 = t.ifd({ascii(0x010F, "Nobody"), bytes(0x02BC, text(XMP_PACKET))});
+    int i1 = t.ifd({bytes(0x02BC, text(second))});
+    t.chain(i0, i1);
+    Bytes tiff = t.build();
+    Read r = read_bytes(tiff, "a.tif");
+    EXPECT_EQ(r.rc, 0) << r.err;
+    expect_xmp_make(r.xmp);
+    EXPECT_EQ(r.xmp->packet_offset, t.value_offset(i0, 1));
+
+    Bytes first_seg = app1_xmp(XMP_PACKET);
+    r = read_bytes(jpeg({first_seg, app1_xmp(second.c_str())}), "a.jpg");
+    EXPECT_EQ(r.rc, 3);
+    expect_xmp_make(r.xmp);
+    EXPECT_EQ(r.rec->xmp_seg.offset, 4u);
+    EXPECT_EQ(r.rec->xmp_seg.length, first_seg.size() - 2);
 }

@@ -111,8 +111,9 @@ struct Rewrite {
     std::vector<uint8_t> out;
 };
 
-// Rewrites src (read as a JPEG) in memory.
-Rewrite rewrite(const Bytes &src, bool minimal = false, int iptc_count = 0) {
+// Rewrites src (read as a JPEG) in memory, with the given XMP record (the
+// library's when none).
+Rewrite rewrite(const Bytes &src, bool minimal = false, int iptc_count = 0, XMP_RECORD *xmp = nullptr) {
     ReadCopy r = read_copy(src, "a.jpg");
     if (minimal && r.rec->field_count == 0) minimal_fields(r.rec.get());
     Rewrite w;
@@ -121,7 +122,7 @@ Rewrite rewrite(const Bytes &src, bool minimal = false, int iptc_count = 0) {
     MFILE *o = mfopen_memfile(out.data(), (int)out.size(), 0);
     static const uint8_t soi[2] = {0xFF, 0xD8};
     mfwrite(soi, 1, 2, o);
-    w.rc = rewrite_jpeg_segments(f, o, r.rec.get(), iptc_count, &xmp_record);
+    w.rc = rewrite_jpeg_segments(f, o, r.rec.get(), iptc_count, xmp ? xmp : &xmp_record);
     w.out.assign(o->base, o->end);
     mfclose(f);
     mfclose(o);
@@ -185,6 +186,39 @@ TEST_F(Replace, SegmentOrder) {
     Rewrite w = rewrite(src);
     ASSERT_EQ(w.rc, 0);
     EXPECT_TRUE(std::equal(tail.begin(), tail.end(), w.out.end() - (long)tail.size()));
+}
+
+TEST_F(Replace, XmpSegments) {
+    static XMP_RECORD x;
+    static uint8_t packet[] = "<x:xmpmeta xmlns:x='adobe:ns:meta/'>new</x:xmpmeta>";
+    Bytes old_xmp = app1_xmp(std::string(sizeof packet - 1, ' '));
+    Bytes src = jpeg({app0_jfif(), app1_exif(small_exif()), old_xmp, dqt()});
+    x.packet = packet;
+    x.packet_size = (int)sizeof packet;
+    x.count = 1;
+    // A new packet replaces the old segment; with no XMP segment it follows the EXIF one.
+    options.xmp_add = 1;
+    options.exif_add = 1;
+    x.new_or_grown = 1;
+    Rewrite w = rewrite(src, false, 0, &x);
+    ASSERT_EQ(w.rc, 0);
+    EXPECT_EQ(layout(w.out), "APP0 EXIF APP1 DQT SOS");
+    std::string out(w.out.begin(), w.out.end());
+    EXPECT_NE(out.find(std::string((const char *)packet)), std::string::npos);
+    w = rewrite(jpeg({app0_jfif(), app1_exif(small_exif()), dqt()}), false, 0, &x);
+    ASSERT_EQ(w.rc, 0);
+    EXPECT_EQ(layout(w.out), "APP0 EXIF APP1 DQT SOS");
+    // An XMP-only edit whose packet kept its length: only the packet's bytes change.
+    options.exif_add = 0;
+    x.new_or_grown = 0;
+    x.packet_size = (int)sizeof packet - 1;
+    size_t at = src.size() - dqt().size() - 4 - (sizeof packet - 1);
+    x.packet_offset = (int64_t)at;
+    w = rewrite(src, false, 0, &x);
+    ASSERT_EQ(w.rc, 0);
+    Bytes want = src;
+    memcpy(&want[at], packet, sizeof packet - 1);
+    EXPECT_EQ(Bytes(w.out), want);
 }
 
 TEST_F(Replace, DamagedSegmentStreamsFail) {

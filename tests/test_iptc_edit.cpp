@@ -186,8 +186,9 @@ protected:
         IptcEdit::SetUpTestSuite();
         xmp_startup();  // the reader parses the files' packets too
     }
-    std::string path = testing::TempDir() + "iptc_build_source.jpg";
-    void TearDown() override { std::remove(path.c_str()); }
+    // A directory of the test's own: ctest runs tests side by side.
+    blob::TempDir dir;
+    std::string path = dir.file("iptc_build_source.jpg");
 
     // Writes the file and reads its datasets into iptc_list.
     void write_source(const Bytes &segment)
@@ -199,6 +200,19 @@ protected:
         XMP_RECORD *xmp;
         exif_read_file(nullptr, path.c_str(), nullptr, 0, &record, &list, &xmp, 0);
         ASSERT_GT(iptc_list.count, 0);
+    }
+    // The list in the order the edit run gives it: by resource, record and
+    // dataset, file order among equals.
+    static void sort_list()
+    {
+        std::stable_sort(iptc_list.datasets, iptc_list.datasets + iptc_list.count,
+                         [](const IPTC_DATASET &a, const IPTC_DATASET &b) {
+                             if (a.resource_id != b.resource_id)
+                                 return a.resource_id < b.resource_id;
+                             if (a.record != b.record)
+                                 return a.record < b.record;
+                             return a.dataset < b.dataset;
+                         });
     }
     Bytes built() const { return Bytes(iptc_block.buffer, iptc_block.buffer + iptc_block.total_length); }
     // The datasets of the built segment, read back by the reader.
@@ -215,9 +229,9 @@ protected:
         std::vector<std::string> out;
         for (int i = 0; i < iptc_list.count; i++) {
             const IPTC_DATASET &d = iptc_list.datasets[i];
-            char key[64];
-            std::snprintf(key, sizeof key, "%04X %d:%d %s=", d.resource_id, d.record, d.dataset, d.resource_name);
-            out.push_back(key + std::string(d.value, d.value_length));
+            char key[32];
+            std::snprintf(key, sizeof key, "%04X %d:%d ", d.resource_id, d.record, d.dataset);
+            out.push_back(key + std::string(d.resource_name) + "=" + std::string(d.value, d.value_length));
         }
         return out;
     }
@@ -336,14 +350,7 @@ TEST_F(IptcBuild, SampleFilesBuildAndReadBack)
         exif_read_file(nullptr, source.c_str(), nullptr, 0, &record, &list, &xmp, 0);
         if (iptc_list.count == 0)
             continue;
-        std::stable_sort(iptc_list.datasets, iptc_list.datasets + iptc_list.count,
-                         [](const IPTC_DATASET &a, const IPTC_DATASET &b) {
-                             if (a.resource_id != b.resource_id)
-                                 return a.resource_id < b.resource_id;
-                             if (a.record != b.record)
-                                 return a.record < b.record;
-                             return a.dataset < b.dataset;
-                         });
+        sort_list();
         std::vector<std::string> expected = listed();
         ASSERT_EQ(iptc_build_block(&iptc_block, source.c_str()), 0);
         built_files++;
@@ -379,6 +386,34 @@ TEST_F(IptcBuild, SampleFilesBuildAndReadBack)
     EXPECT_GT(built_files, 5);
     if (!exiv2)
         GTEST_SKIP() << "exiv2 absent";
+}
+
+// Lists read from hostile files build a segment that reads back the same, or
+// are refused with a short read or an overlong segment.
+TEST_F(IptcBuild, HostileFilesBuildOrAreRefused)
+{
+    std::vector<std::string> files = real_tools::corpus_files("hostile", {""});
+    if (files.empty())
+        GTEST_SKIP() << "sample files absent";
+    exif_settings->no_errors = 1;
+    exif_settings->no_warnings = 1;
+    for (const std::string &source : files) {
+        SCOPED_TRACE(source);
+        FILE_RECORD *record;
+        IPTC_LIST *list;
+        XMP_RECORD *xmp;
+        exif_read_file(nullptr, source.c_str(), nullptr, 0, &record, &list, &xmp, 0);
+        if (iptc_list.count == 0)
+            continue;
+        sort_list();
+        std::vector<std::string> expected = listed();
+        EXIF_ERROR rc = iptc_build_block(&iptc_block, source.c_str());
+        EXPECT_TRUE(rc == 0 || rc == 26 || rc == 17) << rc;
+        if (rc == 0)
+            EXPECT_EQ(reread(), expected);
+        else
+            EXPECT_EQ(iptc_block.total_length, 0);
+    }
 }
 
 }  // namespace

@@ -182,6 +182,23 @@ TEST_F(RenameMainTest, TemplateForms) {
     }
 }
 
+// Packets are parsed only when the template takes a value from one.
+TEST_F(RenameMainTest, XmpValuesInTemplates) {
+    Tiff t(II);
+    t.ifd({ascii(0x010F, "Canon")});
+    const std::string packet =
+        "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+        "<rdf:Description rdf:about='' xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmp:Label='Holiday'/>"
+        "</rdf:RDF></x:xmpmeta>";
+    dir.write("a.jpg", jpeg({app1_exif(t.build()), app1_xmp(packet), sof0(8, 8)}));
+    RUN r = run({"-n", "{xmp-label}-{make}.jpg", "a.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(names_in(dir.path()), "Holiday-Canon.jpg");
+    r = run({"-n", "{make}-{file-base}.jpg", "Holiday-Canon.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(names_in(dir.path()), "Canon-Holiday-Canon.jpg");
+}
+
 TEST_F(RenameMainTest, NeverReplacesAFile) {
     const Bytes a = photo("Canon", "EOS", "2011:02:05 10:20:30");
     const Bytes b = photo("Canon", "EOS", "2012:03:04 05:06:07");

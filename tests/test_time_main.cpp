@@ -110,7 +110,9 @@ TEST_F(TimeMainTest, ShiftsEveryDateInPlaceAndNothingElse) {
     for (size_t i = 0; i < after.size(); i++) {
         bool in_date = false;
         for (uint32_t o : offsets) in_date = in_date || (i >= o && i < o + 19);
-        if (!in_date) ASSERT_EQ(after[i], before[i]) << "byte " << i;
+        if (!in_date) {
+            ASSERT_EQ(after[i], before[i]) << "byte " << i;
+        }
     }
     for (uint32_t o : offsets) EXPECT_EQ(at(after, o), "2012:01:01 00:30:00");
 

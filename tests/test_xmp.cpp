@@ -63,6 +63,18 @@ int find_path(const char *path)
     return -1;
 }
 
+// Property-table row whose built path is path; -1 when none.
+int find_path_row(const char *path)
+{
+    char built[256];
+    for (int row = 0; row < XMP_PROPERTY_END; ++row) {
+        xmp_build_path(row, built, (int)sizeof built);
+        if (std::strcmp(built, path) == 0)
+            return row;
+    }
+    return -1;
+}
+
 int find_nickname(const char *nick)
 {
     for (int row = 0; row < XMP_PROPERTY_END; ++row)
@@ -776,6 +788,37 @@ TEST_F(Xmp, OversizedPacketsAreNotParsed)
     EXPECT_GE(find_path("dc:subject"), 0);
 }
 
+TEST_F(Xmp, OversizedPacketsUnderAWalkOfPixshow)
+{
+    // Every file of the walk is listed, the one after the oversized packets
+    // with its own packet, and the run ends at once with status 0.
+    auto tiff = [](const std::string &xmp) {
+        blob::Tiff t;
+        t.ifd({blob::ascii(0x010F, "Canon"), blob::raw(0x02BC, 1, (uint32_t)xmp.size(), blob::text(xmp))});
+        return t.build();
+    };
+    blob::TempDir dir;
+    dir.write("a.tif", tiff(nested_bags(15000)));
+    dir.write("b.tif", tiff(packet(repeat("<dc:a>1</dc:a>", 100000))));
+    dir.write("c.tif", tiff(packet("<tiff:Make>XmpMake</tiff:Make>\n")));
+    std::string command = "cd '" + dir.path() + "' && '" PIXLORE_BIN_DIR "/pixshow' -r . 2>&1";
+    auto start = std::chrono::steady_clock::now();
+    FILE *p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    int status = pclose(p);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_LT(seconds, 5.0);
+    for (const char *line : {"FILE: ./a.tif\n", "FILE: ./b.tif\n", "FILE: ./c.tif\n", "Make                          : XmpMake\n",
+                             "Warning: XMP packet in a.tif nests deeper than 200 levels; it is not read.\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << out.substr(0, 2000);
+}
+
 TEST_F(Xmp, NamespacesPastTheTableWarnOnce)
 {
     // 15 namespaces the table does not know, for 11 spare rows.
@@ -821,4 +864,47 @@ TEST_F(Xmp, FullStringPoolWarnsOnce)
         EXPECT_STRNE(xmp_record.fields[i].path, "String Pool Full");
         EXPECT_STRNE(xmp_record.fields[i].display_value, "String Pool Full");
     }
+}
+
+TEST_F(Xmp, PathAndPrefixBuffersAtTheirEdge)
+{
+    // Paths longer than any row's are compared in a 200-byte buffer: 199
+    // characters fit, longer ones match nothing.
+    int flash = find_path_row("exif:Flash");
+    ASSERT_GT(flash, 0);
+    int schema = xmp_properties[flash].schema;
+    std::string filler = "exif:";
+    struct Case {
+        std::string path;
+        bool found;
+    } cases[] = {
+        {"exif:Flash", true},
+        {"exif:Flash[1]", true},
+        {filler + std::string(199 - filler.size() - 5, 'x') + "Flash", false},
+        {filler + std::string(200 - filler.size() - 5, 'x') + "Flash", false},
+        {filler + std::string(300, 'x') + "Flash", false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.path.size());
+        EXPECT_EQ(xmp_find_def_by_path(k.path.c_str(), schema), k.found ? flash : 0);
+    }
+    // A built path is cut to the buffer given.
+    char out[11];
+    xmp_build_path(flash, out, 11);
+    EXPECT_STREQ(out, "exif:Flash");
+    xmp_build_path(flash, out, 10);
+    EXPECT_STREQ(out, "exif:Flas");
+
+    // A struct field's prefix (with its ':') is looked up in a 200-byte
+    // buffer: 199 characters are found, 200 are not looked up.
+    // The table keeps the prefix texts it is given: they live to the end.
+    const std::string p199(198, 'p'), p200(199, 'q');
+    const std::string with199 = p199 + ":", with200 = p200 + ":";
+    int row199 = xmp_register_schema("http://example.com/199/", with199.c_str());
+    int row200 = xmp_register_schema("http://example.com/200/", with200.c_str());
+    ASSERT_GT(row199, 0);
+    ASSERT_GT(row200, 0);
+    EXPECT_STREQ(xmp_get_subfield_schema_name(nullptr, ("exif:Flash/" + p199 + ":x").c_str()),
+                 "http://example.com/199/");
+    EXPECT_EQ(xmp_get_subfield_schema_name(nullptr, ("exif:Flash/" + p200 + ":x").c_str()), nullptr);
 }

@@ -14,6 +14,7 @@
 #include "blocks/xmp.h"
 #include "blocks/xmp_nick.h"
 #include "blocks/xmp_wrapper.h"
+#include "core/exif_charset.h"
 #include "core/exif_memfile.h"
 #include "core/exif_read.h"
 #include "core/pixlore.h"
@@ -228,6 +229,22 @@ TEST_F(XmpEdit, SubstitutionsTakeTheFileValues)
     EXPECT_EQ(encoded, "Pentax copy");
     EXPECT_EQ(encode("xdc-source", "{xtif-model}", &encoded), 72);
     EXPECT_EQ(encode("xraw-temp", "{xtif-make}", &encoded), 20);  // tested once expanded
+}
+
+TEST_F(XmpEdit, TextsAreConvertedWhole)
+{
+    // 2000 characters of a one-byte page take 4000 bytes of UTF-8.
+    exif_settings->cmd_cp = CP_LATIN1;
+    std::string encoded;
+    ASSERT_EQ(encode("xdc-source", std::string(2000, '\xE9').c_str(), &encoded), 0);
+    std::string e_acute;
+    for (int i = 0; i < 2000; i++)
+        e_acute += "\xC3\xA9";
+    EXPECT_EQ(encoded, e_acute);
+    // A text the template engine cuts at its buffer ends on a whole character.
+    exif_settings->cmd_cp = CP_UTF8;
+    ASSERT_EQ(encode("xdc-source", ("x" + e_acute).c_str(), &encoded), 0);
+    EXPECT_EQ(encoded, "x" + e_acute.substr(0, 1998));
 }
 
 TEST_F(XmpEdit, FullPoolIsRefusedNotStored)
@@ -622,6 +639,32 @@ TEST_F(XmpEdit, SampleFilesEditedPacketsReadBack)
         at = next;
     }
     EXPECT_EQ(descriptions, files.size());
+}
+
+// The hostile files' packets that parse take the same edits (a property of
+// the wrong form may refuse one) and serialise to a packet that parses again.
+TEST_F(XmpEdit, HostileFilesEditedPacketsReadBack)
+{
+    std::vector<std::string> files = real_tools::corpus_files("hostile", {""});
+    if (files.empty())
+        GTEST_SKIP() << "sample files absent";
+    exif_settings->no_errors = 1;
+    exif_settings->no_warnings = 1;
+    for (const std::string &path : files) {
+        SCOPED_TRACE(path);
+        FILE_RECORD *record;
+        IPTC_LIST *list;
+        XMP_RECORD *xmp;
+        exif_read_file(nullptr, path.c_str(), nullptr, 0, &record, &list, &xmp, 0);
+        if (xmp_record.context == nullptr)
+            continue;
+        for (const SAMPLE_EDIT &e : sample_edits) {
+            EXIF_ERROR rc = edit(e.edit);
+            EXPECT_TRUE(rc == 0 || rc == 66) << e.edit << " " << rc;
+        }
+        ASSERT_EQ(xmp_serialize_block(xmp_record.context, &xmp_record.packet, &xmp_record.packet_size), 0);
+        EXPECT_EQ(reparsed(xmp_record.packet, xmp_record.packet_size), nodes_of(xmp_record.context));
+    }
 }
 
 }  // namespace

@@ -251,7 +251,7 @@ void pixfields_usage() {
 }
 
 int pixfields_main(int argc, char *argv[]) {
-  init_settings(argc > 0 && argv[0][0] == '+', 1);
+  init_settings(argc > 0 && argv[0] && argv[0][0] == '+', 1);
   iptc_startup();
   xmp_startup();
   const int scan = pixfields_parse_options(argc, argv);

@@ -9,12 +9,16 @@
 #include <ctime>
 #include <fcntl.h>
 #include <set>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
 
 #include "blocks/iptc.h"
 #include "blocks/xmp.h"
+#include "blocks/xmp_nick.h"
+#include "core/exif_catalogue.h"
 #include "core/exif_fileio.h"
 #include "core/exif_getopt.h"
 #include "core/exif_list.h"
@@ -39,6 +43,11 @@ static const char INVALID_NAME_CHARS[] = "\\/:*?\"<>|";
 // Files renamed in this run, by device and inode: a file is renamed at most
 // once, under whatever name it shows up again.
 static std::set<std::pair<uint64_t, uint64_t>> renamed_files;
+
+// The next numbered name to try for a new name in a directory (path text,
+// '/', new name): the names below it were taken when this run tried them,
+// so that many photographs of one second cost one rename each.
+static std::unordered_map<std::string, int> next_number;
 
 static bool file_identity(const char *name, std::pair<uint64_t, uint64_t> *id) {
     struct stat st;
@@ -140,6 +149,27 @@ int pixrename_parse_options(int argc, char16_t *wargv[], char ***argv) {
     return error ? -1 : optind;
 }
 
+// True when the template may take a value from an XMP packet: a name between
+// braces that the EXIF catalogue and the IPTC datasets do not know, unless
+// it is a pseudo field and no XMP property. Without one, packets are not
+// parsed for every file.
+static bool template_uses_xmp(const char *tmpl, int length) {
+    for (int i = 0; i < length; i++) {
+        if (tmpl[i] != '{') continue;
+        int j = i + 1;
+        while (j < length && tmpl[j] != '}' && tmpl[j] != '{') j++;
+        if (j >= length || tmpl[j] != '}') continue;
+        std::string name(tmpl + i + 1, (size_t)(j - i - 1));
+        i = j;
+        const char *n = name.c_str();
+        if (catalogue_find_nickname(n) >= 0 || iptc_find_nickname(n) >= 0) continue;
+        if (pseudo_find_nickname(n) < 0 || name.size() > (size_t)XMP_NICKNAME_MAX ||
+            name.find_first_of("[]*.") != std::string::npos || xmp_parse_nickname(n, 0, nullptr) >= 0)
+            return true;
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------------------
 // One file
 
@@ -233,8 +263,13 @@ int rename_file(const char *path, const char *name, CREATED_LIST *created) {
     }
     std::pair<uint64_t, uint64_t> id;
     bool known = file_identity(name, &id);
-    int rc = rename_numbered(name, new_name, sizeof new_name);
+    std::string key = std::string(path) + "/" + new_name;
+    auto hint = next_number.find(key);
+    int used = 0;
+    int rc = rename_numbered_from(name, new_name, sizeof new_name, hint == next_number.end() ? 0 : hint->second,
+                                  &used);
     int e = errno;
+    if (rc == 0) next_number[key] = used + 1;
     created_list_add(created, new_name);
     if (rc != 0) {
         if (e == EEXIST)
@@ -250,9 +285,11 @@ int rename_file(const char *path, const char *name, CREATED_LIST *created) {
 
 // Reads and handles one file of the current directory.
 static void process_file(const char *path, const char *name, CREATED_LIST *created, bool from_walk) {
+    // A walk lists a directory before it renames anything there, and its
+    // list holds the names given; an operand may name a file renamed before.
     if (from_walk && created_list_contains(created, name)) return;
     std::pair<uint64_t, uint64_t> id;
-    if (rename_options.template_length && file_identity(name, &id) && renamed_files.count(id)) return;
+    if (!from_walk && rename_options.template_length && file_identity(name, &id) && renamed_files.count(id)) return;
     FILE_RECORD *rec = nullptr;
     IPTC_LIST *iptc = nullptr;
     XMP_RECORD *xmp = nullptr;
@@ -334,6 +371,7 @@ int pixrename_main(int argc, char16_t *wargv[]) {
     xmp_startup();
     exif_reset_file_failures();
     renamed_files.clear();
+    next_number.clear();
 
     char **argv = nullptr;
     int first = pixrename_parse_options(argc, wargv, &argv);
@@ -353,6 +391,7 @@ int pixrename_main(int argc, char16_t *wargv[]) {
     } else {
         CREATED_LIST *created = created_list_new(__LINE__);
         if (!created) no_list();
+        xmp_set_packet_reading(template_uses_xmp(o.name_template, o.template_length));
         for (int i = first; i < argc; i++) {
             run_operand(argv[i], created);
             if (tool_restore_dir() != 0) exif_note_file_failure();

@@ -348,6 +348,7 @@ int pixtime_main(int argc, char *argv[]) {
         print_version("pixtime");
         return 0;
     }
+    xmp_set_packet_reading(false);  // dates are rewritten in the EXIF data only
     if (tool_save_dir() != 0) return EXIF_EXIT_LIMIT;
     for (int i = first; i < argc; i++) {
         run_operand(argv[i]);

@@ -21,9 +21,6 @@
 
 namespace pixlore {
 
-// Until the XMP segment writer is linked in, a missing one refuses XMP rewrites.
-EXIF_ERROR xmp_write_app1(MFILE *file, const uint8_t *packet, int size) __attribute__((weak));
-
 void (*write_between_renames_hook)(const char *path, const char *temp_name, const char *backup_name) = nullptr;
 
 namespace {
@@ -61,7 +58,7 @@ EXIF_ERROR jpeg_damaged(const char *name, const char *what) {
 }
 
 EXIF_ERROR write_xmp_segment(MFILE *out, const XMP_RECORD *xmp) {
-    if (xmp_write_app1 == nullptr || xmp->packet == nullptr) {
+    if (xmp->packet == nullptr) {
         exif_error("Internal Error: No XMP packet to write\n");
         return EXIF_ERR_INTERNAL;
     }

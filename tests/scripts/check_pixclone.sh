@@ -7,7 +7,7 @@
 # name ever runs as a command.
 #   check_pixclone.sh BIN_DIR CORPUS_DIR SOURCE_DIR
 set -euo pipefail
-bin=$1 corpus=$2/cameras
+bin=$(realpath "$1") corpus=$(realpath -m "$2/cameras")
 [ -d "$corpus" ] || { echo "no sample files: skipped"; exit 77; }
 for p in pixclone pixshow pixamend; do [ -x "$bin/$p" ] || { echo "no $p: skipped"; exit 77; }; done
 command -v exiftool >/dev/null || { echo "no exiftool: skipped"; exit 77; }
@@ -33,7 +33,7 @@ EOF
 }
 
 same_tags() {  # source destination tag...
-  local s=$1 d=$2; shift 2
+  local s=$1 d=$2 t; shift 2
   for t in "$@"; do
     [ "$(tag "$s" "$t")" = "$(tag "$d" "$t")" ] || bad "$d: $t is '$(tag "$d" "$t")', source has '$(tag "$s" "$t")'"
   done
@@ -81,13 +81,18 @@ cp "$corpus/Canon.jpg" from/IMG_1.jpg
 cp "$corpus/Sony.jpg" from/IMG_2.jpg
 cp "$corpus/exiv2-empty.jpg" to/IMG_1.jpg
 cp "$corpus/exiv2-empty.jpg" to/img_1.old.jpg
+cp "$corpus/exiv2-empty.jpg" to/IMG-1.jpg
 cp "$corpus/exiv2-empty.jpg" to/IMG_2.jpg
 "$bin/pixclone" -o -m . from/IMG_1.jpg to >/dev/null || bad "file to directory failed"
 same_tags from/IMG_1.jpg to/IMG_1.jpg Make Model
-[ -z "$(tag to/img_1.old.jpg Make)" ] || bad "/m . matched img_1.old.jpg"
+same_tags from/IMG_1.jpg to/img_1.old.jpg Make Model  # the name before the extension, case ignored
+[ -z "$(tag to/IMG-1.jpg Make)" ] || bad "/m . matched IMG-1.jpg"
+rm -f to/*-be*
 "$bin/pixclone" -o -m . from to >/dev/null || bad "directory to directory failed"
 same_tags from/IMG_2.jpg to/IMG_2.jpg Make Model
-[ ! -e to/IMG_1-be-be.jpg ] || bad "a backup was taken for a destination"
+# One run makes each backup once and never takes it up as a destination.
+[ -e to/IMG_1-be.jpg ] && [ ! -e to/IMG_1-be-be.jpg ] && [ ! -e "to/IMG_1-be(1).jpg" ] ||
+  bad "backups of the directory run: $(ls to | tr '\n' ' ')"
 
 # 6. Hostile names, through the merge and through the pipeline.
 mkdir -p hostile && cd hostile
