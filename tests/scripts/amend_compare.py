@@ -29,7 +29,7 @@ VOLATILE = [
     "Exif.Image.IPTCNAA", "Exif.Image.XMLPacket", "Exif.Image.ImageResources",
     "Exif.Thumbnail.JPEGInterchangeFormatLength", "Exif.Thumbnail.StripOffsets", "*:MPImageStart",
     # Maker-note sub-directory pointers: offsets too.
-    "Exif.Nikon3.Preview", "Exif.Olympus2.CameraSettings", "Exif.Olympus2.Equipment",
+    "Exif.Nikon3.Preview", "Exif.NikonPreview.JPEGInterchangeFormat", "Exif.Olympus2.CameraSettings", "Exif.Olympus2.Equipment",
     "Exif.Olympus2.FocusInfo", "Exif.Olympus2.ImageProcessing", "Exif.Olympus2.RawDevelopment",
 ]
 
