@@ -162,6 +162,8 @@ TEST_F(AmendOptionsTest, ScanTable) {
         {{"/b", "x.jpg", "/q"},             2, "", ""},
         {{"/a"},                           -1, "Pixlore: option requires an argument -- a\n", ""},
         {{"-b", "-?"},                      3, "", ""},
+        {{"/p", "exif=nosuch"},            -1, "", "Error: Unrecognised EXIF character set name 'NOSUCH' on /p option.\n"},
+        {{"/p", "iptc=utf8", "/b"},         4, "", ""},
     };
     // clang-format on
     for (const Case &c : cases) {
@@ -524,6 +526,7 @@ TEST_F(AmendRunTest, FileTypesAndThumbnails) {
     EXPECT_EQ(shown("a.tif", "artist"), "X");
     // /t a alone on a TIFF file: nothing to do, the file is left alone.
     const Bytes tif = read_file(dir.file("a.tif"));
+    EXPECT_EQ(shown("a.tif", "th-comp"), "");
     r = amend({"/t", "a", "a.tif"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(read_file(dir.file("a.tif")), tif);
