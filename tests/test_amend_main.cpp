@@ -162,6 +162,8 @@ TEST_F(AmendOptionsTest, ScanTable) {
         {{"/b", "x.jpg", "/q"},             2, "", ""},
         {{"/a"},                           -1, "Pixlore: option requires an argument -- a\n", ""},
         {{"-b", "-?"},                      3, "", ""},
+        {{"/p", "exif=nosuch"},            -1, "", "Error: Unrecognised EXIF character set name 'NOSUCH' on /p option.\n"},
+        {{"/p", "iptc=utf8", "/b"},         4, "", ""},
     };
     // clang-format on
     for (const Case &c : cases) {
@@ -464,6 +466,45 @@ TEST_F(AmendRunTest, WalkOfManyFilesEditsEachOnce) {
     }
 }
 
+TEST_F(AmendRunTest, ActionsOnOneFile) {
+    Tiff t(II);
+    int i0 = t.ifd({ascii(0x010F, "Canon"), ascii(0x013B, "Old")});
+    int i1 = t.ifd({longs(0x0201, {0}), longs(0x0202, {4})});
+    t.chain(i0, i1);
+    const Bytes xmp = text("<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+                           "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description "
+                           "rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'><dc:format>image/jpeg"
+                           "</dc:format></rdf:Description></rdf:RDF></x:xmpmeta>");
+    dir.write("a.jpg", jpeg({app1_exif(t.build()), app1_xmp(std::string(xmp.begin(), xmp.end())), sof0(64, 48)}));
+
+    // /s: the frame's size into the EXIF width and height.
+    RUN r = amend({"/b", "/s", "a.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("a.jpg", "width"), "64");
+    EXPECT_EQ(shown("a.jpg", "height"), "48");
+    // /t r: the thumbnail IFD goes.
+    EXPECT_NE(shown("a.jpg", "th-if-count"), "");
+    r = amend({"/b", "/t", "r", "a.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("a.jpg", "th-if-count"), "");
+    // XMP lists split at the separator (/j), values quoted with /c.
+    r = amend({"/b", "/j", ",", "/c", "'", "/a", "xdc-subject='x,y',ip-keyword='a,b'", "a.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("a.jpg", "ip-keyword"), "a; b");
+    EXPECT_EQ(shown("a.jpg", "xdc-subject"), "x;y");
+    EXPECT_EQ(shown("a.jpg", "dc-format"), "");
+    // /e x and /e e erase their block and nothing else.
+    r = amend({"/b", "/e", "x", "a.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("a.jpg", "xdc-subject"), "");
+    EXPECT_EQ(shown("a.jpg", "artist"), "Old");
+    EXPECT_EQ(shown("a.jpg", "ip-keyword"), "a; b");
+    r = amend({"/b", "/e", "e", "a.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("a.jpg", "artist"), "");
+    EXPECT_EQ(shown("a.jpg", "ip-keyword"), "a; b");
+}
+
 TEST_F(AmendRunTest, FileTypesAndThumbnails) {
     dir.write("notes.txt", text("not an image at all\n"));
     dir.write("a.tif", exif_tiff());
@@ -485,6 +526,7 @@ TEST_F(AmendRunTest, FileTypesAndThumbnails) {
     EXPECT_EQ(shown("a.tif", "artist"), "X");
     // /t a alone on a TIFF file: nothing to do, the file is left alone.
     const Bytes tif = read_file(dir.file("a.tif"));
+    EXPECT_EQ(shown("a.tif", "th-comp"), "");
     r = amend({"/t", "a", "a.tif"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(read_file(dir.file("a.tif")), tif);
@@ -494,6 +536,13 @@ TEST_F(AmendRunTest, FileTypesAndThumbnails) {
     r = amend({"/b", "/a", "artist=X", "b.arw"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Error: File b.arw: Editing of this file type not supported\n");
+    // An XMP addition passes the type check; a packet the file has no room
+    // for is then refused by the writer, and the file stays as it was.
+    const Bytes arw = read_file(dir.file("b.arw"));
+    r = amend({"/b", "/a", "xdc-title=T", "b.arw"});
+    if (r.status != 0) {
+        EXPECT_EQ(read_file(dir.file("b.arw")), arw);
+    }
 
     // A user thumbnail must be a JPEG that fits the thumbnail block.
     const Bytes jpg = read_file(dir.file("c.jpg"));
@@ -519,6 +568,19 @@ TEST_F(AmendRunTest, PartlyReadExifIsNotRegenerated) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(shown("p.jpg", "ip-keyword"), "one");
     EXPECT_EQ(shown("p.jpg", "artist"), "Old");
+}
+
+TEST_F(AmendRunTest, WalkWithFailingFile) {
+    // A walked file whose edit fails: no success line, the edit's own
+    // message, and status 1 after the walk.
+    ASSERT_EQ(mkdir(dir.file("w").c_str(), 0755), 0);
+    dir.write("w/a.jpg", exif_jpeg());
+    dir.write("w/p.jpg", partial_exif_jpeg());
+    dir.write("w/z.jpg", exif_jpeg());
+    RUN r = amend({"/b", "/a", "artist=Q", "w"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "a.jpg: Edit successful.\nz.jpg: Edit successful.\n");
+    EXPECT_EQ(r.err.find("Error: File w/p.jpg: EXIF data could not be read whole"), 0u) << r.err;
 }
 
 TEST_F(AmendRunTest, FailureStatusAfterAllOperands) {
