@@ -113,6 +113,23 @@ DIR_ENTRY *dir_read(DIR_LISTING *l) {
 
 void dir_close(DIR_LISTING *l) { delete l; }
 
+int dir_entry_kind(const DIR_ENTRY *e) {
+  struct stat st;
+  switch (e->type) {
+    case DIR_TYPE_FILE: return DIR_KIND_FILE;
+    case DIR_TYPE_DIR: return DIR_KIND_DIRECTORY;
+    case DIR_TYPE_LINK:
+      return stat(e->name, &st) == 0 && S_ISREG(st.st_mode) ? DIR_KIND_FILE : DIR_KIND_SKIP;
+    case DIR_TYPE_UNKNOWN:
+      if (lstat(e->name, &st) != 0) return DIR_KIND_SKIP;
+      if (S_ISREG(st.st_mode)) return DIR_KIND_FILE;
+      if (S_ISDIR(st.st_mode)) return DIR_KIND_DIRECTORY;
+      if (S_ISLNK(st.st_mode) && stat(e->name, &st) == 0 && S_ISREG(st.st_mode)) return DIR_KIND_FILE;
+      return DIR_KIND_SKIP;
+    default: return DIR_KIND_SKIP;
+  }
+}
+
 void dir_fill_entry(const char *name, DIR_ENTRY *entry) {
   size_t n = strlen(name);
   if (n > DIR_NAME_MAX - 1) n = DIR_NAME_MAX - 1;

@@ -45,6 +45,12 @@ void dir_close(DIR_LISTING *listing);
 // its length, record length = length + 15. The type is not touched.
 void dir_fill_entry(const char *name, DIR_ENTRY *entry);
 
+// How a walk takes an entry listed from the current directory: a regular
+// file, or a link to one, is a file; a directory (never a link to one) is
+// walked; anything else is passed over.
+enum : int { DIR_KIND_FILE = 0, DIR_KIND_DIRECTORY = 1, DIR_KIND_SKIP = 2 };
+int dir_entry_kind(const DIR_ENTRY *entry);
+
 // Case-blind comparisons (A-Z as a-z, bytes compared signed): -1, 0 or 1.
 // The shorter text is the smaller when one is a prefix of the other.
 // str_nicmp compares at most n characters; n 0 gives 0; a negative n

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "blocks/iptc.h"
@@ -93,27 +92,6 @@ void pixshow_file_road(const char *display, const char *name, CREATED_LIST *crea
   if (xmp) xmp_free_record(xmp);
 }
 
-// Kind of a directory entry, links resolved only to tell a linked regular
-// file (processed like one) from anything else (passed over).
-enum { ENTRY_FILE, ENTRY_DIRECTORY, ENTRY_SKIP };
-
-static int entry_kind(const DIR_ENTRY *e) {
-  struct stat st;
-  switch (e->type) {
-    case DIR_TYPE_FILE: return ENTRY_FILE;
-    case DIR_TYPE_DIR: return ENTRY_DIRECTORY;
-    case DIR_TYPE_LINK:
-      return stat(e->name, &st) == 0 && S_ISREG(st.st_mode) ? ENTRY_FILE : ENTRY_SKIP;
-    case DIR_TYPE_UNKNOWN:
-      if (lstat(e->name, &st) != 0) return ENTRY_SKIP;
-      if (S_ISREG(st.st_mode)) return ENTRY_FILE;
-      if (S_ISDIR(st.st_mode)) return ENTRY_DIRECTORY;
-      if (S_ISLNK(st.st_mode) && stat(e->name, &st) == 0 && S_ISREG(st.st_mode)) return ENTRY_FILE;
-      return ENTRY_SKIP;
-    default: return ENTRY_SKIP;
-  }
-}
-
 void pixshow_walk_directory(char *display, const char *name, uint8_t recurse) {
   const size_t display_length = strlen(display);
   int parent_fd = -1;
@@ -149,11 +127,11 @@ void pixshow_walk_directory(char *display, const char *name, uint8_t recurse) {
     exif_note_file_failure();
   } else {
     for (DIR_ENTRY *e = dir_read(listing); e != nullptr; e = dir_read(listing)) {
-      switch (entry_kind(e)) {
-        case ENTRY_DIRECTORY:
+      switch (dir_entry_kind(e)) {
+        case DIR_KIND_DIRECTORY:
           if (recurse) pixshow_walk_directory(display, e->name, recurse);
           break;
-        case ENTRY_FILE:
+        case DIR_KIND_FILE:
           if (!created_list_contains(created, e->name))
             pixshow_file_road(display, e->name, created, true);
           break;

@@ -183,6 +183,7 @@ TEST_F(TimeMainTest, WritesOnlyDateTextsInsideTheExifData) {
         {"undefined", raw(0x9003, 7, 20, text("2011:01:01 10:00:00") + zeros(1))},  // not ASCII
         {"short",     ascii(0x9003, "2011:01:01")},                               // count 11
         {"outside",   field(0x9003, 2, 20, 0)},                                   // past the segment
+        {"borrowed",  ascii(0x9003, "2011:01:01 10:00:00")},                      // in IFD0, not EXIF
     };
     // clang-format on
     for (const Case &c : cases) {
@@ -192,6 +193,10 @@ TEST_F(TimeMainTest, WritesOnlyDateTextsInsideTheExifData) {
             int i0 = t.ifd({ascii(0x010F, "Canon")});
             Entry taken = c.taken;
             if (taken.field >= 0) taken.field = outside;
+            if (std::string(c.name) == "borrowed") {
+                t.entries(i0).push_back(taken);
+                return t.build();
+            }
             int exif = t.ifd({taken});
             t.entries(i0).push_back(sub(0x8769, exif));
             return t.build();

@@ -183,14 +183,16 @@ static bool is_own_output(const struct stat *st) {
 // when the value failed (reported).
 static bool rewrite_date(int fd, const char *path, const DATE_FIELD &slot, const FILE_RECORD *rec,
                          uint64_t span_start, uint64_t span_end) {
-    int32_t index = field_index_of_row(slot.row);
+    int32_t index = field_index_for_row(rec, slot.row, FIELD_PICK_FIRST);
     if (index < 0) return true;  // the file has no such field
     const FIELD_RECORD &f = rec->fields[index];
+    // A record that only borrowed the row (a maker note's tag of the same
+    // number) holds something else: it is never written.
     const uint64_t at = f.value_offset;
     const uint64_t length = (uint64_t)EXIF_DATE_TEXT_SIZE;
     // Only a date text stored where the reader says, inside the EXIF data,
     // may be overwritten: anything else may be another block's bytes.
-    if (f.group != slot.group || f.data_type != DT_STRING || f.count < EXIF_DATE_TEXT_SIZE ||
+    if (field_standing(&f, slot.row) != FIELD_OWN || f.data_type != DT_STRING || f.count < EXIF_DATE_TEXT_SIZE ||
         (int32_t)length > slot.write_length || at < span_start || at > span_end || span_end - at < length) {
         exif_warning("Warning: %s: %s is not a %d-byte date text inside the EXIF data; not changed\n", path,
                      slot.nickname, EXIF_DATE_TEXT_SIZE);

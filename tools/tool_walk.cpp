@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/exif_fileio.h"
@@ -38,26 +37,6 @@ int tool_restore_dir() {
 void tool_release_dir() {
     if (saved_dir_fd >= 0) close(saved_dir_fd);
     saved_dir_fd = -1;
-}
-
-// Kind of a directory entry, links resolved only to tell a linked regular
-// file (handled like one) from anything else (passed over).
-enum { ENTRY_FILE, ENTRY_DIRECTORY, ENTRY_SKIP };
-
-static int entry_kind(const DIR_ENTRY *e) {
-    struct stat st;
-    switch (e->type) {
-    case DIR_TYPE_FILE: return ENTRY_FILE;
-    case DIR_TYPE_DIR: return ENTRY_DIRECTORY;
-    case DIR_TYPE_LINK: return stat(e->name, &st) == 0 && S_ISREG(st.st_mode) ? ENTRY_FILE : ENTRY_SKIP;
-    case DIR_TYPE_UNKNOWN:
-        if (lstat(e->name, &st) != 0) return ENTRY_SKIP;
-        if (S_ISREG(st.st_mode)) return ENTRY_FILE;
-        if (S_ISDIR(st.st_mode)) return ENTRY_DIRECTORY;
-        if (S_ISLNK(st.st_mode) && stat(e->name, &st) == 0 && S_ISREG(st.st_mode)) return ENTRY_FILE;
-        return ENTRY_SKIP;
-    default: return ENTRY_SKIP;
-    }
 }
 
 void tool_walk_directory(char *path, size_t size, const char *name, const TOOL_WALK *walk) {
@@ -95,11 +74,11 @@ void tool_walk_directory(char *path, size_t size, const char *name, const TOOL_W
         exif_note_file_failure();
     } else {
         for (DIR_ENTRY *e = dir_read(listing); e != nullptr; e = dir_read(listing)) {
-            switch (entry_kind(e)) {
-            case ENTRY_DIRECTORY:
+            switch (dir_entry_kind(e)) {
+            case DIR_KIND_DIRECTORY:
                 if (walk->recurse) tool_walk_directory(path, size, e->name, walk);
                 break;
-            case ENTRY_FILE: walk->file(path, e->name, state); break;
+            case DIR_KIND_FILE: walk->file(path, e->name, state); break;
             default: break;
             }
         }

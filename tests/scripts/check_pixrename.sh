@@ -4,7 +4,7 @@
 # contents (checksums) must be the same before and after, every name must
 # begin with the DateTimeOriginal that exiftool reports, names that collide
 # must have been numbered, and each file's modification time must be its
-# date taken (checked with stat).
+# date taken (checked with stat). A run killed midway must keep every file.
 #
 #   bash check_pixrename.sh BIN_DIR CORPUS_DIR SOURCE_DIR
 set -uo pipefail
@@ -68,4 +68,22 @@ if numbered < 2:
 print(f"{renamed} names checked against exiftool, {numbered} numbered, {failures} failures")
 sys.exit(1 if failures else 0)
 PY
+
+# Killed in the middle of a run: every photograph is still there, under its
+# old name or a new one.
+mkdir "$work/many"
+for i in $(seq 1 12); do for f in "$cameras"/*.jpg; do cp "$f" "$work/many/$i-$(basename "$f")"; done; done
+(cd "$work/many" && sha256sum * | cut -d' ' -f1 | sort) >"$work/many-before.sums"
+"$bin/pixrename" -q -n '{date-taken}_{make}.{file-ext}' "$work/many" >/dev/null 2>&1 &
+pid=$!
+sleep 0.05
+kill -9 "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+(cd "$work/many" && sha256sum * | cut -d' ' -f1 | sort) >"$work/many-after.sums"
+if cmp -s "$work/many-before.sums" "$work/many-after.sums"; then
+  echo "killed run: all $(wc -l <"$work/many-after.sums") files kept"
+else
+  echo "FAIL: a run killed midway lost or changed files"
+  status=1
+fi
 exit $status

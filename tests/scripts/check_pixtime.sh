@@ -4,6 +4,7 @@
 # each EXIF date (DateTimeOriginal, CreateDate, ModifyDate) one hour later
 # than in the original, cmp must show changed bytes only inside date values
 # of the original, and exiv2 must report no error it did not report before.
+# A run killed midway must leave each file as the first check allows.
 #
 #   bash check_pixtime.sh BIN_DIR CORPUS_DIR SOURCE_DIR
 set -uo pipefail
@@ -19,6 +20,14 @@ for f in "$cameras"/*; do
   case "${f,,}" in *.jpg | *.jpeg | *.tif | *.tiff) cp "$f" "$work/orig/"; cp "$f" "$work/new/" ;; esac
 done
 "$bin/pixtime" -a 01:00:00 "$work/new" >"$work/out.txt" 2>"$work/err.txt"
+# A second copy, shifted by a run killed midway: each file keeps its length
+# and differs from the original only inside date values.
+cp -r "$work/orig" "$work/killed"
+"$bin/pixtime" -a 01:00:00 "$work/killed" >/dev/null 2>&1 &
+pid=$!
+sleep 0.02
+kill -9 "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
 echo "pixtime status $? over $(ls "$work/new" | wc -l) files, $(wc -l <"$work/out.txt") dates changed"
 
 tags=(-EXIF:DateTimeOriginal -EXIF:CreateDate -EXIF:ModifyDate)
@@ -60,17 +69,18 @@ for name in sorted(os.listdir(os.path.join(work, "orig"))):
             fail(f"{name}: {tag} {o[tag]} became {n.get(tag)}, expected {want}")
         checked += 1
     a = open(os.path.join(work, "orig", name), "rb").read()
-    b = open(os.path.join(work, "new", name), "rb").read()
-    if len(a) != len(b):
-        fail(f"{name}: length {len(a)} became {len(b)}")
-        continue
-    # Every changed byte lies inside a date text of the original that is a
-    # date text of the new file too.
-    spans = [(m.start(), m.end()) for m in date_re.finditer(a)]
-    for i in (i for i in range(len(a)) if a[i] != b[i]):
-        if not any(s <= i < e and date_re.fullmatch(b[s:e]) for s, e in spans):
-            fail(f"{name}: byte {i} changed outside a date value")
-            break
+    for d in ("new", "killed"):
+        b = open(os.path.join(work, d, name), "rb").read()
+        if len(a) != len(b):
+            fail(f"{d}/{name}: length {len(a)} became {len(b)}")
+            continue
+        # Every changed byte lies inside a date text of the original that is
+        # a date text of the new file too.
+        spans = [(m.start(), m.end()) for m in date_re.finditer(a)]
+        for i in (i for i in range(len(a)) if a[i] != b[i]):
+            if not any(s <= i < e and date_re.fullmatch(b[s:e]) for s, e in spans):
+                fail(f"{d}/{name}: byte {i} changed outside a date value")
+                break
     ea = open(os.path.join(work, "orig", name + ".exiv2")).read()
     eb = open(os.path.join(work, "new", name + ".exiv2")).read()
     if set(eb.splitlines()) - set(ea.splitlines()):
