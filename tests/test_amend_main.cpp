@@ -4,6 +4,7 @@
 // types it refuses, files it could not read whole, and the exit statuses.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -581,6 +582,38 @@ TEST_F(AmendRunTest, WalkWithFailingFile) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "a.jpg: Edit successful.\nz.jpg: Edit successful.\n");
     EXPECT_EQ(r.err.find("Error: File w/p.jpg: EXIF data could not be read whole"), 0u) << r.err;
+}
+
+TEST_F(AmendRunTest, LongPaths) {
+    // Directories nested past the system's path limit: files above it are
+    // edited whatever their path's length; the level that would not fit is
+    // refused with a message and the run ends with status 1.
+    const std::string level(200, 'd');
+    const Bytes file = exif_jpeg();
+    dir.write("a.jpg", file);
+    const int back = open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(back, 0);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    bool made = mkdir("top", 0755) == 0 && chdir("top") == 0;
+    for (int i = 0; made && i < 24; i++) {
+        made = mkdir(level.c_str(), 0755) == 0 && chdir(level.c_str()) == 0;
+        if (made && i == 12) {
+            FILE *f = fopen("deep.jpg", "wb");
+            made = f != nullptr && fwrite(file.data(), 1, file.size(), f) == file.size();
+            if (f) fclose(f);
+        }
+    }
+    ASSERT_EQ(fchdir(back), 0);
+    close(back);
+    ASSERT_TRUE(made);
+    RUN r = amend({"/b", "/i", "/a", "artist=Deep", "top"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "deep.jpg: Edit successful.\n");
+    EXPECT_NE(r.err.find("File name too long"), std::string::npos) << r.err;
+    // An operand longer than any path is refused, the others go on.
+    r = amend({"/b", "/a", "artist=X", std::string(5000, 'n') + ".jpg", "a.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(shown("a.jpg", "artist"), "X");
 }
 
 TEST_F(AmendRunTest, FailureStatusAfterAllOperands) {

@@ -49,6 +49,10 @@ static std::set<std::pair<uint64_t, uint64_t>> renamed_files;
 // so that many photographs of one second cost one rename each.
 static std::unordered_map<std::string, int> next_number;
 
+// Set while an operand follows the current one: only a later operand can
+// name a file renamed now, so only then is its identity recorded.
+static bool operands_follow;
+
 static bool file_identity(const char *name, std::pair<uint64_t, uint64_t> *id) {
     struct stat st;
     if (stat(name, &st) != 0) return false;
@@ -262,7 +266,7 @@ int rename_file(const char *path, const char *name, CREATED_LIST *created) {
         return 1;
     }
     std::pair<uint64_t, uint64_t> id;
-    bool known = file_identity(name, &id);
+    bool known = operands_follow && file_identity(name, &id);
     std::string key = std::string(path) + "/" + new_name;
     auto hint = next_number.find(key);
     int used = 0;
@@ -393,6 +397,7 @@ int pixrename_main(int argc, char16_t *wargv[]) {
         if (!created) no_list();
         xmp_set_packet_reading(template_uses_xmp(o.name_template, o.template_length));
         for (int i = first; i < argc; i++) {
+            operands_follow = i + 1 < argc;
             run_operand(argv[i], created);
             if (tool_restore_dir() != 0) exif_note_file_failure();
         }
