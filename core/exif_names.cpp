@@ -174,16 +174,16 @@ int rename_noreplace(const char *from, const char *to) {
     return rename(from, to);
 }
 
-int rename_numbered(const char *old_name, char *new_name, size_t new_size) {
-    return rename_numbered_from(old_name, new_name, new_size, 0, nullptr);
-}
-
-int rename_numbered_from(const char *old_name, char *new_name, size_t new_size, int first, int *used) {
+// Gives old_name the name new_name, or the first free numbered form of it,
+// by op (a no-replace rename, or a hard link), which fails with EEXIST when
+// the name is taken.
+static int place_numbered(int (*op)(const char *, const char *), const char *old_name, char *new_name,
+                          size_t new_size, int first, int *used) {
     int unused;
     if (!used) used = &unused;
     *used = 0;
     if (first <= 0) {
-        if (rename_noreplace(old_name, new_name) == 0) return 0;
+        if (op(old_name, new_name) == 0) return 0;
         if (errno != EEXIST) return -1;
         first = 1;
     }
@@ -194,7 +194,7 @@ int rename_numbered_from(const char *old_name, char *new_name, size_t new_size, 
             errno = ENAMETOOLONG;
             return -1;
         }
-        if (rename_noreplace(old_name, candidate) == 0) {
+        if (op(old_name, candidate) == 0) {
             memcpy(new_name, candidate, strlen(candidate) + 1);
             *used = n;
             return 0;
@@ -203,6 +203,18 @@ int rename_numbered_from(const char *old_name, char *new_name, size_t new_size, 
     }
     errno = EEXIST;
     return -1;
+}
+
+int rename_numbered(const char *old_name, char *new_name, size_t new_size) {
+    return place_numbered(rename_noreplace, old_name, new_name, new_size, 0, nullptr);
+}
+
+int rename_numbered_from(const char *old_name, char *new_name, size_t new_size, int first, int *used) {
+    return place_numbered(rename_noreplace, old_name, new_name, new_size, first, used);
+}
+
+int link_numbered(const char *old_name, char *new_name, size_t new_size) {
+    return place_numbered(link, old_name, new_name, new_size, 0, nullptr);
 }
 
 // ---------------------------------------------------------------------------

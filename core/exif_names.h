@@ -40,6 +40,12 @@ int rename_numbered(const char *old_name, char *new_name, size_t new_size);
 // plain name.
 int rename_numbered_from(const char *old_name, char *new_name, size_t new_size, int first, int *used);
 
+// Gives the file old_name a second name (a hard link), new_name or the first
+// free numbered form of it, as rename_numbered names it; the name used is
+// copied back. 0, or -1 with errno set (EPERM, ENOTSUP... where the file
+// system has no hard links).
+int link_numbered(const char *old_name, char *new_name, size_t new_size);
+
 // The name with "(n)" (n above 99 counts as 99) before the '.' of the
 // extension of its last path component (a '.' that begins the component does
 // not count), or after the name when there is none: photo.jpg gives

@@ -481,56 +481,52 @@ TEST_F(Replace, PlantedNamesAreNeverTouched) {
 
 namespace {
 
-void plant_at_path(const char *path, const char *, const char *) {
-    FILE *f = fopen(path, "wb");
-    fputs("intruder", f);
-    fclose(f);
-}
-
 void remove_temp(const char *, const char *temp, const char *) { unlink(temp); }
 
 void kill_self(const char *, const char *, const char *) { raise(SIGKILL); }
 
 }  // namespace
 
-TEST_F(Replace, SecondRenameFailsOrTheRunIsKilled) {
+TEST_F(Replace, SecondStepFailsOrTheRunIsKilled) {
     options.exif_add = 1;
-    options.backup = 0;
+    options.backup = 1;
     Bytes old = photo();
     {
-        // The original's name is taken between the renames: the backup holds it, and says so.
-        Dir d;
-        std::string path = d.dir.write("x.jpg", old);
-        write_between_renames_hook = plant_at_path;
-        exif_settings->no_errors = 0;
-        std::string err = fixtures::stderr_of([&] { EXPECT_EQ(edit_file(path), EXIF_ERR_RENAME); });
-        EXPECT_NE(err.find("       Original file backed up as '" + d.dir.file("x-be.jpg") + "'\n"), std::string::npos)
-            << err;
-        exif_settings->no_errors = 1;
-        EXPECT_EQ(read_file(d.dir.file("x-be.jpg")), old);
-        EXPECT_EQ(read_file(path), text("intruder"));
-        EXPECT_EQ(d.listing(), "x-be.jpg x.jpg ");
-    }
-    {
-        // The temporary file is gone: the original goes back under its own name.
+        // The temporary file is gone: the original never left its name, and
+        // its backup name goes again.
         Dir d;
         std::string path = d.dir.write("x.jpg", old);
         write_between_renames_hook = remove_temp;
-        EXPECT_EQ(edit_file(path), EXIF_ERR_RENAME);
+        exif_settings->no_errors = 0;
+        std::string err = fixtures::stderr_of([&] { EXPECT_EQ(edit_file(path), EXIF_ERR_RENAME); });
+        exif_settings->no_errors = 1;
+        EXPECT_EQ(err.find("Original file backed up"), std::string::npos) << err;
         EXPECT_EQ(read_file(path), old);
         EXPECT_EQ(d.listing(), "x.jpg ");
     }
     {
-        // Killed between the renames: the original is whole under its backup name.
+        // Killed between the two steps: the original is whole under its own
+        // name and under its backup name.
         Dir d;
         std::string path = d.dir.write("x.jpg", old);
         write_between_renames_hook = kill_self;
         int status = in_child([&] { return edit_file(path); });
         EXPECT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(read_file(path), old);
         EXPECT_EQ(read_file(d.dir.file("x-be.jpg")), old);
         std::vector<std::string> left = d.names();
-        ASSERT_EQ(left.size(), 2u);
+        ASSERT_EQ(left.size(), 3u);
         EXPECT_EQ(left[0].rfind("pixlore_", 0), 0u);  // the finished new file
         EXPECT_EQ(read_copy(read_file(d.dir.file(left[0])), "n.jpg").rc, 0);
+    }
+    {
+        // Without a backup the new file, synced, replaces the old in one step.
+        Dir d;
+        std::string path = d.dir.write("x.jpg", old);
+        options.backup = 0;
+        write_between_renames_hook = kill_self;  // never called: there is no backup step
+        EXPECT_EQ(edit_file(path), EXIF_OK);
+        EXPECT_EQ(d.listing(), "x.jpg ");
+        EXPECT_EQ(read_copy(read_file(path), "n.jpg").rc, 0);
     }
 }

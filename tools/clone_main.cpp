@@ -19,6 +19,7 @@
 #include "core/exif_version.h"
 #include "core/exif_win.h"
 #include "tools/clone_merge.h"
+#include "writer/exif_write.h"
 
 namespace pixlore {
 
@@ -188,34 +189,16 @@ static std::string absolute_name(const char *name) {
 // ---------------------------------------------------------------------------
 // The per-file copy
 
-// Puts the merged temporary file in the destination's place: the
-// destination moves to its backup name, the temporary file takes its name,
-// and without backups the backup goes. No rename ever replaces a file; when
-// the second rename fails the original is put back where possible, else the
-// message names its backup.
+// Puts the merged temporary file in the destination's place, keeping the
+// old destination as its backup unless /b; the backup name, when one is
+// left, is remembered so that the directory modes never take it for input.
 static EXIF_ERROR replace_destination(const char *destination, const char *temp_path, char *backup,
                                       size_t backup_size) {
-    if (rename_numbered(destination, backup, backup_size) != 0) {
-        exif_error("Error: Can't rename '%s' to '%s': %s\n", destination, backup, sys_error_text());
-        unlink(temp_path);
-        return EXIF_ERR_RENAME;
-    }
-    if (rename_noreplace(temp_path, destination) != 0) {
-        int e = errno;
-        exif_error("Error: Can't rename '%s' to '%s': %s\n", temp_path, destination, strerror(e));
-        unlink(temp_path);
-        if (rename_noreplace(backup, destination) != 0) {
-            exif_error("       Original file backed up as '%s'\n", backup);
-            remember_file_name(absolute_name(backup).c_str());
-        }
-        return EXIF_ERR_RENAME;
-    }
-    if (!clone_options.keep_backups) {
-        unlink(backup);
-    } else {
-        remember_file_name(absolute_name(backup).c_str());
-    }
-    return 0;
+    bool backup_left = false;
+    EXIF_ERROR r = replace_keeping_backup(destination, temp_path, backup, backup_size,
+                                          clone_options.keep_backups != 0, &backup_left);
+    if (backup_left) remember_file_name(absolute_name(backup).c_str());
+    return r;
 }
 
 // Closes the merged file; it must reach the disk before the only other copy

@@ -288,6 +288,53 @@ void note_created(CREATED_LIST *created, const char *name) {
 
 }  // namespace
 
+static bool no_hard_links(int err) {
+    return err == EPERM || err == ENOTSUP || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK;
+}
+
+EXIF_ERROR replace_keeping_backup(const char *path, const char *temp, char *backup, size_t backup_size,
+                                  bool keep_backup, bool *backup_left) {
+    *backup_left = false;
+    if (!keep_backup) {
+        // The new file is on disk already: it takes the old one's place in one step.
+        if (rename(temp, path) == 0) return EXIF_OK;
+        exif_error("Error: Can't rename '%s' to '%s': %s\n", temp, path, strerror(errno));
+        unlink(temp);
+        return EXIF_ERR_RENAME;
+    }
+    // The backup is first a second name of the original, and the new file
+    // then replaces the original's name in one step: at no moment is the
+    // name missing or holding anything but the old or the new content.
+    bool linked = link_numbered(path, backup, backup_size) == 0;
+    if (!linked && !no_hard_links(errno)) {
+        exif_error("Error: Can't rename '%s' to '%s': %s\n", path, backup, strerror(errno));
+        unlink(temp);
+        return EXIF_ERR_RENAME;
+    }
+    // Without hard links the original moves to its backup name first.
+    if (!linked && rename_numbered(path, backup, backup_size) != 0) {
+        exif_error("Error: Can't rename '%s' to '%s': %s\n", path, backup, strerror(errno));
+        unlink(temp);
+        return EXIF_ERR_RENAME;
+    }
+    *backup_left = true;
+    if (write_between_renames_hook != nullptr) write_between_renames_hook(path, temp, backup);
+    if ((linked ? rename(temp, path) : rename_noreplace(temp, path)) != 0) {
+        exif_error("Error: Can't rename '%s' to '%s': %s\n", temp, path, strerror(errno));
+        unlink(temp);
+        if (linked) {
+            // The original never left its name: its second one goes.
+            if (unlink(backup) == 0) *backup_left = false;
+        } else if (rename_noreplace(backup, path) == 0) {
+            *backup_left = false;  // the original is back under its own name
+        } else {
+            exif_error("       Original file backed up as '%s'\n", backup);
+        }
+        return EXIF_ERR_RENAME;
+    }
+    return EXIF_OK;
+}
+
 EXIF_ERROR write_edited_file(const char *path, FILE_RECORD *rec, int iptc_count, XMP_RECORD *xmp,
                              CREATED_LIST *created) {
     const EDIT_OPTIONS *o = edit_run_options;
@@ -336,28 +383,10 @@ EXIF_ERROR write_edited_file(const char *path, FILE_RECORD *rec, int iptc_count,
         return rc;
     }
 
-    if (rename_numbered(path, backup, sizeof backup) != 0) {
-        exif_error("Error: Can't rename '%s' to '%s': %s\n", path, backup, strerror(errno));
-        unlink(temp.c_str());
-        return EXIF_ERR_RENAME;
-    }
-    if (write_between_renames_hook != nullptr) write_between_renames_hook(path, temp.c_str(), backup);
-    if (rename_noreplace(temp.c_str(), path) != 0) {
-        exif_error("Error: Can't rename '%s' to '%s': %s\n", temp.c_str(), path, strerror(errno));
-        unlink(temp.c_str());
-        // The original goes back under its own name when nothing took it.
-        if (rename_noreplace(backup, path) != 0) {
-            exif_error("       Original file backed up as '%s'\n", backup);
-            note_created(created, backup);
-        }
-        return EXIF_ERR_RENAME;
-    }
-    if (o->backup) {
-        note_created(created, backup);
-    } else if (unlink(backup) != 0) {
-        exif_warning("Warning: Can't remove backup file '%s': %s\n", backup, strerror(errno));
-        note_created(created, backup);
-    }
+    bool backup_left = false;
+    rc = replace_keeping_backup(path, temp.c_str(), backup, sizeof backup, o->backup, &backup_left);
+    if (backup_left) note_created(created, backup);
+    if (rc != EXIF_OK) return rc;
     return EXIF_OK;
 }
 

@@ -93,8 +93,21 @@ EXIF_ERROR rewrite_jpeg_segments(MFILE *file, MFILE *out, FILE_RECORD *rec, int 
 EXIF_ERROR update_xmp_in_place(MFILE *file, MFILE *out, int64_t packet_offset, const uint8_t *packet,
                                int packet_size);
 
-// Test hook: called between the two renames of write_edited_file (the
-// original under its backup name, the temporary file not yet renamed).
+// Puts the finished temporary file temp in the place of path. With
+// keep_backup the old content stays under backup ("-be" name of path, or its
+// numbered form when taken; the name used is copied back): the backup is made
+// a second name of the original and temp then replaces path in one step, so
+// that path always holds the old or the new content (without hard links the
+// original is renamed to its backup and temp takes the freed name). Without
+// it, temp (already on disk) replaces path in one step. No other file is ever
+// replaced. 0, or 14 after a message, temp removed and path untouched (or its
+// content under the backup name, which the message gives). *backup_left: a
+// backup name exists afterwards.
+EXIF_ERROR replace_keeping_backup(const char *path, const char *temp, char *backup, size_t backup_size,
+                                  bool keep_backup, bool *backup_left);
+
+// Test hook: called between the two steps of replace_keeping_backup (the
+// backup made, the temporary file not yet in place).
 extern void (*write_between_renames_hook)(const char *path, const char *temp_name, const char *backup_name);
 
 }  // namespace pixlore
