@@ -310,11 +310,12 @@ TEST_F(Replace, BackupsAndPermissions) {
     EXPECT_EQ(d.listing(), "x-be(1).jpg x-be.jpg x.jpg ");
     EXPECT_EQ(read_file(d.dir.file("x-be(1).jpg")), once);
     created_list_free(created);
-    // Without backups only the edited file remains.
+    // Without backups only the edited file remains, once the batch is synced.
     options.backup = 0;
     Dir e;
     path = e.dir.write("y.jpg", old);
     ASSERT_EQ(edit_file(path), 0);
+    flush_pending_backups();
     EXPECT_EQ(e.listing(), "y.jpg ");
 }
 
@@ -524,8 +525,14 @@ TEST_F(Replace, SecondStepFailsOrTheRunIsKilled) {
         Dir d;
         std::string path = d.dir.write("x.jpg", old);
         options.backup = 0;
-        write_between_renames_hook = kill_self;  // never called: there is no backup step
+        write_between_renames_hook = nullptr;
         EXPECT_EQ(edit_file(path), EXIF_OK);
+        // The old content stays under its backup name until a sync has put
+        // the new one on disk.
+        EXPECT_EQ(d.listing(), "x-be.jpg x.jpg ");
+        EXPECT_TRUE(is_pending_backup(d.dir.file("x-be.jpg").c_str()));
+        flush_pending_backups();
+        EXPECT_FALSE(is_pending_backup(d.dir.file("x-be.jpg").c_str()));
         EXPECT_EQ(d.listing(), "x.jpg ");
         EXPECT_EQ(read_copy(read_file(path), "n.jpg").rc, 0);
     }

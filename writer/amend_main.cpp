@@ -1,6 +1,7 @@
 // pixamend's command line, its main loop over the operands and the
 // directory walk, and the road of one file from the reader to the edit run.
 #include "writer/amend_main.h"
+#include "writer/exif_write.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -593,7 +594,8 @@ void pixamend_walk_directory(char *path, const char *name, uint8_t recurse, bool
                     if (recurse) pixamend_walk_directory(path, e->name, recurse);
                     break;
                 case ENTRY_FILE:
-                    if (!created_list_contains(created, e->name)) edit_walked_file(path, e->name, created);
+                    if (!created_list_contains(created, e->name) && !is_pending_backup(e->name))
+                        edit_walked_file(path, e->name, created);
                     break;
                 default:
                     break;
@@ -712,6 +714,7 @@ int pixamend_main(int argc, char16_t *const wargv[]) {
         relative_path[0] = '\0';
     }
 
+    flush_pending_backups();
     created_list_free(created);
     close(saved_dir_fd);
     saved_dir_fd = -1;

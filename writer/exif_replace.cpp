@@ -6,10 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "blocks/iptc_edit.h"
 #include "blocks/xmp_edit.h"
@@ -288,6 +291,61 @@ void note_created(CREATED_LIST *created, const char *name) {
 
 }  // namespace
 
+// Without backups (/b) the old content of each replaced file stays under its
+// backup name until one sync of the file system has put the new content on
+// disk; only then do those backups go. One sync for many files costs far
+// less than one per file, and a crash can never leave neither copy.
+static std::vector<std::string> pending_backups;  // absolute names
+static std::unordered_set<std::string> pending_names;
+static const size_t PENDING_BACKUPS_MAX = 256;
+
+static bool absolute_name(const char *name, std::string *out) {
+    if (name[0] == '/') {
+        *out = name;
+        return true;
+    }
+    char cwd[EXIF_NAME_SIZE];
+    if (get_current_dir(cwd, sizeof cwd) == nullptr) return false;
+    *out = std::string(cwd) + "/" + name;
+    return true;
+}
+
+static void hold_backup_until_synced(const char *backup) {
+    std::string name;
+    if (!absolute_name(backup, &name)) return;  // the backup stays: the safe side
+    pending_backups.push_back(name);
+    pending_names.insert(name);
+    if (pending_backups.size() >= PENDING_BACKUPS_MAX) flush_pending_backups();
+}
+
+void flush_pending_backups() {
+    std::vector<dev_t> synced;
+    bool ok = true;
+    for (const std::string &name : pending_backups) {
+        struct stat st;
+        if (stat(name.c_str(), &st) != 0) continue;
+        if (std::find(synced.begin(), synced.end(), st.st_dev) != synced.end()) continue;
+        int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || syncfs(fd) != 0) {
+            exif_warning("Warning: Can't flush the edited files to disk: %s; backups kept\n", strerror(errno));
+            ok = false;
+        }
+        if (fd >= 0) close(fd);
+        synced.push_back(st.st_dev);
+    }
+    if (ok)
+        for (const std::string &name : pending_backups)
+            if (unlink(name.c_str()) != 0 && errno != ENOENT)
+                exif_warning("Warning: Can't remove backup file '%s': %s\n", name.c_str(), strerror(errno));
+    pending_backups.clear();
+    pending_names.clear();
+}
+
+bool is_pending_backup(const char *name) {
+    std::string full;
+    return !pending_names.empty() && absolute_name(name, &full) && pending_names.count(full) != 0;
+}
+
 static bool no_hard_links(int err) {
     return err == EPERM || err == ENOTSUP || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK;
 }
@@ -373,8 +431,9 @@ EXIF_ERROR write_edited_file(const char *path, FILE_RECORD *rec, int iptc_count,
     rc = write_content(file, out, type, rec, iptc_count, xmp);
     close_file_checked(file);
     if (rc == EXIF_OK) {
-        // Without a backup the new file must be on disk before the old one goes.
-        rc = finish_output(out, temp.c_str(), !o->backup);
+        // Without a backup the new file reaches the disk before the old one
+        // goes: in a batch with others (flush_pending_backups).
+        rc = finish_output(out, temp.c_str(), false);
     } else {
         mfclose(out);
     }
@@ -384,9 +443,10 @@ EXIF_ERROR write_edited_file(const char *path, FILE_RECORD *rec, int iptc_count,
     }
 
     bool backup_left = false;
-    rc = replace_keeping_backup(path, temp.c_str(), backup, sizeof backup, o->backup, &backup_left);
+    rc = replace_keeping_backup(path, temp.c_str(), backup, sizeof backup, true, &backup_left);
     if (backup_left) note_created(created, backup);
     if (rc != EXIF_OK) return rc;
+    if (!o->backup) hold_backup_until_synced(backup);
     return EXIF_OK;
 }
 

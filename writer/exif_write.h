@@ -106,6 +106,15 @@ EXIF_ERROR update_xmp_in_place(MFILE *file, MFILE *out, int64_t packet_offset, c
 EXIF_ERROR replace_keeping_backup(const char *path, const char *temp, char *backup, size_t backup_size,
                                   bool keep_backup, bool *backup_left);
 
+// Without backups (/b), write_edited_file leaves each old content under its
+// backup name until this call has synced the file systems and removed them;
+// it also runs by itself every 256 files. Call it before the program ends.
+void flush_pending_backups();
+
+// True for a backup name (relative to the working directory, or absolute)
+// waiting for that call: a walk must not take it for a file to edit.
+bool is_pending_backup(const char *name);
+
 // Test hook: called between the two steps of replace_keeping_backup (the
 // backup made, the temporary file not yet in place).
 extern void (*write_between_renames_hook)(const char *path, const char *temp_name, const char *backup_name);
