@@ -4,6 +4,7 @@
 // types it refuses, files it could not read whole, and the exit statuses.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -162,6 +163,8 @@ TEST_F(AmendOptionsTest, ScanTable) {
         {{"/b", "x.jpg", "/q"},             2, "", ""},
         {{"/a"},                           -1, "Pixlore: option requires an argument -- a\n", ""},
         {{"-b", "-?"},                      3, "", ""},
+        {{"/p", "exif=nosuch"},            -1, "", "Error: Unrecognised EXIF character set name 'NOSUCH' on /p option.\n"},
+        {{"/p", "iptc=utf8", "/b"},         4, "", ""},
     };
     // clang-format on
     for (const Case &c : cases) {
@@ -464,6 +467,45 @@ TEST_F(AmendRunTest, WalkOfManyFilesEditsEachOnce) {
     }
 }
 
+TEST_F(AmendRunTest, ActionsOnOneFile) {
+    Tiff t(II);
+    int i0 = t.ifd({ascii(0x010F, "Canon"), ascii(0x013B, "Old")});
+    int i1 = t.ifd({longs(0x0201, {0}), longs(0x0202, {4})});
+    t.chain(i0, i1);
+    const Bytes xmp = text("<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+                           "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description "
+                           "rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'><dc:format>image/jpeg"
+                           "</dc:format></rdf:Description></rdf:RDF></x:xmpmeta>");
+    dir.write("a.jpg", jpeg({app1_exif(t.build()), app1_xmp(std::string(xmp.begin(), xmp.end())), sof0(64, 48)}));
+
+    // /s: the frame's size into the EXIF width and height.
+    RUN r = amend({"/b", "/s", "a.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("a.jpg", "width"), "64");
+    EXPECT_EQ(shown("a.jpg", "height"), "48");
+    // /t r: the thumbnail IFD goes.
+    EXPECT_NE(shown("a.jpg", "th-if-count"), "");
+    r = amend({"/b", "/t", "r", "a.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("a.jpg", "th-if-count"), "");
+    // XMP lists split at the separator (/j), values quoted with /c.
+    r = amend({"/b", "/j", ",", "/c", "'", "/a", "xdc-subject='x,y',ip-keyword='a,b'", "a.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("a.jpg", "ip-keyword"), "a; b");
+    EXPECT_EQ(shown("a.jpg", "xdc-subject"), "x;y");
+    EXPECT_EQ(shown("a.jpg", "dc-format"), "");
+    // /e x and /e e erase their block and nothing else.
+    r = amend({"/b", "/e", "x", "a.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("a.jpg", "xdc-subject"), "");
+    EXPECT_EQ(shown("a.jpg", "artist"), "Old");
+    EXPECT_EQ(shown("a.jpg", "ip-keyword"), "a; b");
+    r = amend({"/b", "/e", "e", "a.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("a.jpg", "artist"), "");
+    EXPECT_EQ(shown("a.jpg", "ip-keyword"), "a; b");
+}
+
 TEST_F(AmendRunTest, FileTypesAndThumbnails) {
     dir.write("notes.txt", text("not an image at all\n"));
     dir.write("a.tif", exif_tiff());
@@ -485,6 +527,7 @@ TEST_F(AmendRunTest, FileTypesAndThumbnails) {
     EXPECT_EQ(shown("a.tif", "artist"), "X");
     // /t a alone on a TIFF file: nothing to do, the file is left alone.
     const Bytes tif = read_file(dir.file("a.tif"));
+    EXPECT_EQ(shown("a.tif", "th-comp"), "");
     r = amend({"/t", "a", "a.tif"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(read_file(dir.file("a.tif")), tif);
@@ -494,6 +537,13 @@ TEST_F(AmendRunTest, FileTypesAndThumbnails) {
     r = amend({"/b", "/a", "artist=X", "b.arw"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Error: File b.arw: Editing of this file type not supported\n");
+    // An XMP addition passes the type check; a packet the file has no room
+    // for is then refused by the writer, and the file stays as it was.
+    const Bytes arw = read_file(dir.file("b.arw"));
+    r = amend({"/b", "/a", "xdc-title=T", "b.arw"});
+    if (r.status != 0) {
+        EXPECT_EQ(read_file(dir.file("b.arw")), arw);
+    }
 
     // A user thumbnail must be a JPEG that fits the thumbnail block.
     const Bytes jpg = read_file(dir.file("c.jpg"));
@@ -519,6 +569,51 @@ TEST_F(AmendRunTest, PartlyReadExifIsNotRegenerated) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(shown("p.jpg", "ip-keyword"), "one");
     EXPECT_EQ(shown("p.jpg", "artist"), "Old");
+}
+
+TEST_F(AmendRunTest, WalkWithFailingFile) {
+    // A walked file whose edit fails: no success line, the edit's own
+    // message, and status 1 after the walk.
+    ASSERT_EQ(mkdir(dir.file("w").c_str(), 0755), 0);
+    dir.write("w/a.jpg", exif_jpeg());
+    dir.write("w/p.jpg", partial_exif_jpeg());
+    dir.write("w/z.jpg", exif_jpeg());
+    RUN r = amend({"/b", "/a", "artist=Q", "w"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "a.jpg: Edit successful.\nz.jpg: Edit successful.\n");
+    EXPECT_EQ(r.err.find("Error: File w/p.jpg: EXIF data could not be read whole"), 0u) << r.err;
+}
+
+TEST_F(AmendRunTest, LongPaths) {
+    // Directories nested past the system's path limit: files above it are
+    // edited whatever their path's length; the level that would not fit is
+    // refused with a message and the run ends with status 1.
+    const std::string level(200, 'd');
+    const Bytes file = exif_jpeg();
+    dir.write("a.jpg", file);
+    const int back = open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(back, 0);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    bool made = mkdir("top", 0755) == 0 && chdir("top") == 0;
+    for (int i = 0; made && i < 24; i++) {
+        made = mkdir(level.c_str(), 0755) == 0 && chdir(level.c_str()) == 0;
+        if (made && i == 12) {
+            FILE *f = fopen("deep.jpg", "wb");
+            made = f != nullptr && fwrite(file.data(), 1, file.size(), f) == file.size();
+            if (f) fclose(f);
+        }
+    }
+    ASSERT_EQ(fchdir(back), 0);
+    close(back);
+    ASSERT_TRUE(made);
+    RUN r = amend({"/b", "/i", "/a", "artist=Deep", "top"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "deep.jpg: Edit successful.\n");
+    EXPECT_NE(r.err.find("File name too long"), std::string::npos) << r.err;
+    // An operand longer than any path is refused, the others go on.
+    r = amend({"/b", "/a", "artist=X", std::string(5000, 'n') + ".jpg", "a.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(shown("a.jpg", "artist"), "X");
 }
 
 TEST_F(AmendRunTest, FailureStatusAfterAllOperands) {

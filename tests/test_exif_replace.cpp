@@ -111,8 +111,9 @@ struct Rewrite {
     std::vector<uint8_t> out;
 };
 
-// Rewrites src (read as a JPEG) in memory.
-Rewrite rewrite(const Bytes &src, bool minimal = false, int iptc_count = 0) {
+// Rewrites src (read as a JPEG) in memory, with the given XMP record (the
+// library's when none).
+Rewrite rewrite(const Bytes &src, bool minimal = false, int iptc_count = 0, XMP_RECORD *xmp = nullptr) {
     ReadCopy r = read_copy(src, "a.jpg");
     if (minimal && r.rec->field_count == 0) minimal_fields(r.rec.get());
     Rewrite w;
@@ -121,7 +122,7 @@ Rewrite rewrite(const Bytes &src, bool minimal = false, int iptc_count = 0) {
     MFILE *o = mfopen_memfile(out.data(), (int)out.size(), 0);
     static const uint8_t soi[2] = {0xFF, 0xD8};
     mfwrite(soi, 1, 2, o);
-    w.rc = rewrite_jpeg_segments(f, o, r.rec.get(), iptc_count, &xmp_record);
+    w.rc = rewrite_jpeg_segments(f, o, r.rec.get(), iptc_count, xmp ? xmp : &xmp_record);
     w.out.assign(o->base, o->end);
     mfclose(f);
     mfclose(o);
@@ -155,6 +156,7 @@ TEST_F(Replace, SegmentOrder) {
          "APP0 EXIF APP2 APP13 APP14 DQT SOS"},
         {"IPTC erased and added", {app0_jfif(), app13, app13, dqt()}, 0, 1, 1, 0, "APP0 APP13 DQT SOS"},
         {"IPTC replaced", {app13, app13, dqt()}, 0, 1, 0, 0, "APP13 DQT SOS"},
+        {"other APP13 kept", {app13, segment(0xFFED, text("Adobe_CM")), dqt()}, 0, 1, 1, 0, "APP13 APP13 DQT SOS"},
         {"second Exif dropped", {app1_exif(small_exif()), app1_exif(small_exif(true)), dqt()}, 1, 0, 0, 0,
          "EXIF DQT SOS"},
         {"second Exif kept", {app1_exif(small_exif()), app1_exif(small_exif(true)), dqt()}, 0, 1, 0, 0,
@@ -177,6 +179,11 @@ TEST_F(Replace, SegmentOrder) {
         ASSERT_GE(w.out.size(), 9u);
         EXPECT_TRUE(std::equal(src.end() - 9, src.end(), w.out.end() - 9));
     }
+    // IPTC due but no block built (its build failed): the file is not written.
+    options.exif_add = 0;
+    options.iptc_add = 1;
+    iptc_block.total_length = 0;
+    EXPECT_EQ(rewrite(jpeg({segment(0xFFED, text("Photoshop 3.0") + Bytes{0}), dqt()})).rc, EXIF_ERR_IPTC_FORMAT);
     // The kept XMP segment and everything from DQT on are byte for byte the same.
     options.exif_add = 1;
     options.iptc_add = options.erase_iptc = options.erase_flashpix = 0;
@@ -185,6 +192,43 @@ TEST_F(Replace, SegmentOrder) {
     Rewrite w = rewrite(src);
     ASSERT_EQ(w.rc, 0);
     EXPECT_TRUE(std::equal(tail.begin(), tail.end(), w.out.end() - (long)tail.size()));
+}
+
+TEST_F(Replace, XmpSegments) {
+    static XMP_RECORD x;
+    static uint8_t packet[] = "<x:xmpmeta xmlns:x='adobe:ns:meta/'>new</x:xmpmeta>";
+    Bytes old_xmp = app1_xmp(std::string(sizeof packet - 1, ' '));
+    Bytes src = jpeg({app0_jfif(), app1_exif(small_exif()), old_xmp, dqt()});
+    x.packet = packet;
+    x.packet_size = (int)sizeof packet;
+    x.count = 1;
+    // A new packet replaces the old segment; with no XMP segment it follows the EXIF one.
+    options.xmp_add = 1;
+    options.exif_add = 1;
+    x.new_or_grown = 1;
+    Rewrite w = rewrite(src, false, 0, &x);
+    ASSERT_EQ(w.rc, 0);
+    EXPECT_EQ(layout(w.out), "APP0 EXIF APP1 DQT SOS");
+    std::string out(w.out.begin(), w.out.end());
+    EXPECT_NE(out.find(std::string((const char *)packet)), std::string::npos);
+    w = rewrite(jpeg({app0_jfif(), app1_exif(small_exif()), dqt()}), false, 0, &x);
+    ASSERT_EQ(w.rc, 0);
+    EXPECT_EQ(layout(w.out), "APP0 EXIF APP1 DQT SOS");
+    // No packet (its serialisation failed): the file is not written.
+    x.packet = nullptr;
+    EXPECT_EQ(rewrite(src, false, 0, &x).rc, EXIF_ERR_XMP_SERIALISE);
+    x.packet = packet;
+    // An XMP-only edit whose packet kept its length: only the packet's bytes change.
+    options.exif_add = 0;
+    x.new_or_grown = 0;
+    x.packet_size = (int)sizeof packet - 1;
+    size_t at = src.size() - dqt().size() - 4 - (sizeof packet - 1);
+    x.packet_offset = (int64_t)at;
+    w = rewrite(src, false, 0, &x);
+    ASSERT_EQ(w.rc, 0);
+    Bytes want = src;
+    memcpy(&want[at], packet, sizeof packet - 1);
+    EXPECT_EQ(Bytes(w.out), want);
 }
 
 TEST_F(Replace, DamagedSegmentStreamsFail) {
@@ -295,6 +339,10 @@ TEST_F(Replace, TiffReplacedWholeAndUneditableTypes) {
     uint32_t new_at = (uint32_t)strtoul(strip->value, nullptr, 10);
     ASSERT_LE(new_at + 3, out.size());
     EXPECT_EQ(Bytes(out.begin() + new_at, out.begin() + new_at + 3), (Bytes{7, 8, 9}));
+    // A file that is no longer of the type that was read is left alone.
+    ReadCopy jpeg_fields = read_copy(photo(), "x.jpg");
+    EXPECT_EQ(write_edited_file(path.c_str(), jpeg_fields.rec.get(), 0, &xmp_record, nullptr), EXIF_ERR_NOT_IMAGE_FILE);
+    EXPECT_EQ(d.listing(), "t-be.tif t.tif ");
     // RAF, MRW and ARW files cannot be written anew.
     struct Case {
         const char *name;

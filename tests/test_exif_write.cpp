@@ -156,6 +156,26 @@ TEST_F(ExifWrite, JpegLayoutEvenOffsetsAndThumbnail) {
     EXPECT_EQ(r.after.rec->thumb_length, 6000u);
 }
 
+TEST_F(ExifWrite, NewThumbnailTakesThePlaceOfTheOld) {
+    Tiff t(II);
+    t.ifd({ascii(0x010F, "Make")});
+    int ifd1 = t.ifd({longs(0x0201, {0}), longs(0x0202, {3})});
+    t.chain(0, ifd1);
+    Bytes src = jpeg({app1_exif(t.build() + hex("FFD8FF"))});
+    ReadCopy r = read_copy(src, "a.jpg");
+    Bytes fresh = hex("FFD8 0001 0203 FFD9");
+    r.rec->thumb_request.block = fresh.data();
+    r.rec->thumb_length = (uint32_t)fresh.size();
+    EXIF_ERROR rc = -1;
+    std::vector<uint8_t> out = regenerate(src, r.rec.get(), &rc);
+    ASSERT_EQ(rc, 0);
+    ReadCopy back = read_copy(out, "a.jpg");
+    ASSERT_EQ(back.rc, 0);
+    EXPECT_EQ(back.rec->thumb_length, fresh.size());
+    ASSERT_LE(back.rec->thumb_offset + fresh.size(), out.size());
+    EXPECT_EQ(Bytes(out.begin() + back.rec->thumb_offset, out.begin() + back.rec->thumb_offset + fresh.size()), fresh);
+}
+
 TEST_F(ExifWrite, SubIfdsWithThreeInstances) {
     Tiff t(II);
     Entry subs = longs(0x014A, {0, 0, 0});
@@ -246,6 +266,31 @@ TEST_F(ExifWrite, MakerNotesKeepTheirBaseAndByteOrder) {
         EXPECT_EQ(get(r.out, at + c.ifd_at, 2, c.note_be), 2u);  // two entries, in the note's own order
         EXPECT_GE(mn->count, c.ifd_at + 2 + 24 + 4);
     }
+}
+
+TEST_F(ExifWrite, NikonPreviewMovesWithItsMakerNote) {
+    Tiff inner(MM);
+    inner.ifd({shorts(0x0002, {0, 200}), sub(0x0011, 1)});
+    inner.ifd({shorts(0x0103, {6}), longs(0x0201, {0}), longs(0x0202, {6})});
+    Bytes note = inner.build();
+    uint32_t at = (uint32_t)note.size(), field_at = inner.value_offset(1, 1);
+    for (int k = 0; k < 4; k++) note[field_at + k] = (uint8_t)(at >> (24 - 8 * k));
+    Bytes preview = hex("FFD8 0102 FFD9");
+    Bytes src = jpeg({app1_exif(with_makernote(II, "NIKON CORPORATION", "X", hex("4E696B6F6E0002000000") + note +
+                                                                               preview))});
+    RoundTrip r = round_trip(src, "a.jpg");
+    ASSERT_EQ(r.rc, 0);
+    EXPECT_EQ(lines(diff_records(r.before.rec.get(), r.after.rec.get())), "");
+    const FIELD_RECORD *off = field_of(r.after.rec.get(), 34, 0x0201);
+    ASSERT_NE(off, nullptr);
+    // The preview's offset counts from the maker note's own TIFF header.
+    std::string out(r.out.begin(), r.out.end());
+    size_t header = out.find("Nikon");
+    ASSERT_NE(header, std::string::npos);
+    header += 10;
+    uint32_t moved = (uint32_t)strtoul(off->value, nullptr, 10);
+    ASSERT_LE(header + moved + preview.size(), r.out.size());
+    EXPECT_EQ(Bytes(r.out.begin() + header + moved, r.out.begin() + header + moved + preview.size()), preview);
 }
 
 TEST_F(ExifWrite, StripsAreCopiedToEvenOffsets) {
@@ -346,6 +391,21 @@ TEST_F(ExifWrite, Limits) {
     EXIF_ERROR rc = -1;
     EXPECT_EQ(fixtures::stderr_of([&] { regenerate({0xFF, 0xD8}, rec.get(), &rc); }),
               "Error: File big.jpg: Generated EXIF data too long. File not changed.\n");
+}
+
+TEST_F(ExifWrite, ShortStripOffsetsThatNoLongerFitFail) {
+    Tiff t(II);
+    t.ifd({shorts(0x0100, {1}), shorts(0x0111, {0}), shorts(0x0117, {2}), undefined(0x9999, Bytes(70000, 1))});
+    Bytes tiff = t.build();
+    uint32_t at = (uint32_t)tiff.size();
+    tiff[t.value_offset(0, 1)] = (uint8_t)at;
+    tiff[t.value_offset(0, 1) + 1] = (uint8_t)(at >> 8);
+    ReadCopy r = read_copy(tiff + Bytes{5, 6}, "a.tif");
+    ASSERT_EQ(r.rc, 0);
+    EXIF_ERROR rc = -1;
+    exif_settings->no_errors = 1;
+    regenerate(tiff + Bytes{5, 6}, r.rec.get(), &rc);
+    EXPECT_EQ(rc, EXIF_ERR_EXIF_TOO_LONG);
 }
 
 // Every camera JPEG and TIFF, regenerated with no edit and with the fixed

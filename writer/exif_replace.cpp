@@ -21,9 +21,6 @@
 
 namespace pixlore {
 
-// Until the XMP segment writer is linked in, a missing one refuses XMP rewrites.
-EXIF_ERROR xmp_write_app1(MFILE *file, const uint8_t *packet, int size) __attribute__((weak));
-
 void (*write_between_renames_hook)(const char *path, const char *temp_name, const char *backup_name) = nullptr;
 
 namespace {
@@ -60,16 +57,24 @@ EXIF_ERROR jpeg_damaged(const char *name, const char *what) {
     return EXIF_ERR_NOT_JPEG;
 }
 
-EXIF_ERROR write_xmp_segment(MFILE *out, const XMP_RECORD *xmp) {
-    if (xmp_write_app1 == nullptr || xmp->packet == nullptr) {
-        exif_error("Internal Error: No XMP packet to write\n");
-        return EXIF_ERR_INTERNAL;
+// A packet whose serialisation failed is missing: the file is not written
+// rather than written without the XMP the edits left alone.
+EXIF_ERROR write_xmp_segment(MFILE *out, const XMP_RECORD *xmp, const char *name) {
+    if (xmp == nullptr || xmp->packet == nullptr) {
+        exif_error("Error: File %s: No new XMP packet to write. File not changed.\n", name);
+        return EXIF_ERR_XMP_SERIALISE;
     }
     return xmp_write_app1(out, xmp->packet, xmp->packet_size);
 }
 
-EXIF_ERROR write_iptc_segment(MFILE *out) {
-    if (iptc_block.total_length <= 0) return EXIF_OK;  // nothing left to hold
+EXIF_ERROR write_iptc_segment(MFILE *out, const char *name) {
+    // A block that was built holds at least its header: an empty one means
+    // the build failed, and writing the file without it would lose the
+    // datasets the edits left alone.
+    if (iptc_block.total_length <= 0) {
+        exif_error("Error: File %s: No new IPTC block to write. File not changed.\n", name);
+        return EXIF_ERR_IPTC_FORMAT;
+    }
     return mf_write_block(out, "output file", iptc_block.buffer, (size_t)iptc_block.total_length);
 }
 
@@ -87,11 +92,11 @@ EXIF_ERROR insert_due(REWRITE_PLAN *p, uint16_t marker, MFILE *file, MFILE *out,
         p->exif_written = true;
     }
     if (rc == EXIF_OK && past_app1 && p->xmp_due && !p->xmp_written) {
-        rc = write_xmp_segment(out, xmp);
+        rc = write_xmp_segment(out, xmp, rec->file_name);
         p->xmp_written = true;
     }
     if (rc == EXIF_OK && past_app13 && p->iptc_due && !p->iptc_written) {
-        rc = write_iptc_segment(out);
+        rc = write_iptc_segment(out, rec->file_name);
         p->iptc_written = true;
     }
     return rc;
@@ -99,9 +104,9 @@ EXIF_ERROR insert_due(REWRITE_PLAN *p, uint16_t marker, MFILE *file, MFILE *out,
 
 bool segment_starts(MFILE *file, int64_t marker_pos, uint32_t length, const char *sig, size_t n) {
     if (length < 2 + n) return false;
-    uint8_t b[8];
+    uint8_t b[16];
     size_t got = 0;
-    if (mf_read_at(file, n, marker_pos + 4, b, &got) != EXIF_OK) return false;
+    if (n > sizeof b || mf_read_at(file, n, marker_pos + 4, b, &got) != EXIF_OK) return false;
     return memcmp(b, sig, n) == 0;
 }
 
@@ -157,7 +162,7 @@ EXIF_ERROR rewrite_jpeg_segments(MFILE *file, MFILE *out, FILE_RECORD *rec, int 
                 if (o->erase_xmp || plan.xmp_written) {
                     keep = false;
                 } else if (plan.xmp_due) {
-                    rc = write_xmp_segment(out, xmp);
+                    rc = write_xmp_segment(out, xmp, rec->file_name);
                     plan.xmp_written = true;
                     keep = false;
                 }
@@ -168,11 +173,12 @@ EXIF_ERROR rewrite_jpeg_segments(MFILE *file, MFILE *out, FILE_RECORD *rec, int 
             if (mf_seek_set(file, pos + 4) == EXIF_OK &&
                 fpxr_segment_info(file, length, &data_offset, &stream_offset, &data_length) != -1)
                 keep = false;
-        } else if (marker == MARK_APP13) {
+        } else if (marker == MARK_APP13 && segment_starts(file, pos, length, "Photoshop 3.0", 14)) {
+            // Only Photoshop resources hold IPTC; other APP13 data stay.
             if (o->erase_iptc || plan.iptc_written) {
                 keep = false;
             } else if (plan.iptc_due) {
-                rc = write_iptc_segment(out);
+                rc = write_iptc_segment(out, rec->file_name);
                 plan.iptc_written = true;
                 keep = false;
             }
@@ -299,6 +305,12 @@ EXIF_ERROR write_edited_file(const char *path, FILE_RECORD *rec, int iptc_count,
         return rc;
     }
     note_created(created, path);
+    if (type != rec->file_type) {
+        // The file is not what was read: its fields cannot be written into it.
+        exif_error("Error: File %s changed since it was read. File not changed.\n", path);
+        close_file_checked(file);
+        return EXIF_ERR_NOT_IMAGE_FILE;
+    }
     struct stat st;
     if (fstat(fileno(file->stream), &st) != 0) st.st_mode = 0600;
 

@@ -536,12 +536,15 @@ static void note_entry(IFD_BLOCK *b, WRITE_CURSOR *c, const PLAN_NODE *node, int
     const FIELD_RECORD *r = &c->state->rec->fields[index];
     uint16_t tag = (uint16_t)(r->tag & 0xFFFF);
     int k = b->used;
-    if (thumbnail_group(node->group) && (tag == TAG_THUMB_OFFSET || tag == TAG_THUMB_LENGTH)) {
+    // The thumbnail IFD, the image IFDs, and the preview IFD of a Nikon maker note.
+    bool nikon = node->group == GROUP_NIKON_THUMB || node->group == GROUP_NIKON_PREVIEW;
+    bool thumbs = thumbnail_group(node->group) || (nikon && c->src_base >= 0);
+    if (thumbs && (tag == TAG_THUMB_OFFSET || tag == TAG_THUMB_LENGTH)) {
         int size = strip_type_size(r->data_type);
         uint32_t v = size != 0 ? get_n(r->raw, size, c->big_endian) : 0;
         if (tag == TAG_THUMB_OFFSET) {
             b->thumb_offset_entry = k;
-            b->thumb_source = c->state->src_tiff_offset + v;
+            b->thumb_source = c->src_base + v;
         } else {
             b->thumb_length_entry = k;
             b->thumb_length = v;
@@ -561,6 +564,43 @@ static void note_entry(IFD_BLOCK *b, WRITE_CURSOR *c, const PLAN_NODE *node, int
 }
 
 static EXIF_ERROR write_chain(WRITE_CURSOR *c, int node, int64_t slot, bool in_makernote);
+
+// Source file offset that the offsets of a maker note with its own base
+// count from (its first byte, or its own TIFF header), found from a field of
+// its IFD whose value lies in its entry: the entry's place gives the IFD's
+// at one of 200 positions, and the maker note's signature (and header) must
+// stand before it. -1 when not found.
+static int64_t makernote_source_base(WRITE_CURSOR *c, int node) {
+    const CAMERA_DEF *cam = camera_def(c->state->rec->camera_id);
+    if (cam->offset_base != MN_BASE_START && cam->offset_base != MN_BASE_HEADER) return c->src_base;
+    const PLAN_NODE *n = &c->state->plan.nodes[node];
+    const FIELD_RECORD *r = nullptr;
+    for (const PLAN_ENTRY &e : n->entries) {
+        const FIELD_RECORD *f = e.record >= 0 ? &c->state->rec->fields[e.record] : nullptr;
+        if (f && f->value_data == nullptr && (uint64_t)f->count * data_type_size(f->data_type) <= 4) {
+            r = f;
+            break;
+        }
+    }
+    if (r == nullptr || cam->signature == nullptr) return -1;
+    const int header = cam->offset_base == MN_BASE_HEADER ? 8 : 0;
+    const int lead = cam->signature_length + header;  // bytes before the IFD
+    uint8_t b[64];
+    for (int k = 0; k < 200; k++) {
+        int64_t ifd = (int64_t)r->value_offset - 10 - 12 * (int64_t)k;
+        int64_t start = ifd - lead;
+        if (start < 0) break;
+        size_t got = 0;
+        if (mf_read_at(c->input, (size_t)lead, start, b, &got) != EXIF_OK) continue;
+        if (memcmp(b, cam->signature, cam->signature_length) != 0) continue;
+        if (header == 0) return start;
+        const uint8_t *h = b + cam->signature_length;
+        int be = h[0] == 'M';
+        if ((memcmp(h, "MM", 2) == 0 || memcmp(h, "II", 2) == 0) && get_n(h + 2, 2, be) == 42 && get_n(h + 4, 4, be) == 8)
+            return start + cam->signature_length;
+    }
+    return -1;
+}
 
 // A nested chain: its pointer entry in the enclosing IFD and its IFDs.
 static EXIF_ERROR write_nested(IFD_BLOCK *b, WRITE_CURSOR *c, const PLAN_ENTRY *e, bool in_makernote) {
@@ -587,6 +627,7 @@ static EXIF_ERROR write_nested(IFD_BLOCK *b, WRITE_CURSOR *c, const PLAN_ENTRY *
     int32_t camera = c->state->rec->camera_id;
     if (is_makernote(e)) {
         makernote_base_enter(&nested, camera, c->state->rec);
+        nested.src_base = makernote_source_base(c, e->child);
     }
     rc = write_chain(&nested, e->child, slot, in_makernote || is_makernote(e));
     if (rc != EXIF_OK) return rc;
@@ -708,6 +749,7 @@ EXIF_ERROR generate_exif(MFILE *src, MFILE *out, int64_t out_offset, int64_t src
     c.name = rec->file_name;
     c.state = &state;
     c.keep_offsets = 0;
+    c.src_base = state.src_tiff_offset;
 
     int root = -1;
     EXIF_ERROR rc = plan_tree(&state.plan, rec, &root);

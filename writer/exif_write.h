@@ -33,6 +33,7 @@ struct WRITE_CURSOR {
     const char *name;    // file name used in messages
     WRITE_STATE *state;  // shared by every cursor of one generation
     uint8_t keep_offsets;  // values stay at their source offsets where they can
+    int64_t src_base;      // source file offset this IFD's offsets count from, -1 unknown
 };
 
 // Strips or tiles of one IFD, gathered while its entries are written and

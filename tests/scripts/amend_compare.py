@@ -27,7 +27,10 @@ VOLATILE = [
     "Exif.Thumbnail.JPEGInterchangeFormat", "Exif.Image.StripOffsets", "Exif.Image.NewSubfileType",
     "Exif.Photo.MakerNote", "Exif.MakerNote.Offset", "Exif.MakerNote.ByteOrder",
     "Exif.Image.IPTCNAA", "Exif.Image.XMLPacket", "Exif.Image.ImageResources",
-    "Exif.Thumbnail.JPEGInterchangeFormatLength",
+    "Exif.Thumbnail.JPEGInterchangeFormatLength", "Exif.Thumbnail.StripOffsets", "*:MPImageStart",
+    # Maker-note sub-directory pointers: offsets too.
+    "Exif.Nikon3.Preview", "Exif.NikonPreview.JPEGInterchangeFormat", "Exif.Olympus2.CameraSettings", "Exif.Olympus2.Equipment",
+    "Exif.Olympus2.FocusInfo", "Exif.Olympus2.ImageProcessing", "Exif.Olympus2.RawDevelopment",
 ]
 
 
@@ -57,7 +60,8 @@ def load_exiv2(path):
     with open(path, encoding="utf-8", errors="replace") as f:
         for line in f:
             parts = line.rstrip("\n").split(None, 3)
-            if len(parts) < 3:
+            # A value that spans lines continues on lines without a key.
+            if len(parts) < 3 or not parts[0].startswith(("Exif.", "Iptc.", "Xmp.")):
                 continue
             key = parts[0]
             value = parts[3] if len(parts) > 3 else ""
@@ -125,7 +129,9 @@ def main():
         if tag in touched or matches(tag, VOLATILE) or matches(tag, changed_ok):
             continue
         if tag not in after:
-            problems.append("%s: lost (was %r)" % (tag, before[tag]))
+            # A warning that went away is no fault.
+            if not tag.endswith((":Warning", ":Error")):
+                problems.append("%s: lost (was %r)" % (tag, before[tag]))
         elif tag not in before:
             if not matches(tag, new_ok):
                 problems.append("%s: new (%r)" % (tag, after[tag]))

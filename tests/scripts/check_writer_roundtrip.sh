@@ -19,9 +19,6 @@ trap 'rm -rf "$work"' EXIT
 # the writer does not follow; these files are reported, not failed.
 declare -A known=(
   [Canon1DmkIII.jpg]="Canon decision data reached through offset field 0x0083"
-  [NikonD2Hs.jpg]="Nikon preview image of the maker note's preview IFD"
-  [NikonD70.jpg]="Nikon preview image of the maker note's preview IFD"
-  [exiv2-nikon-d70.jpg]="Nikon preview image of the maker note's preview IFD"
   [OlympusE1.jpg]="Olympus sub-directories held as byte blocks with offsets from the TIFF header"
   [Pentax.jpg]="Pentax maker-note data reached through an offset"
   [Ricoh.jpg]="Ricoh sub-directory reached through an offset"
@@ -82,7 +79,7 @@ def exiv2_tags(path, pointers):
         if len(parts) < 3: continue
         # Pointers to directories ("Ifd", written as LONG) hold offsets, and
         # the maker note as a whole is written anew from its fields.
-        if parts[1] == "Ifd": pointers.add(parts[0])
+        if parts[1] == "Ifd" or parts[0] == "Exif.Nikon3.Preview": pointers.add(parts[0])
         if parts[0] == "Exif.Photo.MakerNote": continue
         tags.setdefault(parts[0], []).append(line.rstrip("\n"))
     return tags
