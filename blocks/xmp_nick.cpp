@@ -110,6 +110,19 @@ int xmp_parse_nickname(const char *text, int start_row, const char **sub_part)
     }
 
     size_t name_length = wildcard ? length - 1 : open != nullptr ? (size_t)(open - text) : length;
+    // A program asks for the same few plain names for every file (a name
+    // template): their rows are remembered instead of scanning the table.
+    struct REMEMBERED {
+        char text[XMP_NICKNAME_MAX + 1];
+        int row;
+    };
+    static REMEMBERED remembered[8];
+    static int remembered_count, remembered_next;
+    const bool plain = !wildcard && open == nullptr && start_row == 0;
+    if (plain)
+        for (int i = 0; i < remembered_count; i++)
+            if (std::strcmp(remembered[i].text, text) == 0)
+                return remembered[i].row;
     int row = -1;
     for (int r = start_row; r < XMP_PROPERTY_END && xmp_properties[r].schema != XMP_SCHEMA_END; r++) {
         const XMP_PROPERTY_DEF &def = xmp_properties[r];
@@ -118,6 +131,14 @@ int xmp_parse_nickname(const char *text, int start_row, const char **sub_part)
             row = r;
             break;
         }
+    }
+    if (plain) {
+        REMEMBERED &slot = remembered[remembered_next];
+        std::memcpy(slot.text, text, length + 1);
+        slot.row = row;
+        remembered_next = (remembered_next + 1) % 8;
+        if (remembered_count < 8)
+            remembered_count++;
     }
     if (row < 0 || open == nullptr)
         return row;
