@@ -324,6 +324,19 @@ uint8_t parse_charset_option(const char *text) {
   return errors;
 }
 
+bool take_oem_arguments(int option_count, int argc, char16_t *const **wide, char16_t ***oem_wide, char ***argv) {
+  if (option_count != 1) {
+    exif_error("Error: %cy option must be the first option on the command line.\n", '/');
+    return false;
+  }
+  if (*oem_wide) free_argv(*oem_wide);
+  *oem_wide = nullptr;
+  argv_oem_as_acp(argc, *wide, oem_wide);
+  *wide = *oem_wide;
+  argv_from_wide(argc, *wide, argv);
+  return true;
+}
+
 void print_usage_lines(const USAGE_LINE *lines, size_t count) {
   for (size_t i = 0; i < count; i++) {
     const char *args[2] = {lines[i].arg1, lines[i].arg2};

@@ -74,6 +74,14 @@ uint8_t parse_charset_option(const char *text);
 // The fixed text of an argument that could not be converted.
 extern const char ARGV_CONVERSION_FAILURE[];
 
+// The /y option of the programs with wide arguments: the arguments were
+// typed in the OEM code page and are taken again as ACP text. Only as the
+// first option (option_count 1): *wide then points at the converted copy,
+// kept in *oem_wide (freed by the caller), and *argv is converted anew;
+// otherwise "Error: /y option must be the first option on the command
+// line.\n" and false.
+bool take_oem_arguments(int option_count, int argc, char16_t *const **wide, char16_t ***oem_wide, char ***argv);
+
 // One line of a program's usage screen.
 struct USAGE_LINE {
     const char *text;  // "%c" stands for the option prefix '/', "%s" for the arguments in order

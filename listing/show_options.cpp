@@ -246,16 +246,7 @@ int pixshow_parse_options(int argc, char16_t *const wargv[], char ***argv) {
         s->excel_compat = 1;
         break;
       case 'y':
-        if (option_count == 1) {
-          if (oem_wide) free_argv(oem_wide);
-          oem_wide = nullptr;
-          argv_oem_as_acp(argc, wide, &oem_wide);
-          wide = oem_wide;
-          argv_from_wide(argc, wide, argv);
-        } else {
-          exif_error("Error: %cy option must be the first option on the command line.\n", '/');
-          error = true;
-        }
+        if (!take_oem_arguments(option_count, argc, &wide, &oem_wide, argv)) error = true;
         break;
       case 'z':
         s->trace = 1;

@@ -135,16 +135,7 @@ int pixrename_parse_options(int argc, char16_t *wargv[], char ***argv) {
         case 't': o.set_time = 1; break;
         case 'v': o.show_version = 1; break;
         case 'y':
-            if (option_count == 1) {
-                if (oem_wide) free_argv(oem_wide);
-                oem_wide = nullptr;
-                argv_oem_as_acp(argc, wide, &oem_wide);
-                wide = oem_wide;
-                argv_from_wide(argc, wide, argv);
-            } else {
-                exif_error("Error: %cy option must be the first option on the command line.\n", '/');
-                error = true;
-            }
+            if (!take_oem_arguments(option_count, argc, &wide, &oem_wide, argv)) error = true;
             break;
         default: break;  // reported by the scanner, and otherwise ignored
         }

@@ -270,16 +270,7 @@ int pixamend_parse_options(int argc, char16_t *const wargv[], char ***argv) {
                 c.show_version = 1;
                 break;
             case 'y':
-                if (option_count == 1) {
-                    if (oem_wide) free_argv(oem_wide);
-                    oem_wide = nullptr;
-                    argv_oem_as_acp(argc, wide, &oem_wide);
-                    wide = oem_wide;
-                    argv_from_wide(argc, wide, argv);
-                } else {
-                    exif_error("Error: %cy option must be the first option on the command line.\n", '/');
-                    error = true;
-                }
+                if (!take_oem_arguments(option_count, argc, &wide, &oem_wide, argv)) error = true;
                 break;
             case 'z':
                 s->trace = 1;
@@ -307,7 +298,7 @@ int pixamend_parse_options(int argc, char16_t *const wargv[], char ***argv) {
 
 // clang-format off
 // line text                                                                  %s arguments
-static const USAGE_LINE usage_lines[] = {
+static const USAGE_LINE usage_head[] = {
     {"\n", nullptr, nullptr},
     {"NAME\n", nullptr, nullptr},
     {"\n", nullptr, nullptr},
@@ -341,19 +332,9 @@ static const USAGE_LINE usage_lines[] = {
     {"   %ci       Include subdirectories.\n", nullptr, nullptr},
     {"   %cj x     Specify alternative separator character to be used for \n", nullptr, nullptr},
     {"            repeating fields.\n", nullptr, nullptr},
-    {"   %cp [cmd=xxx],[iptc=xxx],[exif=xxx]\n", nullptr, nullptr},
-    {"            Set character sets to be used when interpretting text fields\n", nullptr, nullptr},
-    {"             - cmd=xxx   sets the charset to be used for output display from\n", nullptr, nullptr},
-    {"                         this command.\n", nullptr, nullptr},
-    {"             - exif=xxx  sets the charset to be used for reading/writing EXIF\n", nullptr, nullptr},
-    {"                         text fields\n", nullptr, nullptr},
-    {"             - iptc=xxx  sets the charset to be used for reading/writing IPTC\n", nullptr, nullptr},
-    {"                         text fields\n", nullptr, nullptr},
-    {"            Any of the three may be ommitted.\n", nullptr, nullptr},
-    {"            Example: iptc=mac,exif=rtf8\n", nullptr, nullptr},
-    {"            These value can also be set using the %s, \n", "PIXLORE_CS_CMD", nullptr},
-    {"            %s, %s environment variables.\n", "PIXLORE_CS_EXIF", "PIXLORE_CS_IPTC"},
-    {"            See Command Reference Manual for more information.\n", nullptr, nullptr},
+};
+// then the character-set option
+static const USAGE_LINE usage_middle[] = {
     {"   %cq       Quiet mode. Do not display warning messages\n", nullptr, nullptr},
     {"   %cr [field-name,field-name,... | @file-name | @-] \n", nullptr, nullptr},
     {"            Remove the specifed EXIF fields\n", nullptr, nullptr},
@@ -362,17 +343,21 @@ static const USAGE_LINE usage_lines[] = {
     {"            Add or Remove thumbnail image\n", nullptr, nullptr},
     {"   %cu       Store EXIF 'comment' field as UNICODE (default is ASCII)\n", nullptr, nullptr},
     {"   %cv       Display program version information\n", nullptr, nullptr},
-    {"   %cy       Used when invoking this command from a .BAT file that has been\n", nullptr, nullptr},
-    {"            created with an ANSI text editor. This option translates the \n", nullptr, nullptr},
-    {"            command parameters so that non-English characters are interpretted\n", nullptr, nullptr},
-    {"            correctly. If present this option MUST be the first option on the\n", nullptr, nullptr},
-    {"            command.\n", nullptr, nullptr},
+};
+// then the /y option
+static const USAGE_LINE usage_tail[] = {
     {"   %c?       Display this usage information\n", nullptr, nullptr},
     {"\n", nullptr, nullptr},
 };
 // clang-format on
 
-void pixamend_usage() { print_usage_lines(usage_lines, sizeof usage_lines / sizeof usage_lines[0]); }
+void pixamend_usage() {
+    print_usage_lines(usage_head, sizeof usage_head / sizeof usage_head[0]);
+    print_usage_lines(usage_charset_option, USAGE_CHARSET_OPTION_LINES);
+    print_usage_lines(usage_middle, sizeof usage_middle / sizeof usage_middle[0]);
+    print_usage_lines(usage_y_option, USAGE_Y_OPTION_LINES);
+    print_usage_lines(usage_tail, sizeof usage_tail / sizeof usage_tail[0]);
+}
 
 // ---------------------------------------------------------------------------
 // One file
