@@ -405,6 +405,24 @@ TEST_F(AmendRunTest, EditsOneFileKeepingBackup) {
     EXPECT_EQ(r.err, "");
 }
 
+// Each file gets its own IPTC block: a TIFF without IPTC, edited after one
+// with IPTC, never receives the other file's datasets.
+TEST_F(AmendRunTest, IptcBlockBelongsToItsFile) {
+    Tiff t(II);
+    Bytes iptc = iim(2, 5, text("Title of A")) + iim(2, 120, text("Caption of A")) + Bytes{0, 0};
+    t.ifd({ascii(0x010F, "Canon"), longs(0x0100, {8}), longs(0x0101, {8}),
+           raw(0x83BB, 4, (uint32_t)iptc.size() / 4, iptc)});
+    dir.write("a.tif", t.build());
+    dir.write("b.tif", exif_tiff());
+    ASSERT_EQ(shown("a.tif", "ip-object"), "Title of A");
+    RUN r = amend({"/b", "/q", "/r", "ip-caption", "a.tif", "b.tif"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("a.tif", "ip-object"), "Title of A");
+    EXPECT_EQ(shown("a.tif", "ip-caption"), "");
+    EXPECT_EQ(shown("b.tif", "ip-object"), "");
+    EXPECT_EQ(shown("b.tif", "make"), "Canon");
+}
+
 TEST_F(AmendRunTest, ListFromStandardInputAndEndOfOptions) {
     // As pixclone drives it: the list on standard input, no backup, quiet,
     // debug, and "//" before operands that look like options.

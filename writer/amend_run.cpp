@@ -306,6 +306,9 @@ EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECO
         rec->thumb_request.block != nullptr)
         add_thumbnail_edits(&exif_edit_table, rec->thumb_request.width, rec->thumb_request.height,
                             rec->thumb_length, rec->thumb_request.orientation);
+    // The block is built anew for each file that needs one; a file that
+    // does not must never find the last file's block and take its datasets.
+    iptc_block_init(&iptc_block, iptc_block.buffer, iptc_block.capacity);
     // A block that could not be built (its builder said why) would replace
     // the file's own with a wrong one: the file is not written then.
     if (options->iptc_add || (options->iptc_remove && iptc->count > 0)) {
