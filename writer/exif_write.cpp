@@ -178,6 +178,10 @@ EXIF_ERROR plan_tree(PLAN *p, const FILE_RECORD *rec, int *root) {
     uint32_t index = 0;
     *root = plan_chain(p, rec, 0, &index, 0);
     if (p->error != EXIF_OK) return p->error;
+    // A chain that starts past IFD0 (a file whose IFD0 holds no field)
+    // would come back with its first IFD read as IFD0.
+    if (*root >= 0 && (p->nodes[*root].sequence & 0xFFFF) != 0)
+        return plan_failure(p, "No IFD0 before the first IFD of the chain", &rec->fields[p->nodes[*root].entries[0].record]);
     for (; index < rec->field_count; index++) {
         const FIELD_RECORD *r = &rec->fields[index];
         if (in_tree(r)) return plan_failure(p, "Field records out of order", r);
