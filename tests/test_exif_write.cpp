@@ -156,6 +156,24 @@ TEST_F(ExifWrite, JpegLayoutEvenOffsetsAndThumbnail) {
     EXPECT_EQ(r.after.rec->thumb_length, 6000u);
 }
 
+// A TIFF whose IFD0 holds no entry but chains to IFD1 (found by the
+// fuzzer): written from its records, IFD1 would come back as IFD0. Refused.
+TEST_F(ExifWrite, ChainWithoutIfd0IsRefused) {
+    Tiff t(II);
+    t.ifd({});
+    t.ifd({shorts(0x0103, {6}), longs(0x0201, {0}), longs(0x0202, {0})});
+    t.chain(0, 1);
+    Bytes file = t.build();
+    ReadCopy before = read_copy(file, "x.tif");
+    ASSERT_EQ(before.rc, EXIF_OK);
+    ASSERT_GT(before.rec->field_count, 0u);
+    ASSERT_EQ(before.rec->fields[0].sequence, 1u);
+    EXIF_ERROR rc = EXIF_OK;
+    std::vector<uint8_t> out = regenerate(file, before.rec.get(), &rc);
+    EXPECT_EQ(rc, EXIF_ERR_INTERNAL);
+    EXPECT_TRUE(out.empty());
+}
+
 TEST_F(ExifWrite, NewThumbnailTakesThePlaceOfTheOld) {
     Tiff t(II);
     t.ifd({ascii(0x010F, "Make")});
