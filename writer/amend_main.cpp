@@ -517,24 +517,6 @@ static void edit_walked_file(const char *path, const char *name, CREATED_LIST *c
 
 // Kind of a directory entry, links resolved only to tell a linked regular
 // file (edited like one) from anything else (passed over).
-enum { ENTRY_FILE, ENTRY_DIRECTORY, ENTRY_SKIP };
-
-static int entry_kind(const DIR_ENTRY *e) {
-    struct stat st;
-    switch (e->type) {
-        case DIR_TYPE_FILE: return ENTRY_FILE;
-        case DIR_TYPE_DIR: return ENTRY_DIRECTORY;
-        case DIR_TYPE_LINK: return stat(e->name, &st) == 0 && S_ISREG(st.st_mode) ? ENTRY_FILE : ENTRY_SKIP;
-        case DIR_TYPE_UNKNOWN:
-            if (lstat(e->name, &st) != 0) return ENTRY_SKIP;
-            if (S_ISREG(st.st_mode)) return ENTRY_FILE;
-            if (S_ISDIR(st.st_mode)) return ENTRY_DIRECTORY;
-            if (S_ISLNK(st.st_mode) && stat(e->name, &st) == 0 && S_ISREG(st.st_mode)) return ENTRY_FILE;
-            return ENTRY_SKIP;
-        default: return ENTRY_SKIP;
-    }
-}
-
 static void no_created_list() {
     exif_error("Error: Can't allocate memory for created file list\n");
     exif_exit(EXIF_EXIT_FATAL);
@@ -574,11 +556,11 @@ void pixamend_walk_directory(char *path, const char *name, uint8_t recurse, bool
         exif_note_file_failure();
     } else {
         for (DIR_ENTRY *e = dir_read(listing); e != nullptr; e = dir_read(listing)) {
-            switch (entry_kind(e)) {
-                case ENTRY_DIRECTORY:
+            switch (dir_entry_kind(e)) {
+                case DIR_KIND_DIRECTORY:
                     if (recurse) pixamend_walk_directory(path, e->name, recurse);
                     break;
-                case ENTRY_FILE:
+                case DIR_KIND_FILE:
                     if (!created_list_contains(created, e->name) && !is_pending_backup(e->name))
                         edit_walked_file(path, e->name, created);
                     break;
