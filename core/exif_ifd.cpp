@@ -26,6 +26,7 @@ static const int64_t ALT_BUFFER_SIZE = 0x40000;
 struct WALK_STATE {
     int depth;                        // walks running inside the outermost one
     int walked_count;                 // IFDs walked so far
+    int embedded;                     // walks of a TIFF block held in a field, running
     int64_t walked[IFD_MAX_WALKED];   // their file offsets
 };
 
@@ -100,6 +101,8 @@ static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32
     uint8_t* alt = (uint8_t*)exif_malloc(ALT_BUFFER_SIZE, "CB", __LINE__);
     if (alt == nullptr) return EXIF_ERR_NO_MEMORY;
     st->depth++;
+    const bool embedded = parent == PARENT_EMBEDDED;
+    if (embedded) st->embedded++;
 
     // Where the first IFD starts.
     bool reachable = true;
@@ -154,6 +157,7 @@ static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32
 
     exif_mfree(alt, "CB");
     st->depth--;
+    if (embedded) st->embedded--;
     if (errors + c->errors > IFD_ERROR_BUDGET)
         exif_error("Error: (%s) Too many format errors detected, EXIF data may be incomplete\n", record->file_name);
     return result;
@@ -257,6 +261,20 @@ static void format_value(BUF_CURSOR* v, FILE_RECORD* record, uint32_t tag, uint1
     }
 }
 
+// Remembers the EXIF IFD's maker note (the first one of the file's own tree,
+// not of a TIFF block held in a field) as one block of bytes.
+static void note_makernote(FILE_RECORD* record, const BUF_CURSOR* at_value, uint32_t offset, uint32_t count,
+                           uint16_t level, bool walked) {
+    if (record->makernote.offset != 0 || level != 1 || active_walk == nullptr || active_walk->embedded) return;
+    int64_t file_offset = buf_tiff_to_file_offset(at_value, offset);
+    if (file_offset <= 0 || file_offset > (int64_t)UINT32_MAX) return;
+    record->makernote.offset = (uint32_t)file_offset;
+    record->makernote.length = count;
+    record->makernote.tiff_offset = offset;
+    record->makernote.shift = 0;
+    record->makernote.walked = walked ? 1 : 0;
+}
+
 static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t sequence, uint16_t level,
                       FILE_RECORD* record, int* format_errors) {
     char text[FORMAT_TEXT_SIZE];
@@ -309,6 +327,7 @@ static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t s
                     buf_copy(&at_value, &v);  // the maker note is plain data after all
                 }
             }
+            note_makernote(record, &at_value, offset, count, level, walk);
             if (walk) {
                 ifd_trace(level, "\n");
                 ifd_trace(level, "IFD Entry: %s %-15s tag=0x%04x, level=%d, seq=%8x, data_type=%s, count=%d, val_offset=%d(0%o)\n",
@@ -407,6 +426,7 @@ int ifd_walk(BUF_CURSOR* c, uint32_t ifd_offset, uint32_t parent, uint16_t level
     WALK_STATE st;
     st.depth = 0;
     st.walked_count = 0;
+    st.embedded = 0;
     active_walk = &st;
     int result = walk_chain(&st, c, ifd_offset, parent, level, sequence, record, &outcome);
     active_walk = nullptr;
@@ -419,6 +439,7 @@ int ifd_entry(BUF_CURSOR* c, uint32_t parent, uint32_t sequence, uint16_t level,
     WALK_STATE st;
     st.depth = 0;
     st.walked_count = 0;
+    st.embedded = 0;
     active_walk = &st;
     int result = walk_entry(&st, c, parent, sequence, level, record, format_errors);
     active_walk = nullptr;

@@ -41,6 +41,8 @@ void exif_record_reset(FILE_RECORD *rec) {
     rec->camera_id = 0;
     rec->big_endian = 1;
     rec->mn_big_endian = 1;
+    rec->makernote = MAKERNOTE_BLOCK{0, 0, 0, 0, 0};
+    rec->exif_skipped = 0;
 }
 
 EXIF_ERROR exif_record_set_names(FILE_RECORD *rec, const char *directory, const char *file_name) {

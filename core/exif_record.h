@@ -52,6 +52,17 @@ struct SEGMENT_POS {
     uint32_t length;
 };
 
+// Where the file's maker note lies, as the EXIF IFD's MakerNote entry gives
+// it. The writer keeps the note as this one block of bytes.
+struct MAKERNOTE_BLOCK {
+    uint32_t offset;       // file offset of the note's first byte, 0 when the file has none
+    uint32_t length;       // its bytes (the entry's count)
+    uint32_t tiff_offset;  // the entry's value: the note's offset from the TIFF header
+    int32_t shift;         // what an earlier editor moved the note by without fixing its
+                           // offsets: the reader adds it to every offset inside the note
+    uint8_t walked;        // 1: read as an IFD, its fields in maker-note groups
+};
+
 // The metadata of the file being processed.
 struct FILE_RECORD {
     uint32_t field_count;        // field records in use, 0..4000
@@ -88,6 +99,9 @@ struct FILE_RECORD {
     THUMB_REQUEST thumb_request; // pixamend's thumbnail request
     int32_t image_width;         // from the JPEG start-of-frame segment, 0 at reset
     int32_t image_height;
+    MAKERNOTE_BLOCK makernote;   // the EXIF IFD's maker note
+    uint32_t exif_skipped;       // IFDs and entries of the file's own IFD tree (outside the
+                                 // maker note) the reader left out: a rewrite would lose them
     FIELD_RECORD fields[EXIF_MAX_FIELDS];  // in the order pushed, or sorted
 };
 
@@ -98,7 +112,7 @@ extern FILE_RECORD exif_file_record;
 // themselves are left as they are and overwritten when pushed), thumbnail and
 // audio fields 0, no thumbnail request, image size 0, file size 0, both times
 // "YYYY:MM:DD HH:MM:SS", date-taken parts pending, camera id 0, both byte
-// orders big-endian. Names and segment positions are left as they are.
+// orders big-endian, no maker note, nothing skipped. Names and segment positions are left as they are.
 void exif_record_reset(FILE_RECORD *rec);
 
 // Sets the record's directory, file name and path for a file about to be

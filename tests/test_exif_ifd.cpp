@@ -456,6 +456,28 @@ TEST(MakerNote, SignatureChecks) {
     }
 }
 
+TEST(MakerNote, TheNoteIsRememberedAsOneBlock) {
+    Tiff t(II);
+    t.ifd({ascii(0x010F, "Canon"), ascii(0x0110, "Canon EOS 40D"), sub(0x8769, 1)});
+    t.ifd({blob::note(0x927C, {}, 2)});
+    t.ifd({shorts(0x00C1, {1}), shorts(0x00C2, {2}), shorts(0x00C3, {3}), shorts(0x00C4, {4}), shorts(0x00C5, {5}),
+           ascii(0x00C6, "a value outside the entry")});
+    Bytes tiff = t.build();
+    Walk w = walk(tiff);
+    EXPECT_EQ(w.result, 0);
+    const MAKERNOTE_BLOCK& mn = record()->makernote;
+    EXPECT_EQ(mn.walked, 1);
+    EXPECT_EQ(mn.tiff_offset, t.ifd_offset(2));
+    EXPECT_EQ(mn.length, 2 + 6 * 12 + 4 + 26u);
+    EXPECT_EQ(mn.shift, 0);
+    // A note that is not an IFD (three entries) is a block too.
+    Walk g = walk(with_makernote(II, "Canon", "Canon EOS 40D", raw_ifd(II, {{1, 3, 1, 2}, {2, 3, 1, 2}, {3, 3, 1, 2}})));
+    EXPECT_EQ(record()->makernote.walked, 0);
+    EXPECT_EQ(record()->makernote.length, 2 + 3 * 12 + 4u);
+    ASSERT_NE(rec_of(0x927C, 2), nullptr);
+    EXPECT_EQ(record()->makernote.offset, rec_of(0x927C, 2)->value_offset);
+}
+
 TEST(MakerNote, PentaxBigEndianValuesInALittleEndianFile) {
     Bytes note = hex("414F43004D4D") + raw_ifd(MM, {{0xC0DE, 3, 1, 0x01020000}});
     Walk w = walk(with_makernote(II, "PENTAX Corporation ", "K10D", note));
