@@ -363,6 +363,7 @@ TEST_F(IptcBuild, SampleFilesBuildAndReadBack)
         std::string name = out.write("built.jpg", jpeg({segment}));
         std::vector<std::string> known = exiv2_datasets(source), shown = exiv2_datasets(name);
         size_t listed_ours = 0;
+        std::vector<int> once;  // datasets that do not repeat: exiv2 lists the first only
         for (int i = 0; i < iptc_list.count; i++) {
             const IPTC_DATASET &d = iptc_list.datasets[i];
             char tag[16];
@@ -370,6 +371,12 @@ TEST_F(IptcBuild, SampleFilesBuildAndReadBack)
             auto has_tag = [&](const std::string &line) { return line.compare(0, 7, tag) == 0; };
             if (d.resource_id != IPTC_RES_IIM || std::none_of(known.begin(), known.end(), has_tag))
                 continue;
+            const int key = d.record * 256 + (d.dataset & 0xFF);
+            if (iptc_dataset_table[d.row].max_repeats == 1) {
+                if (std::find(once.begin(), once.end(), key) != once.end())
+                    continue;
+                once.push_back(key);
+            }
             listed_ours++;
             const IPTC_DATASET_DEF &def = iptc_dataset_table[d.row];
             std::string value(d.value, d.value_length);

@@ -312,6 +312,13 @@ EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECO
     // A block that could not be built (its builder said why) would replace
     // the file's own with a wrong one: the file is not written then.
     if (options->iptc_add || (options->iptc_remove && iptc->count > 0)) {
+        // A block rebuilt from a part of it would silently lose the rest.
+        const EXIF_ERROR whole = (EXIF_ERROR)iptc_read_result();
+        if (whole != EXIF_OK) {
+            exif_error("Error: File %s: IPTC data could not be read whole (%s); file not changed\n", rec->path,
+                       exif_strerror(whole));
+            return whole;
+        }
         apply_iptc_edits(iptc);
         EXIF_ERROR r = iptc_build_block(&iptc_block, file_name);
         if (r != EXIF_OK) return r;
