@@ -285,6 +285,10 @@ EXIF_ERROR iptc_build_block(IPTC_BLOCK *block, const char *path) {
             int64_t start = c.pos;
             rc = iptc_write_datasets(&c, path, &i);
             reported = rc != EXIF_OK;
+            // A TIFF holds the datasets in whole LONGs too: padded here, the
+            // digest covers the same bytes as the IPTC-NAA field.
+            while (rc == EXIF_OK && !file_type_attrs(type)->segment_based && (c.pos - start) % 4 != 0)
+                rc = put_byte(&c, 0);
             if (rc) break;
             block->iim_length = static_cast<int32_t>(c.pos - start);
             for (int k = 0; k < 4; k++)

@@ -54,7 +54,9 @@ void iptc_block_init(IPTC_BLOCK *block, uint8_t *buffer, int32_t capacity);
 // entries dropped; an entry still marked removed is skipped), copying stored
 // values from the source file at path. Every IPTC digest resource (0x0425)
 // gets the MD5 of the new IIM datasets; with no IIM dataset left it keeps
-// its bytes. 0; the open's code after "Error: Can't open image file %s:
+// its bytes. For a file whose blocks are TIFF fields the datasets are
+// padded with zeros to whole LONGs, as the IPTC-NAA field holds them, so
+// that the digest covers the field's bytes. 0; the open's code after "Error: Can't open image file %s:
 // %s\n"; 26 after a short read of a stored value; 17 when the block would
 // pass the area (after a message). After a failure the block holds nothing
 // (total length 0).
