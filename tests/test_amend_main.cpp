@@ -22,6 +22,7 @@
 #include "core/pixlore.h"
 #include "support/blob.h"
 #include "support/fixtures.h"
+#include "support/iptc_fixtures.h"
 #include "writer/amend_main.h"
 #include "writer/exif_edit.h"
 
@@ -643,6 +644,108 @@ TEST_F(AmendRunTest, FailureStatusAfterAllOperands) {
     EXPECT_EQ(shown("a.jpg", "artist"), "Z");
     EXPECT_EQ(shown("c.jpg", "artist"), "Z");
     EXPECT_NE(r.err.find("missing.jpg"), std::string::npos);
+}
+
+
+// The data of the first Photoshop resource with this id in the bytes, and
+// whether there is one.
+bool resource_data(const Bytes &file, uint16_t id, Bytes *data) {
+    const uint8_t mark[] = {'8', 'B', 'I', 'M', (uint8_t)(id >> 8), (uint8_t)id};
+    auto at = std::search(file.begin(), file.end(), mark, mark + sizeof mark);
+    if (at == file.end() || file.end() - at < 12) return false;
+    size_t size = (size_t)at[8] << 24 | (size_t)at[9] << 16 | (size_t)at[10] << 8 | at[11];  // the fixtures' names are empty
+    if ((size_t)(file.end() - at - 12) < size) return false;
+    data->assign(at + 12, at + 12 + (long)size);
+    return true;
+}
+
+// One IPTC edit keeps every dataset and resource of the file: repeats, the
+// datasets of every APP13 segment and of a block cut across segments, and
+// both IPTC fields of a TIFF; a digest resource then holds the MD5 of the
+// new datasets, and none is added where there was none.
+TEST_F(AmendRunTest, IptcEditKeepsEveryDataset) {
+    struct Case {
+        const char *name;
+        const char *credit;
+        const char *keyword;
+        bool digest;
+    };
+    const Case cases[] = {
+        {"two-segments.jpg", "This is credit number one; This is credit number two", "second", true},
+        {"cut-block.jpg", "This is credit number one", "", true},
+        {"no-digest.jpg", "This is credit number one", "", false},
+        {"both-fields.tif", "This is credit number one", "", true},
+        {"naa-field.tif", "This is credit number one", "", false},
+    };
+    std::vector<iptc_fixtures::Fixture> fixtures = iptc_fixtures::all();
+    ASSERT_EQ(fixtures.size(), sizeof cases / sizeof cases[0]);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = std::find_if(fixtures.begin(), fixtures.end(), [&](const iptc_fixtures::Fixture &x) { return x.name == c.name; });
+        ASSERT_NE(f, fixtures.end());
+        dir.write(c.name, f->bytes);
+        RUN r = amend({"/b", "/a", "ip-city=X", c.name});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(shown(c.name, "ip-city"), "X");
+        EXPECT_EQ(shown(c.name, "ip-byline"), "Byline One; Byline Two");
+        EXPECT_EQ(shown(c.name, "ip-contact"), "Desk A; Desk B");
+        EXPECT_EQ(shown(c.name, "ip-byline-title"), "Staff");
+        EXPECT_EQ(shown(c.name, "ip-credit"), c.credit);
+        EXPECT_EQ(shown(c.name, "ip-keyword"), c.keyword);
+        Bytes file = read_file(dir.file(c.name)), datasets, digest;
+        bool tiff = std::string(c.name).find(".tif") != std::string::npos;
+        EXPECT_EQ(resource_data(file, 0x0425, &digest), c.digest);
+        if (c.digest) {
+            ASSERT_TRUE(resource_data(file, 0x0404, &datasets));
+            EXPECT_EQ(to_hex(digest), to_hex(iptc_fixtures::digest(datasets)));
+        }
+        // A TIFF gets no Photoshop field it did not have.
+        if (tiff && !c.digest) {
+            EXPECT_FALSE(resource_data(file, 0x0404, &datasets));
+        }
+    }
+}
+
+// A file whose IPTC block could not be read whole gets no IPTC edit (the
+// bytes the reader did not take would be lost); other edits keep the block.
+TEST_F(AmendRunTest, IptcNotReadWholeIsNotRebuilt) {
+    Bytes odd = ps_resource(0x0409, Bytes{1, 2});
+    odd[3] = 'X';  // "8BIX": no resource the reader can take
+    Bytes app13 = app13_photoshop(ps_resource(0x0404, iim(2, 90, text("Old"))) + odd);
+    // The EXIF file with the damaged block before its EXIF segment.
+    Bytes exif = exif_jpeg();
+    Bytes g(exif.begin(), exif.begin() + 2);
+    g += app13;
+    g.insert(g.end(), exif.begin() + 2, exif.end());
+    dir.write("g.jpg", g);
+    RUN r = amend({"/a", "ip-city=X", "g.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Error: File g.jpg: IPTC data could not be read whole (Format of IPTC data invalid); "
+                         "file not changed\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(read_file(dir.file("g.jpg")), g);
+    EXPECT_FALSE(exists("g-be.jpg"));
+    r = amend({"/b", "/a", "artist=Me", "g.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    Bytes after = read_file(dir.file("g.jpg"));
+    EXPECT_NE(std::search(after.begin(), after.end(), app13.begin(), app13.end()), after.end());
+    EXPECT_EQ(shown("g.jpg", "ip-city"), "Old");
+}
+
+// Removing every dataset of a TIFF removes its IPTC-NAA field.
+TEST_F(AmendRunTest, TiffWithoutDatasetsLosesItsIptcField) {
+    Tiff t(II);
+    Bytes iptc = iim(2, 0, Bytes{0, 2}) + iim(2, 5, text("Title")) + Bytes{0, 0, 0};  // whole LONGs
+    t.ifd({ascii(0x010F, "Canon"), longs(0x0100, {8}), longs(0x0101, {8}), raw(0x83BB, 4, (uint32_t)iptc.size() / 4, iptc)});
+    dir.write("a.tif", t.build());
+    auto listing = [&] { return run(dir.path(), "pixshow", {"/o", "ln", "/f", "all", "a.tif"}).out; };
+    ASSERT_NE(listing().find("i-p-t-c-fields="), std::string::npos);
+    RUN r = amend({"/b", "/r", "ip-version,ip-object", "a.tif"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(listing(), "main-width=\"8\",main-len=\"8\",make=\"Canon\"\n");
 }
 
 }  // namespace
