@@ -455,13 +455,13 @@ TEST_F(AmendRunTest, WalksDirectories) {
     // The backups this run made were not edited again.
     EXPECT_FALSE(exists("photos/a-be-be.jpg"));
 
+    // The backups of the first run stand beside their originals and are no
+    // photographs to edit; sub/c.jpg, edited for the first operand, is this
+    // run's own output when the second one reaches it.
     r = amend({"/b", "/i", "/a", "artist=V", "photos/sub", "photos"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out,
-              "c.jpg: Edit successful.\n"
-              "a-be.jpg: Edit successful.\na.jpg: Edit successful.\n"
-              "b-be.jpg: Edit successful.\nb.jpg: Edit successful.\n"
-              "c.jpg: Edit successful.\n");
+    EXPECT_EQ(r.out, "c.jpg: Edit successful.\na.jpg: Edit successful.\nb.jpg: Edit successful.\n");
+    EXPECT_TRUE(read_file(dir.file("photos/a-be.jpg")) == exif_jpeg());
     // A link to a directory is never followed.
     EXPECT_EQ(shown("elsewhere/d.jpg", "artist"), "");
     EXPECT_FALSE(exists("elsewhere/d-be.jpg"));

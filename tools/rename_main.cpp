@@ -29,9 +29,9 @@
 #include "core/exif_status.h"
 #include "core/exif_template.h"
 #include "core/exif_version.h"
+#include "core/exif_walk.h"
 #include "core/pixlore.h"
 #include "tools/time_shift.h"
-#include "tools/tool_walk.h"
 
 namespace pixlore {
 
@@ -280,9 +280,8 @@ int rename_file(const char *path, const char *name, CREATED_LIST *created) {
 
 // Reads and handles one file of the current directory.
 static void process_file(const char *path, const char *name, CREATED_LIST *created, bool from_walk) {
-    // A walk lists a directory before it renames anything there, and its
-    // list holds the names given; an operand may name a file renamed before.
-    if (from_walk && created_list_contains(created, name)) return;
+    // A walk lists a directory before it renames anything there and passes
+    // over the names given; an operand may name a file renamed before.
     std::pair<uint64_t, uint64_t> id;
     if (!from_walk && rename_options.template_length && file_identity(name, &id) && renamed_files.count(id)) return;
     FILE_RECORD *rec = nullptr;
@@ -316,15 +315,9 @@ static void *no_list() {
     exif_exit(EXIF_EXIT_FATAL);
 }
 
-static void *enter_directory() {
-    CREATED_LIST *list = created_list_new(__LINE__);
-    return list ? list : no_list();
-}
-
-static void leave_directory(void *list) { created_list_free((CREATED_LIST *)list); }
-
-static void walk_file(const char *path, const char *name, void *list) {
-    process_file(path, name, (CREATED_LIST *)list, true);
+static bool walk_file(const char *path, const char *name, void *created) {
+    process_file(path, name, (CREATED_LIST *)created, true);
+    return true;
 }
 
 static void run_operand(const char *operand, CREATED_LIST *created) {
@@ -335,8 +328,12 @@ static void run_operand(const char *operand, CREATED_LIST *created) {
     case PATH_DIRECTORY:
     case PATH_DOT:
     case PATH_DOTDOT: {
-        const TOOL_WALK walk = {rename_options.recurse, walk_file, enter_directory, leave_directory};
-        tool_walk_operand(operand, path, sizeof path, &walk);
+        DIR_WALK walk = {};
+        walk.recurse = rename_options.recurse;
+        walk.created = created;
+        walk.file = walk_file;
+        walk.context = created;
+        dir_walk_operand(operand, path, sizeof path, &walk);
         break;
     }
     case PATH_FILE:
@@ -381,7 +378,7 @@ int pixrename_main(int argc, char16_t *wargv[]) {
     } else if (!o.set_time && o.template_length == 0) {
         exif_error("Error: no valid action specified\n");
         status = EXIF_EXIT_LIMIT;
-    } else if (tool_save_dir() != 0) {
+    } else if (walk_save_dir() != 0) {
         status = EXIF_EXIT_LIMIT;
     } else {
         CREATED_LIST *created = created_list_new(__LINE__);
@@ -390,10 +387,10 @@ int pixrename_main(int argc, char16_t *wargv[]) {
         for (int i = first; i < argc; i++) {
             operands_follow = i + 1 < argc;
             run_operand(argv[i], created);
-            if (tool_restore_dir() != 0) exif_note_file_failure();
+            if (walk_restore_dir() != 0) exif_note_file_failure();
         }
         created_list_free(created);
-        tool_release_dir();
+        walk_release_dir();
         status = exif_run_status(0);
     }
     free_argv(argv);

@@ -21,8 +21,8 @@
 #include "core/exif_record.h"
 #include "core/exif_status.h"
 #include "core/exif_version.h"
+#include "core/exif_walk.h"
 #include "core/pixlore.h"
-#include "tools/tool_walk.h"
 
 namespace pixlore {
 
@@ -278,23 +278,24 @@ void modify_exif_dates(const char *name, const FILE_RECORD *rec) {
 // ---------------------------------------------------------------------------
 // Operands
 
-static void walk_file(const char *path, const char *name, void *) {
+static bool walk_file(const char *path, const char *name, void *) {
     FILE_RECORD *rec = nullptr;
     IPTC_LIST *iptc = nullptr;
     XMP_RECORD *xmp = nullptr;
     EXIF_ERROR r = exif_read_file(path, name, nullptr, 0, &rec, &iptc, &xmp, 1);
     if (xmp) xmp_free_record(xmp);
     // EPS files are passed over before their read result counts.
-    if (r == EXIF_ERR_NOT_IMAGE_FILE || rec->file_type == FT_EPSF || rec->file_type == FT_EPS_DOS) return;
+    if (r == EXIF_ERR_NOT_IMAGE_FILE || rec->file_type == FT_EPSF || rec->file_type == FT_EPS_DOS) return true;
     if (r == EXIF_ERR_NO_EXIF) {
         exif_warning("Warning: file %s is JPEG but does not contain EXIF information\n", rec->path);
-        return;
+        return true;
     }
     if (r == EXIF_ERR_OPEN_FILE) {  // reported by the reader
         exif_note_file_failure();
-        return;
+        return true;
     }
     modify_exif_dates(name, rec);
+    return true;
 }
 
 static void file_operand(const char *operand) {
@@ -323,8 +324,10 @@ static void run_operand(const char *operand) {
     case PATH_DIRECTORY:
     case PATH_DOT:
     case PATH_DOTDOT: {
-        const TOOL_WALK walk = {time_options.recurse, walk_file, nullptr, nullptr};
-        tool_walk_operand(operand, path, sizeof path, &walk);
+        DIR_WALK walk = {};
+        walk.recurse = time_options.recurse;
+        walk.file = walk_file;
+        dir_walk_operand(operand, path, sizeof path, &walk);
         break;
     }
     case PATH_FILE: file_operand(operand); break;
@@ -351,12 +354,12 @@ int pixtime_main(int argc, char *argv[]) {
         return 0;
     }
     xmp_set_packet_reading(false);  // dates are rewritten in the EXIF data only
-    if (tool_save_dir() != 0) return EXIF_EXIT_LIMIT;
+    if (walk_save_dir() != 0) return EXIF_EXIT_LIMIT;
     for (int i = first; i < argc; i++) {
         run_operand(argv[i]);
-        if (tool_restore_dir() != 0) exif_note_file_failure();
+        if (walk_restore_dir() != 0) exif_note_file_failure();
     }
-    tool_release_dir();
+    walk_release_dir();
     fflush(stdout);
     return exif_run_status(0);
 }
