@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -76,24 +77,39 @@ bool is_temp_name(const char *name) {
 
 static const char BACKUP_TEXT[] = "-be";
 
+bool numbered_name_base(const char *name, char *out, size_t size, int *n) {
+    const char *dot = extension_dot(name, 1);
+    const size_t head = dot ? (size_t)(dot - name) : strlen(name);
+    if (head == 0 || name[head - 1] != ')') return false;
+    size_t open = head - 1;
+    while (open > 0 && name[open - 1] >= '0' && name[open - 1] <= '9') open--;
+    const size_t digits = head - 1 - open;
+    if (open == 0 || name[open - 1] != '(' || digits == 0 || digits > 2 || name[open] == '0') return false;
+    const int len = snprintf(out, size, "%.*s%s", (int)(open - 1), name, dot ? dot : "");
+    if (len <= 0 || (size_t)len >= size) return false;
+    // The number stands where make_numbered_name puts it for that name.
+    char again[EXIF_NAME_SIZE];
+    *n = atoi(name + open);
+    return make_numbered_name_sized(out, *n, again, sizeof again) == 0 && strcmp(again, name) == 0;
+}
+
 bool backup_original_name(const char *name, char *out, size_t size) {
-    // The backup of NAME.EXT has "-be", and a number, before the last '.';
-    // the backup of a name without '.' has none either.
-    const char *dot = strrchr(name, '.');
-    size_t head = dot ? (size_t)(dot - name) : strlen(name);
-    if (head > 0 && name[head - 1] == ')') {
-        size_t open = head - 1;
-        while (open > 0 && name[open - 1] >= '0' && name[open - 1] <= '9') open--;
-        const size_t digits = head - 1 - open;
-        if (open == 0 || name[open - 1] != '(' || digits == 0 || digits > 2 || name[open] == '0') return false;
-        head = open - 1;
+    // A backup name is insert_before_extension(NAME, "-be"), or a numbered
+    // form of that.
+    char plain[EXIF_NAME_SIZE];
+    int n = 0;
+    if (!numbered_name_base(name, plain, sizeof plain, &n)) {
+        if (strlen(name) >= sizeof plain) return false;
+        strcpy(plain, name);
     }
+    const char *dot = extension_dot(plain, 0);
+    const size_t head = dot ? (size_t)(dot - plain) : strlen(plain);
     const size_t text = sizeof BACKUP_TEXT - 1;
-    if (head < text || strncmp(name + head - text, BACKUP_TEXT, text) != 0) return false;
+    if (head < text || strncmp(plain + head - text, BACKUP_TEXT, text) != 0) return false;
     const size_t stem = head - text;
     const char *ext = dot ? dot : "";
     if (stem + strlen(ext) == 0) return false;
-    const int len = snprintf(out, size, "%.*s%s", (int)stem, name, ext);
+    const int len = snprintf(out, size, "%.*s%s", (int)stem, plain, ext);
     return len > 0 && (size_t)len < size;
 }
 
@@ -267,15 +283,23 @@ struct CREATED_KEY {
     const char *leaf;
 };
 
-static CREATED_KEY created_key(const char *name) {
-    CREATED_KEY key = {{0, 0}, name};
+bool name_location(const char *name, CREATED_DIR *dir, const char **leaf) {
     const char *slash = strrchr(name, '/');
-    std::string dir = slash == nullptr ? "." : slash == name ? "/" : std::string(name, (size_t)(slash - name));
+    std::string d = slash == nullptr ? "." : slash == name ? "/" : std::string(name, (size_t)(slash - name));
     struct stat st;
-    if (stat(dir.c_str(), &st) == 0) {
-        key.dir = {(uint64_t)st.st_dev, (uint64_t)st.st_ino};
-        if (slash) key.leaf = slash + 1;
+    if (stat(d.c_str(), &st) != 0) {
+        *dir = {0, 0};
+        *leaf = name;
+        return false;
     }
+    *dir = {(uint64_t)st.st_dev, (uint64_t)st.st_ino};
+    *leaf = slash ? slash + 1 : name;
+    return true;
+}
+
+static CREATED_KEY created_key(const char *name) {
+    CREATED_KEY key;
+    name_location(name, &key.dir, &key.leaf);
     return key;
 }
 

@@ -70,6 +70,12 @@ void make_numbered_name(const char *name, int n, char *out);
 // result does not fit.
 int make_numbered_name_sized(const char *name, int n, char *out, size_t size);
 
+// The other way: when name is make_numbered_name of some name with a number
+// from 1 to 99, writes that name into out (size bytes), the number into *n,
+// and returns true; false for any other name (photo(3).jpg gives photo.jpg
+// and 3; photo(03).jpg and photo(100).jpg are no numbered names).
+bool numbered_name_base(const char *name, char *out, size_t size, int *n);
+
 // The name with text inserted before the last '.' of its last path
 // component (a leading '.' counts: .profile gives -be.profile), or appended
 // when that component has none: photo.jpg with "-be" gives photo-be.jpg.
@@ -113,6 +119,12 @@ struct CREATED_DIR {
     uint64_t device;        // 0 with inode 0: the directory could not be examined
     uint64_t inode;
 };
+
+// The directory a name (relative to the working directory, or absolute)
+// lies in, by identity, and the name's last component. False, with the
+// identity 0 and the whole name as leaf, when the directory cannot be
+// examined.
+bool name_location(const char *name, CREATED_DIR *dir, const char **leaf);
 
 // The created-file list of a run. A name is recorded with the directory it
 // names a file in (the working directory, or the directory part of the

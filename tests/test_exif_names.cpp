@@ -43,6 +43,27 @@ TEST(FileNames, NumberedNames) {
         make_numbered_name(c.name, c.n, out);
         EXPECT_STREQ(out, c.expected);
     }
+    // And back, for the names make_numbered_name makes and no others.
+    struct Back {
+        const char *name;
+        const char *base;  // null: no numbered name
+        int n;
+    } backs[] = {
+        {"photo(3).jpg", "photo.jpg", 3}, {"photo(99)", "photo", 99},   {".profile(3)", ".profile", 3},
+        {"a.b(1).jpg", "a.b.jpg", 1},     {"photo(03).jpg", nullptr, 0}, {"photo(100).jpg", nullptr, 0},
+        {"photo(0).jpg", nullptr, 0},     {"photo().jpg", nullptr, 0},   {"(3).jpg", nullptr, 0},
+        {"photo(3)x.jpg", nullptr, 0},    {"photo.jpg", nullptr, 0},     {"photo(3).jpg(1)", "photo.jpg(1)", 3},
+    };
+    for (const Back &b : backs) {
+        SCOPED_TRACE(b.name);
+        char out[EXIF_NAME_SIZE];
+        int n = -1;
+        EXPECT_EQ(numbered_name_base(b.name, out, sizeof out, &n), b.base != nullptr);
+        if (b.base) {
+            EXPECT_STREQ(out, b.base);
+            EXPECT_EQ(n, b.n);
+        }
+    }
     char small[13];  // "photo(3).jpg" and its NUL
     EXPECT_EQ(make_numbered_name_sized("photo.jpg", 3, small, sizeof small - 1), -1);
     EXPECT_EQ(make_numbered_name_sized("photo.jpg", 3, small, sizeof small), 0);
