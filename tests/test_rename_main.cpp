@@ -248,6 +248,12 @@ TEST_F(RenameMainTest, EachFileRenamedOnce) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(names_in(dir.file("photos")), "notes.txt plain.jpg sub yza.jpg zb.jpg");
 
+    // A photograph without EXIF data holds nothing to go by: it is told so,
+    // and that is no failure.
+    r = run({"-t", "photos/plain.jpg"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "Error: Cannot extract EXIF fields: Image file does not contain EXIF data\n");
+
     // Operands that are no photographs fail the run, after the others.
     r = run({"-n", "x{file-base}.jpg", "photos/notes.txt", "photos/missing.jpg", "photos/zb.jpg"});
     EXPECT_EQ(r.status, 1);

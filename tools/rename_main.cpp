@@ -401,7 +401,8 @@ static void process_file(const char *path, const char *name, CREATED_LIST *creat
         // not an image: passed over
     } else if (r == EXIF_ERR_NOT_IMAGE_FILE || r == EXIF_ERR_NO_EXIF) {
         exif_error("Error: Cannot extract EXIF fields: %s\n", exif_strerror(r));
-        failed = true;
+        // A photograph without EXIF data simply holds nothing to go by.
+        failed = r == EXIF_ERR_NOT_IMAGE_FILE;
     } else if (r == EXIF_ERR_OPEN_FILE) {
         failed = true;  // reported by the reader
     } else {
