@@ -322,25 +322,21 @@ static bool change_directory(const char *directory) {
 
 // A walk of one directory, without subdirectories, over its regular files
 // (read whole before anything is changed in it, in byte order of their
-// names), passing over the names this run remembered.
-static void walk_files(const char *directory, const char *open_error, bool (*file)(const char *, void *),
-                       void *context) {
-    struct WALK_CALL {
-        bool (*file)(const char *, void *);
-        void *context;
-    } call = {file, context};
+// names).
+static void walk_files(const char *directory, const char *open_error,
+                       bool (*file)(const char *, const char *, void *), void *context) {
     DIR_WALK walk = {};
     walk.regular_only = 1;
     walk.open_error = open_error;
-    walk.file = [](const char *, const char *name, void *c) {
-        const WALK_CALL *w = (const WALK_CALL *)c;
-        return is_remembered_file(absolute_name(name).c_str()) || w->file(name, w->context);
-    };
-    walk.context = &call;
+    walk.file = file;
+    walk.context = context;
     char path[CLONE_PATH_SIZE];
     snprintf(path, sizeof path, "%s", directory);
     dir_walk(path, sizeof path, ".", &walk);
 }
+
+// True for a name this run copied from or set aside.
+static bool remembered(const char *name) { return is_remembered_file(absolute_name(name).c_str()) != 0; }
 
 // One destination file of copy_to_directory; false once the source cannot
 // be used.
@@ -352,9 +348,9 @@ struct DESTINATION_MATCH {
     struct stat source_status;
 };
 
-static bool copy_to_match(const char *name, void *context) {
+static bool copy_to_match(const char *, const char *name, void *context) {
     const DESTINATION_MATCH &m = *(const DESTINATION_MATCH *)context;
-    if (compare_names(m.match_base, name, m.n) != 0) return true;
+    if (compare_names(m.match_base, name, m.n) != 0 || remembered(name)) return true;
     // The source itself, met in its own directory, is no destination.
     struct stat st;
     if (m.have_source && stat(name, &st) == 0 && st.st_dev == m.source_status.st_dev &&
@@ -397,9 +393,9 @@ struct SOURCE_WALK {
     const char *destination_directory;
 };
 
-static bool copy_source(const char *name, void *context) {
+static bool copy_source(const char *, const char *name, void *context) {
     const SOURCE_WALK &w = *(const SOURCE_WALK *)context;
-    copy_to_directory(name, w.base_directory, w.destination_directory);
+    if (!remembered(name)) copy_to_directory(name, w.base_directory, w.destination_directory);
     return true;
 }
 
