@@ -438,12 +438,14 @@ void crw_format_value(BUF_CURSOR *c, int32_t row, uint16_t type, uint32_t count,
     }
     const uint32_t o = def->tag & 0xFFFF;
     if (o == CRW_DATE) {
-        // Seconds since 1970; 0 and times before 1970 stand for no date.
+        // Seconds since 1970 on the camera's clock, which knows no time
+        // zone: shown as they are, wherever the file is read. 0 and times
+        // before 1970 stand for no date.
         int32_t t = (int32_t)exif_get4(c);
         if (t <= 0)
             strcpy(out, ZERO_DATE);
         else
-            format_time(t, out, FIELD_VALUE_SIZE);
+            format_clock_time(t, out, FIELD_VALUE_SIZE);
     } else if (o == CRW_FOCUS_LOWER || o == CRW_FOCUS_UPPER) {
         uint16_t v = exif_get2(c);
         if (v == CRW_INFINITY)

@@ -53,18 +53,18 @@ Bytes padded(const std::string &s, size_t n) {
     return b;
 }
 
-// Local time is UTC while the object lives (the CRW date shows local time).
-struct UtcGuard {
+// The reader's time zone is tz while the object lives.
+struct TzGuard {
     std::string old;
     bool had;
-    UtcGuard() {
-        const char *tz = getenv("TZ");
-        had = tz != nullptr;
-        if (had) old = tz;
-        setenv("TZ", "UTC0", 1);
+    explicit TzGuard(const char *tz) {
+        const char *was = getenv("TZ");
+        had = was != nullptr;
+        if (had) old = was;
+        setenv("TZ", tz, 1);
         tzset();
     }
-    ~UtcGuard() {
+    ~TzGuard() {
         if (had)
             setenv("TZ", old.c_str(), 1);
         else
@@ -153,7 +153,6 @@ TEST(ExifCrw, ValueForms) {
 }
 
 TEST(ExifCrw, RowsComeFromTheirRecords) {
-    UtcGuard utc;
     Bytes props = sample_properties();
     FILE_RECORD *rec = &exif_file_record;
     ASSERT_EQ(read_crw(crw(props), rec), 0);
@@ -201,6 +200,20 @@ TEST(ExifCrw, RowsComeFromTheirRecords) {
     EXPECT_EQ(record_of(rec, "crw-model")->count, 20u);  // "Canon PowerShot S40" and its NUL
     EXPECT_EQ(record_of(rec, "crw-owner")->count, 15u);
     EXPECT_EQ(record_of(rec, "crw-owner")->level, 1);
+}
+
+TEST(ExifCrw, DateIsTheCameraClockInEveryTimeZone) {
+    // 1114278876 s on the camera's clock is 2005:04:23 17:54:36; where the
+    // file is read does not move it (New York once showed 13:54:36).
+    Bytes file = crw(ciff_heap({{0x180E, le32(1114278876) + zeros(8)}}));
+    FILE_RECORD *rec = &exif_file_record;
+    for (const char *tz : {"UTC0", "America/New_York", "EST5EDT,M3.2.0,M11.1.0", "IST-5:30"}) {
+        SCOPED_TRACE(tz);
+        TzGuard zone(tz);
+        ASSERT_EQ(read_crw(file, rec), 0);
+        ASSERT_NE(value_of(rec, "crw-date"), nullptr);
+        EXPECT_STREQ(value_of(rec, "crw-date"), "2005:04:23 17:54:36");
+    }
 }
 
 TEST(ExifCrw, EveryRowButOrientationHasASource) {
@@ -347,7 +360,6 @@ TEST(ExifCrw, DamagedSubHeapsAreSkippedWithOneWarning) {
 // ExposureTime 0.015625 (1/64) and 0.0653 (1/15.3), FocusDistanceUpper and
 // Lower 1.42 and 1.19 (CanonRaw), 8.92 and 0 (S40).
 TEST(ExifCrw, CameraFiles) {
-    UtcGuard utc;
     struct Case {
         const char *file;
         const char *date, *owner, *model, *firmware, *serial, *aperture, *shutter, *upper, *lower;
