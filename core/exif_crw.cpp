@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "core/exif_buf.h"
+#include "core/exif_canon.h"
 #include "core/exif_catalogue.h"
 #include "core/exif_date.h"
 #include "core/exif_fileio.h"
@@ -29,6 +30,10 @@ const uint32_t CRW_FOCUS_LOWER = 0x02AA;
 const uint32_t CRW_FOCUS_UPPER = 0x02AC;
 const uint32_t CRW_SHUTTER = 0x02B0;
 const uint32_t CRW_SHUTTER_DELAY = 0x02BE;
+const uint32_t CRW_APERTURE = 0x02AE;
+const uint32_t CRW_ZOOM_LOWER = 0x02E8;
+const uint32_t CRW_ZOOM_UPPER = 0x02EA;
+const uint32_t CRW_FOCAL_LENGTH = 0x152E;
 const uint32_t CRW_CUSTOM_FIRST = 0x0F1C;  // custom function 2
 const uint32_t CRW_CUSTOM_RUN = 0x0F1E;    // custom functions 3.. at even offsets
 const uint32_t CRW_CUSTOM_LAST = 0x0F36;
@@ -50,6 +55,8 @@ const uint16_t REC_CUSTOM_FUNCTIONS = 0x1033;  // 16-bit elements, one per funct
 const uint16_t REC_FOCAL_LENGTH = 0x5029;      // 16-bit: type, focal length, ...
 const uint16_t REC_IMAGE_DESCRIPTION = 0x2804; // heap holding the file description
 const uint16_t ANY_HEAP = 0;
+// Camera-settings element that gives the focal lengths' units per mm.
+const uint16_t FOCAL_UNITS_ELEMENT = 25;
 
 // Where the value of a row lies inside its record.
 const uint8_t AT_BYTE = 0;     // at the given byte
@@ -277,6 +284,28 @@ void walk_heap(CRW_WALK *w, int64_t start, uint32_t size, uint16_t heap_tag, int
     }
 }
 
+// A cursor over the record f of the properties heap alone, so a short record
+// can never lend the bytes of the next one.
+void record_cursor(const BUF_CURSOR *heap, const CRW_FOUND *f, BUF_CURSOR *v) {
+    buf_init(v, heap->file, heap->start + f->pos, f->size, heap->file_offset + f->pos);
+    v->big_endian = heap->big_endian;
+}
+
+// The focal lengths' units per mm, from the camera settings; 1 when the
+// record is absent or too short to hold them.
+uint16_t focal_units(const CRW_WALK *w) {
+    const uint32_t at = el16(FOCAL_UNITS_ELEMENT);
+    for (size_t i = 0; i < CRW_ROW_SOURCE_COUNT; i++) {
+        if (crw_row_sources[i].record != REC_CAMERA_SETTINGS) continue;
+        if (w->found[i].size < at + 2) return 1;
+        BUF_CURSOR v;
+        record_cursor(w->heap, &w->found[i], &v);
+        buf_set_pos(&v, at);
+        return exif_get2(&v);
+    }
+    return 1;
+}
+
 // The root heap: from the header length to the end of the file, with its
 // directory's entries read into a tracked "CR" buffer.
 struct CRW_ROOT {
@@ -425,18 +454,31 @@ void crw_format_shutter(int16_t v, char *out) {
 }
 
 void crw_format_value(BUF_CURSOR *c, int32_t row, uint16_t type, uint32_t count,
-                      const FILE_RECORD *record, char *out) {
+                      const FILE_RECORD *record, uint16_t focal_units, char *out) {
     const FIELD_DEF *def = &exif_catalogue[row];
+    const uint32_t o = def->tag & 0xFFFF;
     out[0] = '\0';
     if (exif_settings->raw_values) {
         format_raw_value(c, type, count, out);
+        return;
+    }
+    if (def->value_list != nullptr && type == DT_SSHORT) {
+        // A setting the list does not name shows its stored number, signed
+        // as it is stored; an aperture the list does not name, its f-number.
+        int16_t v = (int16_t)exif_get2(c);
+        const char *name = nullptr;
+        if (value_list_find_value_as(def->value_list, record->camera_id, DT_SSHORT, v, &name))
+            snprintf(out, FIELD_VALUE_SIZE, "%s", name);
+        else if (o == CRW_APERTURE)
+            canon_format_aperture(v, out);
+        else
+            snprintf(out, FIELD_VALUE_SIZE, "%d", v);
         return;
     }
     if (def->value_list != nullptr || def->bytes_list != nullptr) {
         format_enum_value(c, def->value_list, def->bytes_list, type, count, record->camera_id, out);
         return;
     }
-    const uint32_t o = def->tag & 0xFFFF;
     if (o == CRW_DATE) {
         // Seconds since 1970 on the camera's clock, which knows no time
         // zone: shown as they are, wherever the file is read. 0 and times
@@ -454,6 +496,8 @@ void crw_format_value(BUF_CURSOR *c, int32_t row, uint16_t type, uint32_t count,
             snprintf(out, FIELD_VALUE_SIZE, "%.3f", v * 0.01);
     } else if (o == CRW_SHUTTER) {
         crw_format_shutter((int16_t)exif_get2(c), out);
+    } else if (o == CRW_ZOOM_LOWER || o == CRW_ZOOM_UPPER || o == CRW_FOCAL_LENGTH) {
+        canon_format_focal_length(exif_get2(c), focal_units, out);
     } else if (o == CRW_SHUTTER_DELAY) {
         snprintf(out, FIELD_VALUE_SIZE, "%.2f", exif_get2(c) * 0.1);
     } else if (o == CRW_CUSTOM_FIRST ||
@@ -478,6 +522,7 @@ EXIF_ERROR crw_read_fields(const char *directory, const char *file_name, MFILE *
     walk_heap(&w, 0, size, CRW_PROPERTIES, 0);
     c.errors = 0;
     if (w.damaged) exif_warning("Warning: Damaged Canon Raw heap in %s; records in the damaged part are skipped\n", file_name);
+    const uint16_t units = focal_units(&w);
     char text[FIELD_VALUE_SIZE];
     for (int32_t r = first; r < EXIF_END_ROW && exif_catalogue[r].group == GROUP_CANON_RAW; r++) {
         const FIELD_DEF *def = &exif_catalogue[r];
@@ -486,11 +531,8 @@ EXIF_ERROR crw_read_fields(const char *directory, const char *file_name, MFILE *
         while (s < CRW_ROW_SOURCE_COUNT && crw_row_sources[s].offset != o) s++;
         if (s == CRW_ROW_SOURCE_COUNT || w.found[s].size == 0) continue;
         const CRW_ROW_SOURCE *src = &crw_row_sources[s];
-        // The value is read through a cursor over its record alone, so a
-        // short record can never lend the bytes of the next one.
         BUF_CURSOR v;
-        buf_init(&v, file, c.start + w.found[s].pos, w.found[s].size, c.file_offset + w.found[s].pos);
-        v.big_endian = big_endian;
+        record_cursor(&c, &w.found[s], &v);
         uint32_t at = src->at;
         if (src->place == LOW_HALF && big_endian) at += 2;
         if (src->place == AFTER_NUL) {
@@ -513,7 +555,7 @@ EXIF_ERROR crw_read_fields(const char *directory, const char *file_name, MFILE *
             continue;
         }
         buf_set_pos(&v, at);
-        crw_format_value(&v, r, def->data_type, count, record, text);
+        crw_format_value(&v, r, def->data_type, count, record, units, text);
         rc = push_field(record, GROUP_CANON_RAW, 1, 0, def->tag, (uint32_t)r, def->long_name, text,
                         (uint32_t)(w.found[s].pos + at), def->data_type, count, nullptr);
         if (rc != EXIF_OK) break;

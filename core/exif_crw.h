@@ -66,8 +66,11 @@ EXIF_ERROR crw_find_blocks(const char *directory, const char *file_name, MFILE *
 
 // Formats the value at the cursor for a group-30 catalogue row into out
 // (2000 bytes): raw form, value-list name, or the form its offset calls for.
+// A setting its list does not name shows its signed number, an aperture its
+// f-number; focal lengths count focal_units per mm (the camera settings'
+// focal units; 0 counts as 1).
 void crw_format_value(BUF_CURSOR *c, int32_t row, uint16_t type, uint32_t count,
-                      const FILE_RECORD *record, char *out);
+                      const FILE_RECORD *record, uint16_t focal_units, char *out);
 
 // Shutter speed of an APEX value in 1/32 steps: "Bulb", "%.1f" seconds or
 // "1/%d". out holds at least 32 bytes.
