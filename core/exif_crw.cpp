@@ -23,6 +23,8 @@ namespace pixlore {
 namespace {
 
 const char ZERO_DATE[] = "0000:00:00 00:00:00";
+const char NO_PROPERTIES[] = "Error: Canon Raw file holds no image properties heap\n";
+const char DAMAGED_HEAP[] = "Warning: Damaged Canon Raw heap in %s; records in the damaged part are skipped\n";
 
 // Offsets inside the block whose values have a form of their own.
 const uint32_t CRW_DATE = 0x0000;
@@ -360,33 +362,41 @@ EXIF_ERROR read_root(MFILE *file, uint8_t big_endian, CRW_ROOT *root) {
 }
 
 // The first root entry with the given tag whose data lies inside the root
-// heap, or false.
-bool find_root_entry(CRW_ROOT *root, uint16_t tag, CRW_ENTRY *e) {
+// heap, or false; *damaged (when given) tells whether an entry with the tag
+// was passed over because its data does not lie there.
+bool find_root_entry(CRW_ROOT *root, uint16_t tag, CRW_ENTRY *e, bool *damaged = nullptr) {
+    if (damaged != nullptr) *damaged = false;
     for (uint16_t i = 0; i < root->count; i++) {
         // Window positions count from the directory's entries; the heap
         // itself is not in the window, only offsets into it are used.
-        if (read_entry(&root->entries, 0, root->size, (int64_t)i * CRW_ENTRY_SIZE, e) &&
-            (e->tag & CRW_TAG_LOCATION) == CRW_IN_HEAP && e->tag == tag)
-            return true;
+        bool inside = read_entry(&root->entries, 0, root->size, (int64_t)i * CRW_ENTRY_SIZE, e);
+        if (inside && (e->tag & CRW_TAG_LOCATION) == CRW_IN_HEAP && e->tag == tag) return true;
+        if (!inside && e->tag == tag && damaged != nullptr) *damaged = true;
         root->entries.errors = 0;
     }
     return false;
 }
 
-}  // namespace
+// Why read_properties found no heap to read.
+const uint8_t PROPS_FOUND = 0;    // found (or the root itself failed)
+const uint8_t PROPS_MISSING = 1;  // the root names none, or an empty one
+const uint8_t PROPS_DAMAGED = 2;  // the root places it outside itself
 
-EXIF_ERROR crw_read_heap(const char *directory, const char *file_name, MFILE *file,
-                         uint8_t big_endian, BUF_CURSOR *c, uint32_t *block_size) {
-    (void)directory;
-    (void)file_name;
+// Reads the image-properties heap into a tracked "CR" buffer with the cursor
+// over it, as crw_read_heap, without its message for a missing heap: 11 then,
+// with *absent PROPS_MISSING or PROPS_DAMAGED.
+EXIF_ERROR read_properties(MFILE *file, uint8_t big_endian, BUF_CURSOR *c, uint32_t *block_size,
+                           uint8_t *absent) {
     CRW_ROOT root;
+    *absent = PROPS_FOUND;
     EXIF_ERROR rc = read_root(file, big_endian, &root);
     if (rc != EXIF_OK) return rc;
     CRW_ENTRY e;
-    bool found = find_root_entry(&root, CRW_PROPERTIES, &e);
+    bool damaged = false;
+    bool found = find_root_entry(&root, CRW_PROPERTIES, &e, &damaged);
     exif_mfree(root.entries.start, EXIF_OWNER_CR);
     if (!found || e.size == 0) {
-        exif_error("Error: Canon Raw file holds no image properties heap\n");
+        *absent = !found && damaged ? PROPS_DAMAGED : PROPS_MISSING;
         return EXIF_ERR_READ;
     }
     const uint32_t n = e.size;
@@ -407,6 +417,18 @@ EXIF_ERROR crw_read_heap(const char *directory, const char *file_name, MFILE *fi
     c->big_endian = big_endian;
     *block_size = n;
     return EXIF_OK;
+}
+
+}  // namespace
+
+EXIF_ERROR crw_read_heap(const char *directory, const char *file_name, MFILE *file,
+                         uint8_t big_endian, BUF_CURSOR *c, uint32_t *block_size) {
+    (void)directory;
+    (void)file_name;
+    uint8_t absent = PROPS_FOUND;
+    EXIF_ERROR rc = read_properties(file, big_endian, c, block_size, &absent);
+    if (absent != PROPS_FOUND) exif_error(NO_PROPERTIES);
+    return rc;
 }
 
 EXIF_ERROR crw_find_blocks(const char *directory, const char *file_name, MFILE *file,
@@ -512,7 +534,16 @@ EXIF_ERROR crw_read_fields(const char *directory, const char *file_name, MFILE *
                            uint8_t big_endian, FILE_RECORD *record) {
     BUF_CURSOR c;
     uint32_t size = 0;
-    EXIF_ERROR rc = crw_read_heap(directory, file_name, file, big_endian, &c, &size);
+    uint8_t absent = PROPS_FOUND;
+    EXIF_ERROR rc = read_properties(file, big_endian, &c, &size, &absent);
+    if (absent == PROPS_DAMAGED) {
+        // The metadata are lost, but the rest of the file is intact: its
+        // preview is still found.
+        exif_warning(DAMAGED_HEAP, file_name);
+        crw_find_blocks(directory, file_name, file, big_endian, &record->thumb_offset, &record->thumb_length);
+        return EXIF_OK;
+    }
+    if (absent == PROPS_MISSING) exif_error(NO_PROPERTIES);
     if (rc != EXIF_OK) return rc;
     int32_t first = first_canon_raw_row();
     if (first < 0) exif_fatal(EXIF_EXIT_FATAL, "Internal Error: Can't find Canon Raw field definitions\n");
@@ -521,7 +552,7 @@ EXIF_ERROR crw_read_fields(const char *directory, const char *file_name, MFILE *
     w.heap = &c;
     walk_heap(&w, 0, size, CRW_PROPERTIES, 0);
     c.errors = 0;
-    if (w.damaged) exif_warning("Warning: Damaged Canon Raw heap in %s; records in the damaged part are skipped\n", file_name);
+    if (w.damaged) exif_warning(DAMAGED_HEAP, file_name);
     const uint16_t units = focal_units(&w);
     char text[FIELD_VALUE_SIZE];
     for (int32_t r = first; r < EXIF_END_ROW && exif_catalogue[r].group == GROUP_CANON_RAW; r++) {

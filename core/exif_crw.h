@@ -41,8 +41,10 @@ const int16_t CRW_SHUTTER_BULB = -208;  // 0xFF30
 // heap as value offset. Then records the preview's position as the
 // thumbnail. A damaged sub-heap (outside its parent, a count that does not
 // fit, nesting past CRW_MAX_DEPTH, more than CRW_MAX_ENTRIES entries) gets
-// one warning and its records are absent. Returns 0, 9 when the record became
-// full, or the failure of crw_read_heap.
+// one warning and its records are absent; so does a properties heap that the
+// root directory places outside the root heap, and then only the preview is
+// read. Returns 0, 9 when the record became full, or the failure of
+// crw_read_heap.
 EXIF_ERROR crw_read_fields(const char *directory, const char *file_name, MFILE *file,
                            uint8_t big_endian, FILE_RECORD *record);
 

@@ -353,8 +353,6 @@ TEST(ExifCrw, DamagedRootGivesTheReadFailure) {
         {"directory offset past the heap", with_u32(4, 0x7FFFFFFF), 11},
         {"directory offset in the last bytes", with_u32(4, (uint32_t)good.size() - CRW_HEADER_LENGTH - 5), 11},
         {"huge root count", root_count, 11},
-        {"properties heap past the file", with_u32(12, 0xFFFFFFF0u), 11},
-        {"properties heap offset wraps", with_u32(8, 0xFFFFFFFFu), 11},
         {"no properties heap", crw_file(ciff_heap({{0x2007, hex("FFD8")}})), 11},
         {"header length past the file", with_u32(good.size() - 2, 0x10000), 11},
         {"shorter than the header", hex("49 49 1A 00 00 00 48 45 41 50 43 43 44 52"), 11},
@@ -369,6 +367,37 @@ TEST(ExifCrw, DamagedRootGivesTheReadFailure) {
             EXPECT_NE(err.find("Error: Canon Raw"), std::string::npos) << err;
         }
         EXPECT_EQ(rec->field_count, 0u);
+    }
+}
+
+TEST(ExifCrw, DamagedPropertiesHeapStillGivesThePreview) {
+    // The root directory's last entry is the properties heap: its size lies
+    // 12 bytes before the end of the file, its offset 8.
+    Bytes jpeg = hex("FF D8 FF D9");
+    Bytes good = crw(sample_properties(), jpeg);
+    auto with_u32 = [&](size_t from_end, uint32_t v) {
+        Bytes b = good;
+        memcpy(&b[b.size() - from_end], le32(v).data(), 4);
+        return b;
+    };
+    struct Case {
+        const char *what;
+        Bytes file;
+    } cases[] = {
+        {"properties heap past the file", with_u32(12, 0xFFFFFFF0u)},
+        {"properties heap offset wraps", with_u32(8, 0xFFFFFFFFu)},
+        {"properties heap reaching into the root directory", with_u32(12, (uint32_t)sample_properties().size() + 1)},
+    };
+    FILE_RECORD *rec = &exif_file_record;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        rec->thumb_offset = 77;
+        rec->thumb_length = 0;
+        std::string err = fixtures::stderr_of([&] { EXPECT_EQ(read_crw(k.file, rec), 0); });
+        EXPECT_EQ(err, "Warning: Damaged Canon Raw heap in a.crw; records in the damaged part are skipped\n");
+        EXPECT_EQ(rec->field_count, 0u);
+        EXPECT_EQ(rec->thumb_offset, CRW_HEADER_LENGTH);
+        EXPECT_EQ(rec->thumb_length, 4u);
     }
 }
 
