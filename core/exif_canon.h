@@ -15,7 +15,8 @@ struct FILE_RECORD;
 // high half of a 32-bit tag.
 constexpr uint32_t MAKERNOTE_MAX_ELEMENTS = 65535;
 
-// Canon's own units, shared by the maker note and the CRW reader.
+// Canon's own units, as its cameras store them in maker notes and CRW files
+// (the CRW reader decodes with them; the maker-note rows show the codes).
 // Exposure steps in 1/32 EV, where a fraction of 0x0C or 0x14 stands for a
 // third or two thirds of a stop; gives the value in EV.
 double canon_ev(int16_t v);
