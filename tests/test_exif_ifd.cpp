@@ -150,7 +150,7 @@ TEST(IfdWalk, UnknownTagsAndTheThumbnailOfAJpeg) {
 }
 
 TEST(IfdWalk, EntryLimit) {
-    for (int n : {200, 201}) {
+    for (int n : {IFD_MAX_ENTRIES, IFD_MAX_ENTRIES + 1}) {
         SCOPED_TRACE(n);
         std::vector<Entry> entries;
         for (int i = 0; i < n; i++) entries.push_back(shorts((uint16_t)(0xC000 + i), {1}));
@@ -160,10 +160,12 @@ TEST(IfdWalk, EntryLimit) {
         exif_settings->trace = 1;
         Walk w = walk(t.build());
         EXPECT_EQ(w.result, 0);
-        EXPECT_EQ(record()->field_count, n == 200 ? 200u : 0u);
-        bool ignored = w.out.find("Number of IFD entries (201) exceed maximum sane value (200). IFD ignored.\n") !=
+        const bool read = n == IFD_MAX_ENTRIES;
+        EXPECT_EQ(record()->field_count, read ? (uint32_t)n : 0u);
+        EXPECT_EQ(record()->exif_skipped, read ? 0u : 1u);
+        bool ignored = w.out.find("Number of IFD entries (501) exceed maximum sane value (500). IFD ignored.\n") !=
                        std::string::npos;
-        EXPECT_EQ(ignored, n == 201);
+        EXPECT_EQ(ignored, !read);
     }
 }
 
@@ -180,12 +182,15 @@ TEST(IfdWalk, ErrorBudget) {
         Bytes file = cat({text("II"), le16(42), le32(8), ifd0, raw_ifd(II, {{0xC0DF, 3, 1, 6}})});
         Walk w = walk(file);
         EXPECT_EQ(w.result, 0);
+        // The entries of unknown types are left out, and with the budget
+        // spent the entry and the IFD behind them too.
         if (bad == 100) {
-            EXPECT_EQ(w.err, "");
+            EXPECT_EQ(w.err, "Warning: File t.tif: EXIF data could only partly be read (100 IFDs or entries left out)\n");
             EXPECT_EQ(value(0xC0DE), "5");
             EXPECT_EQ(value(0xC0DF), "6");
         } else {
-            EXPECT_EQ(w.err, "Error: (t.tif) Too many format errors detected, EXIF data may be incomplete\n");
+            EXPECT_EQ(w.err, "Error: (t.tif) Too many format errors detected, EXIF data may be incomplete\n"
+                             "Warning: File t.tif: EXIF data could only partly be read (103 IFDs or entries left out)\n");
             EXPECT_EQ(rec_of(0xC0DE), nullptr);
             EXPECT_EQ(rec_of(0xC0DF), nullptr);
         }
@@ -258,12 +263,15 @@ TEST(IfdWalk, HugeCountsAreNeverInline) {
     ASSERT_NE(rec_of(0xC000), nullptr);
     EXPECT_EQ(rec_of(0xC000)->value_offset, 0u);
     EXPECT_EQ(std::string(rec_of(0xC000)->value).substr(0, 10), "2771273 8 ");  // read from offset 0
-    // A huge value whose offset lies past the file cannot be reached: the walk ends with it.
+    // A huge value whose offset lies past the file cannot be reached: it is
+    // skipped and the walk goes on, but the read has failed.
     Bytes far = cat({text("II"), le16(42), le32(8), raw_ifd(II, {{0xC001, 3, 1, 9}, {0xC000, 7, 0xFFFFFFFF, 0x7FFFFFF0}, {0xC002, 3, 1, 9}})});
     w = walk(far);
     EXPECT_NE(w.result, 0);
     EXPECT_EQ(value(0xC001), "9");
-    EXPECT_EQ(rec_of(0xC002), nullptr);
+    EXPECT_EQ(rec_of(0xC000), nullptr);
+    EXPECT_EQ(value(0xC002), "9");
+    EXPECT_EQ(record()->exif_skipped, 1u);
 }
 
 TEST(IfdWalk, MultiIfdArrays) {
@@ -296,6 +304,7 @@ TEST(IfdWalk, MultiIfdArrays) {
         Walk w = walk(b);
         EXPECT_EQ(w.result, 0);
         EXPECT_EQ(record()->field_count, 1u);
+        EXPECT_EQ(record()->exif_skipped, 2u);  // that element and the one behind it
     }
     {
         SCOPED_TRACE("a failure is not overwritten by a later success");
@@ -304,7 +313,8 @@ TEST(IfdWalk, MultiIfdArrays) {
         b += raw_ifd(II, {{0x010E, 2, 100, 0x7FFFFFF0}}) + raw_ifd(II, {{0x0100, 3, 1, 12}});
         Walk w = walk(b);
         EXPECT_NE(w.result, 0);
-        EXPECT_EQ(record()->field_count, 0u);
+        EXPECT_EQ(record()->field_count, 1u);  // the second element is still read
+        EXPECT_EQ(record()->exif_skipped, 1u);
     }
     {
         SCOPED_TRACE("a huge count reads only the offsets present");
@@ -314,6 +324,64 @@ TEST(IfdWalk, MultiIfdArrays) {
         EXPECT_EQ(w.result, 0);
         EXPECT_EQ(record()->field_count, 1u);
     }
+}
+
+TEST(IfdWalk, WhatTheWalkLeavesOutOfTheFilesOwnTreeIsCounted) {
+    const uint32_t FAR = 0x7FFFFFF0;  // past the end of every fixture
+    // IFD0 with Make, Model and a pointer to the EXIF IFD (IFD 1); the EXIF
+    // IFD holds the given entries, the image width and a Nikon maker note
+    // (IFD 2) holding the note entries.
+    auto file = [](std::vector<Entry> exif, std::vector<Entry> in_note) {
+        Tiff t(II);
+        t.ifd({ascii(0x010F, "NIKON"), ascii(0x0110, "E990"), sub(0x8769, 1)});
+        exif.push_back(shorts(0xA002, {640}));
+        exif.push_back(blob::note(0x927C, {}, 2));
+        t.ifd(exif);
+        in_note.push_back(shorts(0x0003, {3}));
+        t.ifd(in_note);
+        return t.build();
+    };
+    std::vector<Entry> many;
+    for (int i = 0; i <= IFD_MAX_ENTRIES; i++) many.push_back(shorts((uint16_t)(0xC000 + i), {1}));
+    Tiff big(II);
+    big.ifd({ascii(0x010F, "NIKON"), sub(0x8769, 1)});
+    big.ifd(many);
+    Tiff unreachable_note(II);
+    unreachable_note.ifd({ascii(0x010F, "NIKON"), ascii(0x0110, "E990"), sub(0x8769, 1)});
+    unreachable_note.ifd({field(0x927C, 7, 100, FAR), shorts(0xA002, {640})});
+    struct SkipCase {
+        const char* what;
+        Bytes tiff;
+        uint32_t skipped;
+        bool failed;  // the walk's result is a failure
+    } cases[] = {
+        {"nothing left out", file({}, {}), 0, false},
+        {"a value that cannot be reached", file({field(0x9003, 2, 20, FAR)}, {}), 1, true},
+        {"an entry of an unknown type", file({raw(0xA003, 0, 1, le32(640))}, {}), 1, false},
+        {"an IFD that cannot be reached", file({field(0xA005, 4, 1, FAR)}, {}), 1, false},
+        {"an IFD of too many entries", big.build(), 1, false},
+        {"a value inside the maker note", file({}, {field(0x0004, 2, 20, FAR)}), 0, true},
+        {"an unknown type inside the maker note", file({}, {raw(0x0005, 0, 1, le32(1))}), 0, false},
+        {"a maker note that cannot be reached", unreachable_note.build(), 1, false},
+    };
+    SettingsGuard g;
+    exif_settings->no_errors = 1;  // the memory file's own seek errors
+    for (const SkipCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        Walk w = walk(k.tiff);
+        EXPECT_EQ(record()->exif_skipped, k.skipped);
+        EXPECT_EQ(w.result != 0, k.failed) << w.result;
+        // Whatever was left out, the entries behind it are read.
+        if (k.tiff != big.build()) EXPECT_NE(rec_of(0xA002), nullptr);
+        if (k.failed || k.skipped != 0)
+            EXPECT_EQ(w.err.find("Warning: File t.tif: EXIF data could only partly be read ("), 0u) << w.err;
+        else
+            EXPECT_EQ(w.err, "");
+    }
+    // A chain that leads back leaves nothing out.
+    Walk w = walk(cat({text("II"), le16(42), le32(8), raw_ifd(II, {{0xC000, 3, 1, 1}}, 8)}));
+    EXPECT_EQ(record()->exif_skipped, 0u);
+    EXPECT_EQ(w.err, "");
 }
 
 TEST(IfdEntry, TypeAndCountChecks) {
