@@ -52,8 +52,15 @@ static WALK_STATE* active_walk = nullptr;
 // Outcome of a chain walk for the multi-IFD loop.
 enum { CHAIN_WALKED = 0, CHAIN_NOT_REACHED = 1 };
 
+// The maker note a chain walk enters: its length (from the MakerNote entry)
+// and what the walk found its offsets shifted by.
+struct NOTE_WALK {
+    uint32_t length;
+    int32_t shift;
+};
+
 static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32_t parent, uint16_t level,
-                      uint32_t sequence, FILE_RECORD* record, int* outcome);
+                      uint32_t sequence, FILE_RECORD* record, int* outcome, NOTE_WALK* mn = nullptr);
 static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t sequence, uint16_t level,
                       FILE_RECORD* record, int* format_errors);
 
@@ -107,7 +114,7 @@ static int enter_ifd(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint8_t
 }
 
 static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32_t parent, uint16_t level,
-                      uint32_t sequence, FILE_RECORD* record, int* outcome) {
+                      uint32_t sequence, FILE_RECORD* record, int* outcome, NOTE_WALK* mn) {
     *outcome = CHAIN_NOT_REACHED;
     c->errors = 0;
     int errors = 0;
@@ -134,8 +141,17 @@ static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32
     bool reachable = true;
     uint32_t offset = ifd_offset;
     if (note) {
-        if (makernote_walk_start(c, ifd_offset, record->camera_id, record, alt, ALT_BUFFER_SIZE, &offset) != 0)
+        // A note of unknown length (walked without its entry) is read as its
+        // camera row says.
+        int32_t shift = 0;
+        if (makernote_walk_start(c, ifd_offset, mn != nullptr ? mn->length : 0, record->camera_id, record, alt,
+                                 ALT_BUFFER_SIZE, &offset, &shift) != 0)
             reachable = false;
+        if (shift != 0)
+            exif_warning("Warning: File %s: maker note moved by %d bytes without its offsets; read with them "
+                         "moved as well\n",
+                         record->path[0] != '\0' ? record->path : record->file_name, shift);
+        if (mn != nullptr) mn->shift = shift;
     } else if (parent == TAG_RICOH_CAMERA_INFO) {
         // The camera-information block starts with a 20-byte header.
         if (ifd_offset > UINT32_MAX - 20)
@@ -304,17 +320,19 @@ static void format_value(BUF_CURSOR* v, FILE_RECORD* record, uint32_t tag, uint1
 }
 
 // Remembers the EXIF IFD's maker note (the first one of the file's own tree,
-// not of a TIFF block held in a field) as one block of bytes.
-static void note_makernote(FILE_RECORD* record, const BUF_CURSOR* at_value, uint32_t offset, uint32_t count,
+// not of a TIFF block held in a field) as one block of bytes. True when it
+// did.
+static bool note_makernote(FILE_RECORD* record, const BUF_CURSOR* at_value, uint32_t offset, uint32_t count,
                            uint16_t level, bool walked) {
-    if (record->makernote.offset != 0 || level != 1 || active_walk == nullptr || active_walk->embedded) return;
+    if (record->makernote.offset != 0 || level != 1 || active_walk == nullptr || active_walk->embedded) return false;
     int64_t file_offset = buf_tiff_to_file_offset(at_value, offset);
-    if (file_offset <= 0 || file_offset > (int64_t)UINT32_MAX) return;
+    if (file_offset <= 0 || file_offset > (int64_t)UINT32_MAX) return false;
     record->makernote.offset = (uint32_t)file_offset;
     record->makernote.length = count;
     record->makernote.tiff_offset = offset;
     record->makernote.shift = 0;
     record->makernote.walked = walked ? 1 : 0;
+    return true;
 }
 
 static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t sequence, uint16_t level,
@@ -364,13 +382,13 @@ static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t s
                 uint8_t* alt = take_buffer(&bufs.makernote);
                 // A maker note that cannot be reached leaves the camera as it
                 // is; the walk below then counts it unreachable.
-                if (alt != nullptr) makernote_check(&check, offset, alt, ALT_BUFFER_SIZE, &record->camera_id);
+                if (alt != nullptr) makernote_check(&check, offset, count, alt, ALT_BUFFER_SIZE, &record->camera_id);
                 if (camera_def(record->camera_id)->offset_base == MN_BASE_NONE) {
                     walk = false;
                     buf_copy(&at_value, &v);  // the maker note is plain data after all
                 }
             }
-            note_makernote(record, &at_value, offset, count, level, walk);
+            const bool recorded = note_makernote(record, &at_value, offset, count, level, walk);
             if (walk) {
                 ifd_trace(level, "\n");
                 ifd_trace(level, "IFD Entry: %s %-15s tag=0x%04x, level=%d, seq=%8x, data_type=%s, count=%d, val_offset=%d(0%o)\n",
@@ -378,7 +396,9 @@ static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t s
                           offset);
                 ifd_trace(level, "Entering nested IFD, offset=%d\n", (int32_t)offset);
                 int outcome;
-                result = walk_chain(st, &v, offset, tag, level + 1, 0, record, &outcome);
+                NOTE_WALK mn = {count, 0};
+                result = walk_chain(st, &v, offset, tag, level + 1, 0, record, &outcome, makernote ? &mn : nullptr);
+                if (recorded) record->makernote.shift = mn.shift;
                 free_buffers(&bufs);
                 c->errors += v.errors;
                 return result;
