@@ -640,6 +640,27 @@ TEST_F(AmendRunTest, ExifWithEntriesLeftOutIsNotRegenerated) {
     }
 }
 
+TEST_F(AmendRunTest, FillBytesBeforeMarkers) {
+    // 0xFF fill bytes after the start of image and between segments.
+    Tiff t(II);
+    t.ifd({ascii(0x010F, "Canon"), ascii(0x013B, "Old")});
+    const Bytes file = jpeg({hex("FF"), app1_exif(t.build()), hex("FF FF"),
+                             app13_photoshop(ps_resource(0x0404, iim(2, 120, text("caption")))), hex("FF"),
+                             sof0(64, 48)});
+    dir.write("f.jpg", file);
+    EXPECT_EQ(shown("f.jpg", "artist"), "Old");
+    RUN r = amend({"/b", "/a", "artist=New", "f.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("f.jpg", "artist"), "New");
+    EXPECT_EQ(shown("f.jpg", "make"), "Canon");
+    EXPECT_EQ(shown("f.jpg", "ip-caption"), "caption");
+    dir.write("g.jpg", file);
+    r = amend({"/b", "/a", "ip-keyword=one", "g.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("g.jpg", "ip-keyword"), "one");
+    EXPECT_EQ(shown("g.jpg", "artist"), "Old");
+}
+
 TEST_F(AmendRunTest, WalkWithFailingFile) {
     // A walked file whose edit fails: no success line, the edit's own
     // message, and status 1 after the walk.

@@ -246,6 +246,19 @@ TEST_F(ShowMainTest, OneBadEntryCostsOneEntry) {
   EXPECT_EQ(read_file(dir.file("p-th.jpg")), thumb);
 }
 
+TEST_F(ShowMainTest, FillBytesBeforeMarkers) {
+  // 0xFF fill bytes after the start of image and between segments.
+  Tiff t(II);
+  t.ifd({ascii(0x010F, "Canon")});
+  dir.write("f.jpg", jpeg({hex("FF"), app1_exif(t.build()), hex("FF FF"),
+                           app13_photoshop(ps_resource(0x0404, iim(2, 120, text("caption")))), hex("FF"),
+                           sof0(64, 48)}));
+  RUN r = run({"-o", "ln", "-f", "make,ip-caption", "f.jpg"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "make=\"Canon\",ip-caption=\"caption\"\n");
+}
+
 TEST_F(ShowMainTest, TemplateSectionsAndListFromStdin) {
   make_tree();
   RUN r = run({"-o", "t", "-s", "{exif-head}\nHead\n{exif-file}\n{file-name}: {make}\n{exif-tail}\nEnd\n",
