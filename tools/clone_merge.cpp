@@ -48,9 +48,9 @@ std::vector<SEGMENT> photoshop_segments(MFILE *source, uint16_t source_type) {
     std::vector<SEGMENT> found;
     if (source_type != FT_JPEG || seek_to_first_mark(source, source_type) != EXIF_OK) return found;
     for (;;) {
-        int64_t at = mftell(source);
+        int64_t at = 0;
         uint16_t marker = 0, length = 0;
-        if (at < 0 || mf_read_u16(source, &marker, 1) != EXIF_OK || (marker & 0xFF00) != 0xFF00 ||
+        if (mf_read_marker(source, &marker, &at) != EXIF_OK || (marker & 0xFF00) != 0xFF00 ||
             marker == JPEG_SOS || mf_read_u16(source, &length, 1) != EXIF_OK || length < 2)
             return found;
         if (marker == JPEG_APP13 && is_photoshop_segment(source, at + 4, length)) found.push_back({at + 2, length});
