@@ -335,7 +335,7 @@ EXIF_ERROR iptc_write_segments(const IPTC_BLOCK *block, MFILE *out) {
         // A resource longer than any segment holds begins in this one and
         // goes on in the next.
         const int64_t next_start = k > 0 ? block->resource_ends[k - 1] : 0;
-        if (k < block->resource_count && block->resource_ends[k] - next_start > most && to < from + cut)
+        if ((k < block->resource_count && block->resource_ends[k] - next_start > most && to < from + cut) || to == from)
             to = from + cut < total ? from + cut : total;
         const uint8_t head[4] = {0xFF, 0xED, static_cast<uint8_t>((to - from + 2 + IPTC_SEGMENT_HEADER) >> 8),
                                  static_cast<uint8_t>(to - from + 2 + IPTC_SEGMENT_HEADER)};
