@@ -22,7 +22,7 @@ mkdir "$scratch/w"
 # the default language beside x-default), and the packet names its writer.
 cat >"$scratch/edited.json" <<'JSON'
 {"set": {"XMP-dc:Title": "X"},
- "new_ok": ["XMP-dc:Title-*"],
+ "new_ok": ["XMP-dc:Title-*", "XMP-x:XMPToolkit"],
  "changed_ok": ["XMP-x:XMPToolkit"]}
 JSON
 # A packet made anew: besides, its writer's name and the file's EXIF version.
