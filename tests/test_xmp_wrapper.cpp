@@ -598,6 +598,33 @@ TEST_F(XmpBridge, KeptNamesSerialiseAtTheLengthAsked)
     xmp_context_delete(context);
 }
 
+// Every cut of a packet (an unclosed tag, a quote without its end, a
+// comment or CDATA section left open) is scanned without reading past its
+// end, and the scan only ever adds the marks: taking them off gives the
+// packet back.
+TEST(XmpKept, EveryCutOfAPacketOnlyGainsMarks)
+{
+    const std::string text =
+        "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><!-- <tiff:Artist> --><x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+        "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about=\"uuid:9\" "
+        "xmlns:tiff='http://ns.adobe.com/tiff/1.0/' tiff:Software='a>b'><tiff:Artist>x<![CDATA[</tiff:Artist>]]>"
+        "</tiff:Artist><tiff:DateTime/></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>";
+    for (size_t n = 0; n <= text.size(); n++) {
+        SCOPED_TRACE(n);
+        const std::vector<char> cut(text.begin(), text.begin() + (long)n);  // no terminator to lean on
+        std::string out;
+        int changes = xmpw_keep_names(cut.data(), cut.size(), &out);
+        if (changes == 0)
+            continue;
+        for (const std::string &mark : {std::string(XMPW_KEPT_SUFFIX), std::string(XMPW_KEPT_ABOUT)})
+            for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark))
+                out.erase(at, mark.size());
+        EXPECT_EQ(out, text.substr(0, n));
+    }
+    std::string out;
+    EXPECT_EQ(xmpw_keep_names(text.data(), text.size(), &out), 5);  // about, Software, Artist twice, DateTime
+}
+
 // Every alias the table names is one the toolkit folds; so a name missing
 // from it would be folded, and one wrongly in it would only be kept.
 TEST(XmpKept, TableHoldsTheToolkitsAliases)
