@@ -231,7 +231,7 @@ TEST_F(AmendOptionsTest, UsageScreen) {
         pixamend_usage();
         fflush(stdout);
     });
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 61);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 63);
     EXPECT_EQ(out.find('%'), std::string::npos);
     const std::string head = "\nNAME\n\n   pixamend - add/remove meta data fields from one or more image files\n\n";
     const std::string tail = "            command.\n   /?       Display this usage information\n\n";
@@ -239,6 +239,11 @@ TEST_F(AmendOptionsTest, UsageScreen) {
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
     EXPECT_NE(out.find("   pixamend [options] [/a field-value-list] [/r field-list] \\\n"
                        "                      [/t [r | a | a,size | a,wwwxhhh | a,@filename]] \\\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("            repeating fields.\n"
+                       "   /l       EXIF values of the /a lists that follow are as stored, as\n"
+                       "            'pixshow /u' lists them (no templates, value names or units).\n"
+                       "   /p [cmd=xxx]"),
               std::string::npos);
     EXPECT_NE(out.find("            These value can also be set using the PIXLORE_CS_CMD, \n"
                        "            PIXLORE_CS_EXIF, PIXLORE_CS_IPTC environment variables.\n"),
@@ -403,6 +408,38 @@ TEST_F(AmendRunTest, EditsOneFileKeepingBackup) {
     EXPECT_EQ(r.err, "Warning: Could not delete field 'artist', field not found\n");
     r = amend({"/b", "/q", "/r", "artist", "a.jpg"});
     EXPECT_EQ(r.err, "");
+}
+
+// A value that cannot be made for a file leaves its field as it was; the
+// file's other edits are made, the message names the field and the file,
+// and the run ends with status 1. A value refused as the list is read fails
+// the run the same way, and a walk prints no success line for such a file.
+TEST_F(AmendRunTest, ValueThatCannotBeMadeKeepsTheField) {
+    dir.write("a.jpg", exif_jpeg("Old"));
+    RUN r = amend({"/b", "/a", "exp-time={make},artist=New", "a.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error: File a.jpg: Can't add EXIF field Exposure Time (sec) (value '{make}'): " +
+                         std::string(exif_strerror(20)) + "\n");
+    EXPECT_EQ(shown("a.jpg", "exp-time"), "1/60");
+    EXPECT_EQ(shown("a.jpg", "artist"), "New");
+
+    r = amend({"/b", "/a", "iso-speed=abc,artist=Newer", "a.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Invalid value specified for iso-speed: " + std::string(exif_strerror(20)) + "\n");
+    EXPECT_EQ(shown("a.jpg", "artist"), "Newer");
+
+    ASSERT_EQ(mkdir(dir.file("d").c_str(), 0755), 0);
+    dir.write("d/b.jpg", exif_jpeg("B"));
+    dir.write("d/c.jpg", exif_jpeg("C"));
+    r = amend({"/b", "/a", "artist={artist}{model},copyright={artist}", "d"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "b.jpg: Edit successful.\nc.jpg: Edit successful.\n");
+    r = amend({"/b", "/a", "date-taken={artist}", "d"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Error: File d/b.jpg: Can't add EXIF field Date/Time Taken (value '{artist}'): " +
+                         std::string(exif_strerror(18)) + "\nError: File d/c.jpg: Can't add EXIF field "
+                         "Date/Time Taken (value '{artist}'): " + std::string(exif_strerror(18)) + "\n");
 }
 
 // Each file gets its own IPTC block: a TIFF without IPTC, edited after one

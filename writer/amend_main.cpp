@@ -34,7 +34,7 @@ namespace pixlore {
 
 AMEND_COMMAND amend_command;
 
-static const char AMEND_OPTION_STRING[] = "a:bc:de:hij:p:qr:t:usv?yz";
+static const char AMEND_OPTION_STRING[] = "a:bc:de:hij:lp:qr:t:usv?yz";
 static const char THUMB_PATH_UNSET[] = "error: file not set";
 
 static char thumb_path_buffer[AMEND_PATH_SIZE];
@@ -169,6 +169,7 @@ static void reset_command_state() {
     c.show_help = 0;
     c.show_version = 0;
     c.include_subdirs = 0;
+    c.raw_values = 0;
     c.thumb_path = THUMB_PATH_UNSET;
     c.thumb_width = -1;
     c.thumb_height = -1;
@@ -201,7 +202,7 @@ int pixamend_parse_options(int argc, char16_t *const wargv[], char ***argv) {
         const char *arg = optarg;
         switch (ch) {
             case 'a':
-                parse_add_list(arg, o.quote_char, &o.exif_add, &o.iptc_add, &o.xmp_add);
+                parse_add_list(arg, o.quote_char, &o.exif_add, &o.iptc_add, &o.xmp_add, c.raw_values != 0);
                 action_count++;
                 break;
             case 'b':
@@ -232,6 +233,9 @@ int pixamend_parse_options(int argc, char16_t *const wargv[], char ***argv) {
                 break;
             case 'i':
                 c.include_subdirs = 1;
+                break;
+            case 'l':
+                c.raw_values = 1;
                 break;
             case 'j':
                 if (!take_character(arg, &s->separator)) {
@@ -332,6 +336,8 @@ static const USAGE_LINE usage_head[] = {
     {"   %ci       Include subdirectories.\n", nullptr, nullptr},
     {"   %cj x     Specify alternative separator character to be used for \n", nullptr, nullptr},
     {"            repeating fields.\n", nullptr, nullptr},
+    {"   %cl       EXIF values of the %ca lists that follow are as stored, as\n", nullptr, nullptr},
+    {"            'pixshow %cu' lists them (no templates, value names or units).\n", nullptr, nullptr},
 };
 // then the character-set option
 static const USAGE_LINE usage_middle[] = {
@@ -487,7 +493,10 @@ static void edit_named_file(const char *operand, const char *directory, const ch
         r = run_edit_file(name, created, rec, iptc, xmp, &file_options);
         if (r != EXIF_OK) exif_error("Error: File %s: %s\n", operand, exif_strerror(r));
     }
-    if (r != EXIF_OK && r != ROAD_NOTHING_TO_DO) exif_note_file_failure();
+    // A field whose value could not be made was told and kept; the file
+    // still failed the edit asked of it.
+    if ((r != EXIF_OK && r != ROAD_NOTHING_TO_DO) || (r == EXIF_OK && edit_failed_fields() > 0))
+        exif_note_file_failure();
     if (rec) free_thumbnail(rec);
     if (xmp) xmp_free_record(xmp);
 }
@@ -500,7 +509,7 @@ static void edit_walked_file(const char *path, const char *name, CREATED_LIST *c
     EXIF_ERROR r = prepare_file(path, name, name, true, &rec, &iptc, &xmp);
     if (r == EXIF_OK) {
         r = run_edit_file(name, created, rec, iptc, xmp, &file_options);
-        if (r == EXIF_OK)
+        if (r == EXIF_OK && edit_failed_fields() == 0)
             printf("%s: Edit successful.\n", name);
         else
             exif_note_file_failure();
