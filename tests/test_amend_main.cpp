@@ -442,6 +442,37 @@ TEST_F(AmendRunTest, ValueThatCannotBeMadeKeepsTheField) {
                          "Date/Time Taken (value '{artist}'): " + std::string(exif_strerror(18)) + "\n");
 }
 
+// A user thumbnail that cannot be opened is said so once; one that is no
+// JPEG is refused; the file edited is untouched either way.
+TEST_F(AmendRunTest, UserThumbnailFiles) {
+    dir.write("a.jpg", exif_jpeg());
+    dir.write("t.tif", exif_tiff());
+    dir.write("t.txt", Bytes(60, 'x'));
+    dir.write("t.jpg", jpeg({sof0(16, 16)}, Bytes(60, 0x55)));
+    const Bytes before = read_file(dir.file("a.jpg"));
+    const struct {
+        const char *thumb;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"nosuch.jpg", 1, "Error: Can't open file " + dir.file("nosuch.jpg") + ": No such file or directory\n"
+                          "Failed to open user-supplied thumbnail " + dir.file("nosuch.jpg") + ": Can't open file\n"},
+        {"t.txt", 1, "Failed to open user-supplied thumbnail " + dir.file("t.txt") + ": " +
+                         exif_strerror(EXIF_ERR_NOT_IMAGE_FILE) + "\n"},
+        {"t.tif", 1, "Error: Thumbnail file " + dir.file("t.tif") + " is not a JPEG file.\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.thumb);
+        RUN r = amend({"/b", "/t", std::string("a,@") + c.thumb, "a.jpg"});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(read_file(dir.file("a.jpg")), before);
+    }
+    RUN r = amend({"/b", "/t", "a,@t.jpg", "a.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("a.jpg", "th-if-count"), std::to_string(read_file(dir.file("t.jpg")).size()));
+}
+
 // Each file gets its own IPTC block: a TIFF without IPTC, edited after one
 // with IPTC, never receives the other file's datasets.
 TEST_F(AmendRunTest, IptcBlockBelongsToItsFile) {

@@ -371,37 +371,36 @@ void pixamend_usage() {
 EXIF_ERROR load_user_thumbnail(const char *path, uint8_t **block, int32_t *width, int32_t *height,
                                uint32_t *size) {
     *block = nullptr;
-    get_image_size(path, width, height);
-    const uint64_t file_size = get_file_size(path);
-    // The block is the thumbnail's room in the APP1 segment: a bigger file
-    // cannot be stored, and an empty one is no JPEG.
-    if (file_size > (uint64_t)THUMB_BLOCK_SIZE) {
-        exif_error("Error: Thumbnail file %s is larger than %d bytes.\n", path, THUMB_BLOCK_SIZE);
-        return EXIF_ERR_VALUE_TOO_LONG;
-    }
-    if (file_size == 0) {
-        exif_error("Error: Thumbnail file %s is not a JPEG file.\n", path);
-        return EXIF_ERR_NOT_JPEG;
-    }
-    *size = (uint32_t)file_size;
-    uint8_t *data = (uint8_t *)EXIF_MALLOC((int64_t)file_size, EXIF_OWNER_TF);
-    if (data == nullptr) {
-        exif_error("Failed to allocate memory for useer-supplied thumbnail.\n");
-        return EXIF_ERR_NO_MEMORY;
-    }
+    *width = *height = 0;
+    // Opened once: a file that cannot be opened gets the one message that
+    // says so, whatever else it would fail.
     FILE_TYPE type = FT_UNKNOWN;
     MFILE *file = nullptr;
     EXIF_ERROR r = open_image_file(path, "rb", &type, &file);
     if (r != EXIF_OK) {
         exif_error("Failed to open user-supplied thumbnail %s: %s\n", path, exif_strerror(r));
-        exif_mfree(data, EXIF_OWNER_TF);
         return r;
     }
     if (type != FT_JPEG) {
         exif_error("Error: Thumbnail file %s is not a JPEG file.\n", path);
-        exif_mfree(data, EXIF_OWNER_TF);
         close_file_checked(file);
         return EXIF_ERR_NOT_JPEG;
+    }
+    jpeg_sof_size(file, width, height);
+    const int64_t file_size = mfseek(file, 0, SEEK_END) == 0 ? mftell(file) : -1;
+    // The block is the thumbnail's room in the APP1 segment: a bigger file
+    // cannot be stored.
+    if (file_size < 0 || file_size > (int64_t)THUMB_BLOCK_SIZE) {
+        exif_error("Error: Thumbnail file %s is larger than %d bytes.\n", path, THUMB_BLOCK_SIZE);
+        close_file_checked(file);
+        return EXIF_ERR_VALUE_TOO_LONG;
+    }
+    *size = (uint32_t)file_size;
+    uint8_t *data = (uint8_t *)EXIF_MALLOC(file_size, EXIF_OWNER_TF);
+    if (data == nullptr) {
+        exif_error("Failed to allocate memory for useer-supplied thumbnail.\n");
+        close_file_checked(file);
+        return EXIF_ERR_NO_MEMORY;
     }
     MFILE *memory = mfopen_memfile(data, (int)file_size, 0);
     if (memory == nullptr) {
@@ -409,7 +408,8 @@ EXIF_ERROR load_user_thumbnail(const char *path, uint8_t **block, int32_t *width
         exif_mfree(data, EXIF_OWNER_TF);
         return EXIF_ERR_NO_MEMORY;
     }
-    r = mf_copy(file, memory, (int64_t)file_size);
+    r = mf_seek_set(file, 0);
+    if (r == EXIF_OK) r = mf_copy(file, memory, file_size);
     mfclose(memory);
     close_file_checked(file);
     if (r != EXIF_OK) {
