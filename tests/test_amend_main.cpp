@@ -643,6 +643,78 @@ TEST_F(AmendRunTest, FileTypesAndThumbnails) {
     EXPECT_FALSE(exists("c-be.jpg"));
 }
 
+// A TIFF carrying every block as IFD0 fields: XMP (0x02BC), IPTC (0x83BB),
+// Photoshop resources (the IPTC datasets and a URL), and EXIF and GPS IFDs.
+Bytes tiff_with_blocks(uint16_t magic = 42) {
+    const std::string packet = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/"
+                               "02/22-rdf-syntax-ns#'><rdf:Description xmlns:dc='http://purl.org/dc/elements/1.1/'"
+                               " dc:format='image/tiff'/></rdf:RDF></x:xmpmeta>";
+    Bytes iptc = iim(2, 0, Bytes{0, 2}) + iim(2, 120, text("A caption"));
+    while (iptc.size() % 4) iptc.push_back(0);
+    const Bytes resources = ps_resource(0x0404, iptc) + ps_resource(0x040B, text("http://x.org/"));
+    Tiff t(II);
+    t.magic = magic;
+    int i0 = t.ifd({ascii(0x010F, "Canon"), longs(0x0100, {8}), longs(0x0101, {8}), bytes(0x02BC, text(packet)),
+                    raw(0x83BB, 4, (uint32_t)iptc.size() / 4, iptc), bytes(0x8649, resources)});
+    int exif = t.ifd({rationals(0x829A, {{1, 60}})});
+    int gps = t.ifd({bytes(0x0000, Bytes{2, 2, 0, 0}), ascii(0x0001, "N")});
+    t.entries(i0).push_back(sub(0x8769, exif));
+    t.entries(i0).push_back(sub(0x8825, gps));
+    return t.build();
+}
+
+// /e on a TIFF-like file erases the block it names and nothing else; an ORF
+// cannot lose its EXIF IFD (the maker note there is what its raw image is
+// read with), so that erase is refused and the file left as it was.
+TEST_F(AmendRunTest, EraseFromTiffLikeFiles) {
+    const std::string all = "make,main-width,exp-time,gps-ver,gps-lat-ref,ip-caption,ip-url,xdc-format";
+    const std::string whole = "Canon,8,1/60,2.2.0.0,North,A caption,http://x.org/,image/tiff";
+    const struct {
+        const char *letter;
+        std::string left;
+    } cases[] = {
+        {"x", "Canon,8,1/60,2.2.0.0,North,A caption,http://x.org/"},
+        {"i", "Canon,8,1/60,2.2.0.0,North,,http://x.org/,image/tiff"},
+        {"e", "Canon,8,,,,A caption,http://x.org/,image/tiff"},
+        {"a", "Canon,8,,,,,http://x.org/"},
+        {"f", whole},
+    };
+    dir.write("t.tif", tiff_with_blocks());
+    const Bytes before = read_file(dir.file("t.tif"));
+    auto listed = [&](const char *file) {
+        RUN r = run(dir.path(), "pixshow", {"/o", "l", "/f", all, file});
+        EXPECT_EQ(r.err, "");
+        return r.out.substr(0, r.out.find('\n'));
+    };
+    ASSERT_EQ(listed("t.tif"), whole);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.letter);
+        dir.write("t.tif", before);
+        RUN r = amend({"/b", "/e", c.letter, "t.tif"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(listed("t.tif"), c.left);
+    }
+    // Nothing to erase: the file is not rewritten.
+    dir.write("t.tif", before);
+    EXPECT_EQ(amend({"/b", "/e", "f", "t.tif"}).status, 0);
+    EXPECT_EQ(read_file(dir.file("t.tif")), before);
+
+    dir.write("o.orf", tiff_with_blocks(0x4F52));
+    const Bytes orf = read_file(dir.file("o.orf"));
+    for (const char *letter : {"e", "a"}) {
+        RUN r = amend({"/b", "/e", letter, "o.orf"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "Error: File o.orf: EXIF data cannot be erased from an ORF file, its raw image needs the "
+                         "maker note; file not changed\nError: File o.orf: " +
+                             std::string(exif_strerror(EXIF_ERR_EDIT_TYPE_UNSUPPORTED)) + "\n");
+        EXPECT_EQ(read_file(dir.file("o.orf")), orf);
+    }
+    RUN r = amend({"/b", "/e", "x", "o.orf"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(listed("o.orf"), "Canon,8,1/60,2.2.0.0,North,A caption,http://x.org/");
+}
+
 TEST_F(AmendRunTest, PartlyReadExifIsNotRegenerated) {
     dir.write("p.jpg", partial_exif_jpeg());
     const Bytes before = read_file(dir.file("p.jpg"));

@@ -463,6 +463,11 @@ static EXIF_ERROR prepare_file(const char *directory, const char *name, const ch
         xmp_create_empty_block(*xmp);
 
     file_options = edit_options;
+    // FlashPix data lives in JPEG segments only: a TIFF-like file has none.
+    if ((*rec)->file_type != FT_JPEG) {
+        file_options.erase_flashpix = 0;
+        if (nothing_to_do(file_options)) return ROAD_NOTHING_TO_DO;
+    }
     if (edit_options.thumb_action == THUMB_GENERATE || edit_options.thumb_action == THUMB_USER_FILE) {
         if ((*rec)->file_type != FT_JPEG) {
             exif_warning("%s: Warning - Generation of thumbnails not supported for this file type.\n", shown);

@@ -329,13 +329,29 @@ EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECO
         rec->thumb_request.block != nullptr)
         add_thumbnail_edits(&exif_edit_table, rec->thumb_request.width, rec->thumb_request.height,
                             rec->thumb_length, rec->thumb_request.orientation);
+    const bool tiff_like = !file_type_attrs(rec->file_type)->segment_based;
+    // An ORF's raw image is read with the settings of its maker note, which
+    // lives in the EXIF IFD: that cannot go.
+    if (tiff_like && options->erase_exif && rec->file_type == FT_ORF) {
+        exif_error("Error: File %s: EXIF data cannot be erased from an ORF file, its raw image needs the maker "
+                   "note; file not changed\n", rec->path);
+        return EXIF_ERR_EDIT_TYPE_UNSUPPORTED;
+    }
     // The block is built anew for each file that needs one; a file that
     // does not must never find the last file's block and take its datasets.
     iptc_block_init(&iptc_block, iptc_block.buffer, iptc_block.capacity);
     // A block that could not be built (its builder said why) would replace
-    // the file's own with a wrong one: the file is not written then.
-    if (options->iptc_add || (options->iptc_remove && iptc->count > 0)) {
-        apply_iptc_edits(iptc);
+    // the file's own with a wrong one: the file is not written then. Erasing
+    // IPTC from a TIFF-like file keeps its other image resources.
+    const bool erase_iptc = tiff_like && options->erase_iptc && iptc->count > 0;
+    if (options->iptc_add || (options->iptc_remove && iptc->count > 0) || erase_iptc) {
+        if (erase_iptc) {
+            for (int i = 0; i < iptc->count; i++)
+                if (iptc->datasets[i].resource_id == IPTC_RES_IIM) iptc->datasets[i].resource_id = IPTC_RES_REMOVED;
+            drop_removed_datasets(iptc);
+        } else {
+            apply_iptc_edits(iptc);
+        }
         EXIF_ERROR r = iptc_build_block(&iptc_block, file_name);
         if (r != EXIF_OK) return r;
     }

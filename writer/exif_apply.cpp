@@ -306,6 +306,50 @@ static bool field_placeable(const FILE_RECORD *rec, uint32_t n, uint16_t group, 
     }
 }
 
+// Marks deleted every live record of the catalogue row's field, quietly.
+static void erase_row(FILE_RECORD *rec, uint32_t n, int row) { delete_field(rec, n, &exif_catalogue[row]); }
+
+// Marks deleted the EXIF IFD and the GPS IFD with every IFD below them
+// (interoperability, maker note): in the table's depth-first order, the
+// records from one of theirs on while the level stays deeper. The image's
+// own IFDs, IFD0 and the IFDs chained to it, stay.
+static void erase_exif_ifds(FILE_RECORD *rec, uint32_t n) {
+    int inside = -1;  // level of the EXIF or GPS IFD being passed, -1 none
+    for (uint32_t i = 0; i < n; i++) {
+        FIELD_RECORD *f = &rec->fields[i];
+        if (!is_live(f)) continue;
+        if (inside >= 0 && f->level > inside) {
+            f->index = FIELD_INDEX_DELETED;
+        } else if (f->group == GROUP_EXIF || f->group == GROUP_GPS) {
+            f->index = FIELD_INDEX_DELETED;
+            inside = f->level;
+        } else {
+            inside = -1;
+        }
+    }
+}
+
+// A TIFF-like file carries its blocks as IFD0 fields. /e removes them: the
+// XMP packet, the IPTC datasets (the Photoshop field is rebuilt without
+// them below) and the EXIF IFDs. When the IPTC block was rebuilt for this
+// file, its datasets and resources replace the fields, and a field left
+// with nothing to hold goes.
+static void tiff_block_edits(FILE_RECORD *rec, uint32_t n, const EDIT_OPTIONS *o, EDIT_TABLE *t) {
+    if (o->erase_xmp) erase_row(rec, n, edit_rows.xmp_fields);
+    if (o->erase_iptc) erase_row(rec, n, edit_rows.iptc_fields);
+    if (o->erase_exif) erase_exif_ifds(rec, n);
+    const bool has_iim = iptc_block.iim_length > 0;
+    const bool rebuilt = iptc_block.resources != nullptr;
+    if (o->iptc_add || ((o->iptc_remove || o->erase_iptc) && rebuilt)) {
+        if (!has_iim) erase_row(rec, n, edit_rows.iptc_fields);
+        if (has_iim || iptc_block.resources_length > 0)
+            add_iptc_block_edits(t, has_iim);
+        else
+            erase_row(rec, n, edit_rows.photoshop);
+    }
+    if (o->xmp_add || o->xmp_remove) add_xmp_block_edit(t);
+}
+
 EXIF_ERROR apply_exif_edits(FILE_RECORD *rec, XMP_RECORD *xmp) {
     const EDIT_OPTIONS *o = edit_run_options;
     EDIT_TABLE *t = &exif_edit_table;
@@ -317,9 +361,8 @@ EXIF_ERROR apply_exif_edits(FILE_RECORD *rec, XMP_RECORD *xmp) {
     sort_table(rec, n);
 
     if (!file_type_attrs(rec->file_type)->segment_based) {
-        const bool has_iim = iptc_block.iim_length > 0;
-        if (o->iptc_add || (o->iptc_remove && has_iim)) add_iptc_block_edits(t, has_iim);
-        if (o->xmp_add || o->xmp_remove) add_xmp_block_edit(t);
+        tiff_block_edits(rec, n, o, t);
+        sort_table(rec, n);
     }
 
     for (int32_t i = 0; i < t->count && n < EXIF_MAX_FIELDS; i++) {
