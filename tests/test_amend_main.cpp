@@ -695,6 +695,13 @@ TEST_F(AmendRunTest, EraseFromTiffLikeFiles) {
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(listed("t.tif"), c.left);
     }
+    // Removing the last datasets empties the IPTC field the same way.
+    dir.write("t.tif", before);
+    RUN r = amend({"/b", "/r", "ip-caption,ip-version", "t.tif"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(listed("t.tif"), "Canon,8,1/60,2.2.0.0,North,,http://x.org/,image/tiff");
+    r = run(dir.path(), "pixshow", {"/o", "ln", "/f", "iptc", "t.tif"});
+    EXPECT_EQ(r.out, "ip-url=\"http://x.org/\"\n");
     // Nothing to erase: the file is not rewritten.
     dir.write("t.tif", before);
     EXPECT_EQ(amend({"/b", "/e", "f", "t.tif"}).status, 0);
@@ -710,7 +717,7 @@ TEST_F(AmendRunTest, EraseFromTiffLikeFiles) {
                              std::string(exif_strerror(EXIF_ERR_EDIT_TYPE_UNSUPPORTED)) + "\n");
         EXPECT_EQ(read_file(dir.file("o.orf")), orf);
     }
-    RUN r = amend({"/b", "/e", "x", "o.orf"});
+    r = amend({"/b", "/e", "x", "o.orf"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(listed("o.orf"), "Canon,8,1/60,2.2.0.0,North,A caption,http://x.org/");
 }
