@@ -625,12 +625,14 @@ static EXIF_ERROR put_exif_text(const char *text, uint8_t *out, int *length) {
     return 0;
 }
 
-// An ASCII text with its NUL, checked against a fixed count.
-static EXIF_ERROR encode_text(const FIELD_DEF &def, const char *text, uint8_t *out, uint32_t *count) {
+// An ASCII text with its NUL, checked against a fixed count unless it is a
+// stored one.
+static EXIF_ERROR encode_text(const FIELD_DEF &def, const char *text, uint8_t *out, uint32_t *count,
+                              bool stored = false) {
     int n = 0;
     EXIF_ERROR r = put_exif_text(text, out, &n);
     if (r) return r;
-    if (def.count != ANY_COUNT) {
+    if (def.count != ANY_COUNT && !stored) {
         if ((uint32_t)n + 1 < def.count) return EXIF_ERR_TEXT_TOO_SHORT;
         if ((uint32_t)n + 1 > def.count) return EXIF_ERR_TEXT_TOO_LONG;
     }
@@ -834,7 +836,7 @@ static EXIF_ERROR encode_raw(uint16_t row, uint8_t big_endian, const char *text,
                              uint32_t *count) {
     const FIELD_DEF &def = exif_catalogue[row];
     switch (def.data_type) {
-    case DT_STRING: return encode_text(def, text, out, count);
+    case DT_STRING: return encode_text(def, text, out, count, true);
     case DT_URATIONAL:
     case DT_SRATIONAL: return encode_rational_list(row, big_endian, text, 4, out, count);
     default: return encode_by_type(row, big_endian, text, out, count);
@@ -851,10 +853,9 @@ EXIF_ERROR exif_encode_field(uint16_t row, uint8_t big_endian, int32_t camera, c
     const char *v = value ? value : "";
 
     EXIF_ERROR r;
-    if (mode & EXIF_ENCODE_RAW) {
-        r = encode_raw(row, big_endian, v, out, count);
-        return r ? r : check_fixed_count(def, *count);
-    }
+    // A stored value keeps its count, the catalogue's or not (a text of 20
+    // characters in an 11-character date, as some cameras write).
+    if (mode & EXIF_ENCODE_RAW) return encode_raw(row, big_endian, v, out, count);
 
     char text[EXIF_ENCODE_BUFFER];
     size_t len = strlen(v);

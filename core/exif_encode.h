@@ -42,7 +42,8 @@ const uint8_t EXIF_ENCODE_RAW = 2;       // the value as pixshow /u lists it, se
 // value names, no unit conversion): BYTE, SBYTE and UNDEFINED as pairs of
 // hexadecimal digits, ASCII as the text, the integer types as decimal
 // numbers, the rationals as fractions "n/d" (decimals are taken too), all
-// separated by blanks. camera is the file's camera id for value lists,
+// separated by blanks; the count is the value's own, whatever count the
+// catalogue gives the field. camera is the file's camera id for value lists,
 // ANY_CAMERA for any.
 EXIF_ERROR exif_encode_field(uint16_t row, uint8_t big_endian, int32_t camera, const char *value,
                              uint8_t *out, uint32_t *count, uint8_t mode);

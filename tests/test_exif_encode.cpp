@@ -277,9 +277,9 @@ TEST_F(Encode, RawForms) {
         {"artist", "{make} \\n \"x\"", 0, "7B6D616B657D205C6E20227822" "00", 14},  // literal
         {"date-taken", "2002:07:13 15:58:28", 0, "323030323A30373A31332031353A35383A323800", 20},
         {"date-taken", "    :  :     :  :  ", 0, "202020203A20203A20202020203A20203A202000", 20},
-        {"date-taken", "2002:07:13", 26, "", 0},
+        {"date-taken", "2002:07:13", 0, "323030323A30373A313300", 11},  // its count as stored
         {"gps-lat-ref", "N", 0, "4E00", 2},
-        {"gps-lat-ref", "North", 27, "", 0},
+        {"gps-lat-ref", "North", 0, "4E6F72746800", 6},           // a name is only a text
         {"iso-speed", "100", 0, "0064", 1},
         {"orient", "1", 0, "0001", 1},
         {"orient", "upper-left", 20, "", 0},
@@ -288,7 +288,7 @@ TEST_F(Encode, RawForms) {
         {"file-src", "10", 0, "10", 1},                       // hexadecimal, not ten
         {"file-src", "3", 57, "", 0},
         {"exif-ver", "30323230", 0, "30323230", 4},
-        {"exif-ver", "0220", 22, "", 0},                      // two bytes of hexadecimal
+        {"exif-ver", "0220", 0, "0220", 2},                   // two bytes of hexadecimal
         {"gps-ver", "02020000", 0, "02020000", 4},
         {"gps-ver", "2.2.0.0", 57, "", 0},
         {"comment", "4153434949000000486921", 0, "4153434949000000486921", 11},
@@ -305,7 +305,8 @@ TEST_F(Encode, RawForms) {
         {"dng-color-matrix-1", "-5/-3 4/5", 0, "FFFFFFFBFFFFFFFD0000000400000005", 2},
         {"exp-bias", "2147483648/1", 20, "", 0},              // beyond a signed numerator
         {"gps-latitude", "54/1 5938/100 0/1", 0, "00000036000000010000173200000064" "0000000000000001", 3},
-        {"gps-latitude", "54/1 5938/100", 22, "", 0},
+        {"gps-latitude", "54/1 5938/100", 0, "0000003600000001" "0000173200000064", 2},
+        {"gps-date", "2008:05:08 09:54:28", 0, "323030383A30353A30382030393A35343A323800", 20},
         {"gps-time", "14/1 58/1 24/1", 0, "0000000E00000001" "0000003A00000001" "0000001800000001", 3},
     };
     run(cases, sizeof cases / sizeof cases[0], 1, EXIF_ENCODE_RAW);
