@@ -16,6 +16,7 @@
 #include "core/exif_blocks.h"
 #include "core/exif_fileio.h"
 #include "core/exif_filetype.h"
+#include "core/exif_list.h"
 #include "core/exif_status.h"
 #include "core/exif_win.h"
 #include "support/blob.h"
@@ -572,6 +573,146 @@ TEST(CloneCopy, DirectoryModes) {
     EXPECT_EQ(read_file(same.file("a.jpg")), jpeg_of({"S_EXIF"}));
     EXPECT_EQ(read_file(same.file("a.jpg-be.old")), bare);
     EXPECT_FALSE(file_exists(same.file("a-be.jpg").c_str()));
+}
+
+// Runs a program of the build in dir with args, input on its standard input.
+RUN run_bin(const std::string &dir, const char *program, const std::vector<std::string> &args,
+            const std::string &input = "") {
+    std::string prog = std::string(PIXLORE_BIN_DIR) + "/" + program;
+    TempDir io;
+    io.write("in", text(input));
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(99);
+        freopen(io.file("in").c_str(), "r", stdin);
+        freopen(io.file("out").c_str(), "w", stdout);
+        freopen(io.file("err").c_str(), "w", stderr);
+        std::vector<char *> argv{const_cast<char *>(program)};
+        for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(prog.c_str(), argv.data());
+        _exit(98);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Bytes o = read_file(io.file("out")), e = read_file(io.file("err"));
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(o.begin(), o.end()),
+            std::string(e.begin(), e.end())};
+}
+
+// The pairs of pixshow's raw EXIF listing of file, one "nick=value" a line.
+std::string raw_exif(const std::string &dir, const std::string &file) {
+    RUN r = run_bin(dir, "pixshow", {"-u", "-n", "00", "-o", "ln", "-f", "exif", file});
+    std::string out;
+    const char *pos = r.out.c_str(), *end = pos + r.out.size();
+    for (;;) {
+        const char *name = nullptr, *value = nullptr;
+        list_next_pair(&pos, end, &name, &value, '"');
+        if (!name) break;
+        out += std::string(name) + "=" + value + "\n";
+    }
+    return out;
+}
+
+// A source with one field of each kind the listing carries: texts with
+// quotes, backslashes and a line break, versions, UNDEFINED bytes, a value
+// its list does not name, rationals the display rounds, SRATIONALs, an
+// unset rational, the GPS forms and an interoperability IFD.
+Bytes every_kind_jpeg() {
+    Tiff t(II);
+    int i0 = t.ifd({ascii(0x010E, "He said \"hi\",\nthen C:\\dir\\"), ascii(0x010F, "Pixlore"),
+                    rationals(0x011A, {{300, 1}}), ascii(0x013B, "a\\\"b\\")});
+    int iop = t.ifd({ascii(0x0001, "R98"), undefined(0x0002, text("0100"))});
+    int exif = t.ifd({rationals(0x829A, {{4, 300}}), rationals(0x829D, {{1074135040u, 1677721600u}}),
+                      undefined(0x9000, text("0220")), undefined(0x9101, hex("01 02 03 00")),
+                      srationals(0x9201, {{1275068416, 134217728}}), srationals(0x9204, {{-1, 3}}),
+                      rationals(0x9205, {{29, 10}}), rationals(0x920A, {{0, 0}}),
+                      undefined(0x9286, text("ASCII") + zeros(3) + text("a \"note\"")),
+                      undefined(0xA000, text("0100")), undefined(0xA300, Bytes{0x00}),
+                      undefined(0xA301, Bytes{0x10}), sub(0xA005, iop)});
+    int gps = t.ifd({bytes(0x0000, Bytes{2, 2, 0, 0}), ascii(0x0001, "N"),
+                     rationals(0x0002, {{54, 1}, {5938, 100}, {0, 1}}), rationals(0x0007, {{14, 1}, {27, 1}, {75, 10}}),
+                     ascii(0x0010, "X"), ascii(0x001D, "2008:05:08 09:54:28")});
+    t.entries(i0).push_back(sub(0x8769, exif));
+    t.entries(i0).push_back(sub(0x8825, gps));
+    return jpeg({app1_exif(t.build()), sof0(8, 8)});
+}
+
+// A TIFF image of its own, with fields the copy replaces.
+Bytes plain_tiff() {
+    Tiff t(MM);
+    int i0 = t.ifd({longs(0x0100, {8}), longs(0x0101, {8}), shorts(0x0102, {8}), shorts(0x0103, {1}),
+                    shorts(0x0106, {1}), ascii(0x010F, "Other"), longs(0x0111, {8}), longs(0x0117, {64}),
+                    rationals(0x011A, {{72, 1}})});
+    int exif = t.ifd({rationals(0x829A, {{1, 2}})});
+    t.entries(i0).push_back(sub(0x8769, exif));
+    return t.build() + zeros(64);
+}
+
+// What pixshow lists, pixamend takes back: through the pipeline into a TIFF,
+// and from the same listing into a JPEG, every EXIF value the source's raw
+// listing shows reads back as listed; the TIFF keeps its own image fields.
+TEST(CloneCopy, PipelineValuesReadBackExactly) {
+    TempDir dir;
+    dir.write("s.jpg", every_kind_jpeg());
+    dir.write("d.tif", plain_tiff());
+    dir.write("d.jpg", jpeg({app1_exif([] {
+        Tiff t(MM);
+        t.ifd({ascii(0x010F, "Other"), ascii(0x013B, "Someone")});
+        return t.build();
+    }()), sof0(8, 8)}));
+    const std::string listed = raw_exif(dir.path(), "s.jpg");
+    ASSERT_NE(listed.find("description=He said \"hi\",\nthen C:\\dir\\\n"), std::string::npos) << listed;
+    RUN r = run_bin(dir.path(), "pixclone", {"-b", "s.jpg", "d.tif"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    RUN shown = run_bin(dir.path(), "pixshow", {"-u", "-n", "00", "-o", "ln", "-f", "exif", "s.jpg"});
+    r = run_bin(dir.path(), "pixamend", {"-b", "-l", "-a", "@-", "d.jpg"}, shown.out);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string image = "main-width=8\nmain-len=8\nmain-bits-sam=8\nmain-comp=1\nphoto-int=1\n";
+    for (const char *dest : {"d.tif", "d.jpg"}) {
+        SCOPED_TRACE(dest);
+        std::string got = raw_exif(dir.path(), dest);
+        if (std::string(dest) == "d.tif") {
+            EXPECT_EQ(got.substr(0, image.size()), image);  // the TIFF's own image
+            got = got.substr(image.size());
+        }
+        // Every pair of the source, in the same order, the destination's own
+        // strips and pointers aside.
+        std::string kept;
+        for (size_t at = 0; at < got.size();) {
+            std::string line = got.substr(at, got.find('\n', at) - at + 1);
+            at += line.size();
+            if (line.rfind("strip-", 0) != 0) kept += line;
+        }
+        EXPECT_EQ(kept, listed);
+    }
+}
+
+// Nothing is written from a source that could not be read: pixshow fails,
+// pixamend never starts. A JPEG source whose EXIF block the reader cannot
+// read whole is not merged either.
+TEST(CloneCopy, UnreadableSourceWritesNothing) {
+    TempDir dir;
+    Tiff bad(II);
+    bad.ifd({ascii(0x010F, "Canon"), ascii(0x013B, "Old"), field(0x8298, 2, 40, 0x7FFFFF00)});
+    dir.write("s.tif", bad.build() + zeros(60));  // pixshow lists Make and Artist, then fails
+    dir.write("p.jpg", jpeg({app1_exif(bad.build()), sof0(8, 8)}));
+    dir.write("d.tif", plain_tiff());
+    dir.write("d.jpg", jpeg_of({"APP0", "DQT"}));
+    const Bytes tif = read_file(dir.file("d.tif")), jpg = read_file(dir.file("d.jpg"));
+    RUN r = run_bin(dir.path(), "pixclone", {"-b", "s.tif", "d.tif"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Error: Couldn't copy selected fields: pixshow ended with status 1; destination not changed\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(read_file(dir.file("d.tif")), tif);
+    r = run_bin(dir.path(), "pixclone", {"-b", "p.jpg", "d.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Error: Source file p.jpg: EXIF data could not be read whole (" +
+                         std::string(exif_strerror(EXIF_ERR_BAD_OFFSET)) + "); nothing copied\n");
+    EXPECT_EQ(read_file(dir.file("d.jpg")), jpg);
 }
 
 }  // namespace
