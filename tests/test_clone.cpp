@@ -54,6 +54,7 @@ std::map<std::string, Bytes> segments() {
     m["D_APP13b"] = app13_photoshop(ps_resource(0x0404, iim(2, 120, text("second caption"))));
     m["APP14"] = segment(0xFFEE, text("Adobe") + zeros(7));
     m["DQT"] = segment(0xFFDB, zeros(65));
+    m["FILL"] = hex("FF FF");  // fill bytes before a marker
     return m;
 }
 
@@ -100,6 +101,9 @@ TEST(CloneMerge, SegmentsGoWhereTheirKindBelongs) {
         {{"S_EXIF", "S_FPX1"}, {"APP0", "D_FPX1", "ICC", "D_FPX2", "DQT"}, {"APP0", "S_EXIF", "S_FPX1", "ICC", "DQT"}},
         // Without FlashPix in the source the destination's stays; APP14 follows the inserted APP13.
         {{"S_EXIF", "S_APP13"}, {"D_FPX1", "APP14", "DQT"}, {"S_EXIF", "D_FPX1", "S_APP13", "APP14", "DQT"}},
+        // Fill bytes before the markers of either file are passed over, not copied.
+        {{"FILL", "S_EXIF", "FILL", "S_APP13"}, {"FILL", "APP0", "FILL", "D_EXIF", "FILL", "DQT", "FILL"},
+         {"APP0", "S_EXIF", "S_APP13", "DQT"}},
         // Nothing before the start of scan: everything goes right before it.
         {{"S_EXIF", "S_APP13"}, {}, {"S_EXIF", "S_APP13"}},
     };
@@ -403,15 +407,15 @@ TEST(ClonePipeline, ProgramsStartWithoutAShell) {
     std::string hostile = "$(touch pwned); `touch pwned2` \"q\" 'a' -x\n\xff\xfe.jpg";
     std::string out = dir.file("out");
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    EXPECT_EQ(clone_spawn_pipeline({{{"printf", "%s", hostile}, nullptr}}, {"dd", "of=" + out, "status=none"}), 0);
+    EXPECT_EQ(clone_spawn_pipeline({{{"printf", "%s", hostile}, nullptr, false}}, {"dd", "of=" + out, "status=none"}), 0);
     EXPECT_EQ(read_file(out), text(hostile));
     EXPECT_FALSE(file_exists(dir.file("pwned").c_str()));
     EXPECT_FALSE(file_exists(dir.file("pwned2").c_str()));
     EXPECT_EQ(chdir("/"), 0);
 
-    std::string err = stderr_of([&] { EXPECT_EQ(clone_spawn_pipeline({{{"printf", "a=1"}, nullptr}}, {"false"}), 30); });
+    std::string err = stderr_of([&] { EXPECT_EQ(clone_spawn_pipeline({{{"printf", "a=1"}, nullptr, false}}, {"false"}), 30); });
     EXPECT_EQ(err, "Error: Couldn't copy selected fields: false ended with status 1\n");
-    err = stderr_of([&] { EXPECT_EQ(clone_spawn_pipeline({{{"pixlore-no-such-program"}, nullptr}}, {"true"}), 30); });
+    err = stderr_of([&] { EXPECT_EQ(clone_spawn_pipeline({{{"pixlore-no-such-program"}, nullptr, false}}, {"true"}), 30); });
     EXPECT_EQ(err, "Error: Couldn't copy selected fields: pixlore-no-such-program: No such file or directory\n");
 }
 
@@ -423,21 +427,21 @@ TEST(ClonePipeline, AmendStartsAfterCompleteListings) {
     const std::string out = dir.file("out");
     const std::vector<std::string> amend = {"dd", "of=" + out, "status=none"};
     std::string err = stderr_of([&] {
-        EXPECT_EQ(clone_spawn_pipeline({{{"printf", "make=\"A\""}, nullptr}, {{"sh", "-c", "printf 'x=\"0\"'; exit 1"}, nullptr}},
+        EXPECT_EQ(clone_spawn_pipeline({{{"printf", "make=\"A\""}, nullptr, false}, {{"sh", "-c", "printf 'x=\"0\"'; exit 1"}, nullptr, false}},
                                        amend),
                   30);
     });
     EXPECT_EQ(err, "Error: Couldn't copy selected fields: sh ended with status 1; destination not changed\n");
     EXPECT_FALSE(file_exists(out.c_str()));
     err = stderr_of([&] {
-        EXPECT_EQ(clone_spawn_pipeline({{{"sh", "-c", "printf 'th-comp=\"6\"'", "s.jpg"}, clone_exif_writable}}, amend),
+        EXPECT_EQ(clone_spawn_pipeline({{{"sh", "-c", "printf 'th-comp=\"6\"'", "s.jpg"}, clone_exif_writable, false}}, amend),
                   15);
     });
     EXPECT_EQ(err, "Error: Source file s.jpg does not contain meta data.\n");
     EXPECT_FALSE(file_exists(out.c_str()));
     // Listings are joined; one longer than a pipe holds arrives whole.
     const char *script = "printf 'artist=\"'; head -c 300000 /dev/zero | tr '\\000' v; printf '\"'";
-    EXPECT_EQ(clone_spawn_pipeline({{{"printf", "make=\"A\""}, nullptr}, {{"sh", "-c", script}, nullptr}}, amend), 0);
+    EXPECT_EQ(clone_spawn_pipeline({{{"printf", "make=\"A\""}, nullptr, false}, {{"sh", "-c", script}, nullptr, false}}, amend), 0);
     const Bytes fed = read_file(out);
     EXPECT_EQ(fed.size(), 300000u + 18);
     EXPECT_EQ(std::string(fed.begin(), fed.begin() + 20), "make=\"A\",artist=\"vvv");

@@ -45,12 +45,10 @@ JPEG_DEST, TIFF_DEST = "exiv2-gc.jpg", "mini9.tif"  # both without a maker note
 # Faults that lie outside the EXIF value steps, by source file and problem
 # text ("*" for any file), each with what goes wrong.
 KNOWN = [
-    ("*", r"(xph-date-create|xmp-date-\w+)(: .*)?|exiftool XMP-(photoshop:DateCreated|xmp:\w+Date)",
-     "XMP dates with fractional seconds, or with a date alone, are not taken back as they are listed"),
-    ("FurnaceCreekInn.jpg|iptc-psAPP13-wIPTC1-psAPP13-wIPTC2.jpg", r"xex-color-space: .*",
+    ("iptc-psAPP13-wIPTC1-psAPP13-wIPTC2.jpg", r"xex-color-space: .*",
      "the XMP encoder does not take the colour space as listed"),
     ("PhotoMechanic.jpg", r"i4x-country-code", "an XMP property of the IPTC core schema is listed but not written"),
-    ("ExifTool.jpg|FurnaceCreekInn.jpg", r"exiftool XMP-aux:LensInfo", "an XMP rational 'undef' is written as 0"),
+    ("FurnaceCreekInn.jpg", r"exiftool XMP-aux:LensInfo", "an XMP rational 'undef' is written as 0"),
     ("Reagan.*", r"exiftool IPTC:By-line|ip-byline: cut",
      "the IPTC encoder cuts a text to the dataset's length before converting it to the IPTC character set"),
     ("MWG.jpg", r"exiftool IPTC:By-line", "the reader keeps one value of a dataset the table does not let repeat"),
