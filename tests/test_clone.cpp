@@ -693,6 +693,23 @@ TEST(CloneCopy, PipelineValuesReadBackExactly) {
     }
 }
 
+// A field of a /f list that pixamend refuses fails the copy (status 1); the
+// fields it takes are copied.
+TEST(CloneCopy, RefusedFieldFailsTheCopy) {
+    TempDir dir;
+    dir.write("s.tif", plain_tiff());
+    dir.write("d.jpg", jpeg({app1_exif([] {
+        Tiff t(MM);
+        t.ifd({ascii(0x010F, "Mine")});
+        return t.build();
+    }()), sof0(8, 8)}));
+    RUN r = run_bin(dir.path(), "pixclone", {"-b", "-o", "-f", "strip-off,make", "s.tif", "d.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Invalid value specified for strip-off: " + std::string(exif_strerror(EXIF_ERR_EDIT_NOT_PERMITTED)) +
+                         "\nError: Couldn't copy selected fields: pixamend ended with status 1\n");
+    EXPECT_EQ(raw_exif(dir.path(), "d.jpg"), "make=Other\n");
+}
+
 // Nothing is written from a source that could not be read: pixshow fails,
 // pixamend never starts. A JPEG source whose EXIF block the reader cannot
 // read whole is not merged either.

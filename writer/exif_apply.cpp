@@ -133,6 +133,18 @@ int find_insert_point(uint16_t group, uint16_t tag, FILE_RECORD *rec, uint16_t *
             for (int i = n - 1; i >= 1; i--)
                 if (is_live(&f[i])) return i;
             return 0;
+        case GROUP_IFD0:
+            // Its last field replaced: the new one goes first, after the
+            // sub-IFD blocks whose pointer tags are lower.
+            *level = 0;
+            *sequence = 0;
+            point = -1;
+            for (int i = 0; i < n; i++) {
+                if (!is_live(&f[i])) continue;
+                if (f[i].level == 0 || (f[i].level == 1 && ifd_pointer_tags[f[i].group & 63] >= tag)) break;
+                point = i;
+            }
+            return point;
         case GROUP_INTEROP:
             // Below an EXIF IFD the file has; one made for this edit gets its
             // version first, and the interoperability IFD follows it.
@@ -300,6 +312,7 @@ static bool field_placeable(const FILE_RECORD *rec, uint32_t n, uint16_t group, 
     switch (group) {
         case GROUP_EXIF:
         case GROUP_GPS: return field_placeable(rec, n, GROUP_IFD0, replaced);
+        case GROUP_IFD0:
         case GROUP_THUMB: return true;
         case GROUP_INTEROP: return group_has_live_record(rec, GROUP_EXIF);
         default: return false;
