@@ -234,7 +234,7 @@ TEST_F(AmendOptionsTest, UsageScreen) {
         pixamend_usage();
         fflush(stdout);
     });
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 61);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 63);
     EXPECT_EQ(out.find('%'), std::string::npos);
     const std::string head = "\nNAME\n\n   pixamend - add/remove meta data fields from one or more image files\n\n";
     const std::string tail = "            command.\n   /?       Display this usage information\n\n";
@@ -242,6 +242,11 @@ TEST_F(AmendOptionsTest, UsageScreen) {
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
     EXPECT_NE(out.find("   pixamend [options] [/a field-value-list] [/r field-list] \\\n"
                        "                      [/t [r | a | a,size | a,wwwxhhh | a,@filename]] \\\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("            repeating fields.\n"
+                       "   /l       EXIF values of the /a lists that follow are as stored, as\n"
+                       "            'pixshow /u' lists them (no templates, value names or units).\n"
+                       "   /p [cmd=xxx]"),
               std::string::npos);
     EXPECT_NE(out.find("            These value can also be set using the PIXLORE_CS_CMD, \n"
                        "            PIXLORE_CS_EXIF, PIXLORE_CS_IPTC environment variables.\n"),
@@ -406,6 +411,69 @@ TEST_F(AmendRunTest, EditsOneFileKeepingBackup) {
     EXPECT_EQ(r.err, "Warning: Could not delete field 'artist', field not found\n");
     r = amend({"/b", "/q", "/r", "artist", "a.jpg"});
     EXPECT_EQ(r.err, "");
+}
+
+// A value that cannot be made for a file leaves its field as it was; the
+// file's other edits are made, the message names the field and the file,
+// and the run ends with status 1. A value refused as the list is read fails
+// the run the same way, and a walk prints no success line for such a file.
+TEST_F(AmendRunTest, ValueThatCannotBeMadeKeepsTheField) {
+    dir.write("a.jpg", exif_jpeg("Old"));
+    RUN r = amend({"/b", "/a", "exp-time={make},artist=New", "a.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error: File a.jpg: Can't add EXIF field Exposure Time (sec) (value '{make}'): " +
+                         std::string(exif_strerror(20)) + "\n");
+    EXPECT_EQ(shown("a.jpg", "exp-time"), "1/60");
+    EXPECT_EQ(shown("a.jpg", "artist"), "New");
+
+    r = amend({"/b", "/a", "iso-speed=abc,artist=Newer", "a.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Invalid value specified for iso-speed: " + std::string(exif_strerror(20)) + "\n");
+    EXPECT_EQ(shown("a.jpg", "artist"), "Newer");
+
+    ASSERT_EQ(mkdir(dir.file("d").c_str(), 0755), 0);
+    dir.write("d/b.jpg", exif_jpeg("B"));
+    dir.write("d/c.jpg", exif_jpeg("C"));
+    r = amend({"/b", "/a", "artist={artist}{model},copyright={artist}", "d"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "b.jpg: Edit successful.\nc.jpg: Edit successful.\n");
+    r = amend({"/b", "/a", "date-taken={artist}", "d"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Error: File d/b.jpg: Can't add EXIF field Date/Time Taken (value '{artist}'): " +
+                         std::string(exif_strerror(18)) + "\nError: File d/c.jpg: Can't add EXIF field "
+                         "Date/Time Taken (value '{artist}'): " + std::string(exif_strerror(18)) + "\n");
+}
+
+// A user thumbnail that cannot be opened is said so once; one that is no
+// JPEG is refused; the file edited is untouched either way.
+TEST_F(AmendRunTest, UserThumbnailFiles) {
+    dir.write("a.jpg", exif_jpeg());
+    dir.write("t.tif", exif_tiff());
+    dir.write("t.txt", Bytes(60, 'x'));
+    dir.write("t.jpg", jpeg({sof0(16, 16)}, Bytes(60, 0x55)));
+    const Bytes before = read_file(dir.file("a.jpg"));
+    const struct {
+        const char *thumb;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"nosuch.jpg", 1, "Error: Can't open file " + dir.file("nosuch.jpg") + ": No such file or directory\n"
+                          "Failed to open user-supplied thumbnail " + dir.file("nosuch.jpg") + ": Can't open file\n"},
+        {"t.txt", 1, "Failed to open user-supplied thumbnail " + dir.file("t.txt") + ": " +
+                         exif_strerror(EXIF_ERR_NOT_IMAGE_FILE) + "\n"},
+        {"t.tif", 1, "Error: Thumbnail file " + dir.file("t.tif") + " is not a JPEG file.\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.thumb);
+        RUN r = amend({"/b", "/t", std::string("a,@") + c.thumb, "a.jpg"});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(read_file(dir.file("a.jpg")), before);
+    }
+    RUN r = amend({"/b", "/t", "a,@t.jpg", "a.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("a.jpg", "th-if-count"), std::to_string(read_file(dir.file("t.jpg")).size()));
 }
 
 // Each file gets its own IPTC block: a TIFF without IPTC, edited after one
@@ -576,6 +644,85 @@ TEST_F(AmendRunTest, FileTypesAndThumbnails) {
     EXPECT_NE(r.err.find("is larger than 65535 bytes"), std::string::npos);
     EXPECT_EQ(read_file(dir.file("c.jpg")), jpg);
     EXPECT_FALSE(exists("c-be.jpg"));
+}
+
+// A TIFF carrying every block as IFD0 fields: XMP (0x02BC), IPTC (0x83BB),
+// Photoshop resources (the IPTC datasets and a URL), and EXIF and GPS IFDs.
+Bytes tiff_with_blocks(uint16_t magic = 42) {
+    const std::string packet = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/"
+                               "02/22-rdf-syntax-ns#'><rdf:Description xmlns:dc='http://purl.org/dc/elements/1.1/'"
+                               " dc:format='image/tiff'/></rdf:RDF></x:xmpmeta>";
+    Bytes iptc = iim(2, 0, Bytes{0, 2}) + iim(2, 120, text("A caption"));
+    while (iptc.size() % 4) iptc.push_back(0);
+    const Bytes resources = ps_resource(0x0404, iptc) + ps_resource(0x040B, text("http://x.org/"));
+    Tiff t(II);
+    t.magic = magic;
+    int i0 = t.ifd({ascii(0x010F, "Canon"), longs(0x0100, {8}), longs(0x0101, {8}), bytes(0x02BC, text(packet)),
+                    raw(0x83BB, 4, (uint32_t)iptc.size() / 4, iptc), bytes(0x8649, resources)});
+    int exif = t.ifd({rationals(0x829A, {{1, 60}})});
+    int gps = t.ifd({bytes(0x0000, Bytes{2, 2, 0, 0}), ascii(0x0001, "N")});
+    t.entries(i0).push_back(sub(0x8769, exif));
+    t.entries(i0).push_back(sub(0x8825, gps));
+    return t.build();
+}
+
+// /e on a TIFF-like file erases the block it names and nothing else; an ORF
+// cannot lose its EXIF IFD (the maker note there is what its raw image is
+// read with), so that erase is refused and the file left as it was.
+TEST_F(AmendRunTest, EraseFromTiffLikeFiles) {
+    const std::string all = "make,main-width,exp-time,gps-ver,gps-lat-ref,ip-caption,ip-url,xdc-format";
+    const std::string whole = "Canon,8,1/60,2.2.0.0,North,A caption,http://x.org/,image/tiff";
+    const struct {
+        const char *letter;
+        std::string left;
+    } cases[] = {
+        {"x", "Canon,8,1/60,2.2.0.0,North,A caption,http://x.org/"},
+        {"i", "Canon,8,1/60,2.2.0.0,North,,http://x.org/,image/tiff"},
+        {"e", "Canon,8,,,,A caption,http://x.org/,image/tiff"},
+        {"a", "Canon,8,,,,,http://x.org/"},
+        {"f", whole},
+    };
+    dir.write("t.tif", tiff_with_blocks());
+    const Bytes before = read_file(dir.file("t.tif"));
+    auto listed = [&](const char *file) {
+        RUN r = run(dir.path(), "pixshow", {"/o", "l", "/f", all, file});
+        EXPECT_EQ(r.err, "");
+        return r.out.substr(0, r.out.find('\n'));
+    };
+    ASSERT_EQ(listed("t.tif"), whole);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.letter);
+        dir.write("t.tif", before);
+        RUN r = amend({"/b", "/e", c.letter, "t.tif"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(listed("t.tif"), c.left);
+    }
+    // Removing the last datasets empties the IPTC field the same way.
+    dir.write("t.tif", before);
+    RUN r = amend({"/b", "/r", "ip-caption,ip-version", "t.tif"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(listed("t.tif"), "Canon,8,1/60,2.2.0.0,North,,http://x.org/,image/tiff");
+    r = run(dir.path(), "pixshow", {"/o", "ln", "/f", "iptc", "t.tif"});
+    EXPECT_EQ(r.out, "ip-url=\"http://x.org/\"\n");
+    // Nothing to erase: the file is not rewritten.
+    dir.write("t.tif", before);
+    EXPECT_EQ(amend({"/b", "/e", "f", "t.tif"}).status, 0);
+    EXPECT_EQ(read_file(dir.file("t.tif")), before);
+
+    dir.write("o.orf", tiff_with_blocks(0x4F52));
+    const Bytes orf = read_file(dir.file("o.orf"));
+    for (const char *letter : {"e", "a"}) {
+        RUN r = amend({"/b", "/e", letter, "o.orf"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "Error: File o.orf: EXIF data cannot be erased from an ORF file, its raw image needs the "
+                         "maker note; file not changed\nError: File o.orf: " +
+                             std::string(exif_strerror(EXIF_ERR_EDIT_TYPE_UNSUPPORTED)) + "\n");
+        EXPECT_EQ(read_file(dir.file("o.orf")), orf);
+    }
+    r = amend({"/b", "/e", "x", "o.orf"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(listed("o.orf"), "Canon,8,1/60,2.2.0.0,North,A caption,http://x.org/");
 }
 
 TEST_F(AmendRunTest, PartlyReadExifIsNotRegenerated) {

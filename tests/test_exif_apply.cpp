@@ -35,6 +35,7 @@ void load_records(const std::string &spec, uint16_t file_type = FT_JPEG) {
     exif_record_reset(rec);
     rec->file_type = file_type;
     rec->big_endian = 1;
+    ASSERT_EQ(exif_record_set_names(rec, "", "t.jpg"), 0);
     std::istringstream in(spec);
     std::string item;
     while (in >> item) {
@@ -128,12 +129,17 @@ const ApplyCase apply_cases[] = {
     {"EXIF field around the version",        "0.0.0:0131 2.1.0:9000",                                              {"+f-number=2.8", "+sub-time=12"},     0,    "0.0.0:0131 2.1.0:829d 2.1.0:9000 2.1.0:9290",                                                "",                                                                                 0},
     {"GPS IFD created where 0x8825 stands",  "0.0.0:010f 0.0.0:8298 2.1.0:829a 2.1.0:9000 3.0.1:0103",             {"+gps-lat-ref=N"},                    0,    "0.0.0:010f 0.0.0:8298 2.1.0:829a 2.1.0:9000 16.1.0:0000 16.1.0:0001 3.0.1:0103",             "",                                                                                 0},
     {"EXIF IFD created with its version",    "0.0.0:010f 0.0.0:8825 16.1.0:0000",                                  {"+f-number=4"},                       0,    "0.0.0:010f 2.1.0:829d 2.1.0:9000 0.0.0:8825 16.1.0:0000",                                    "",                                                                                 0},
-    {"no interoperability IFD",              "0.0.0:010f 2.1.0:9000",                                              {"+iop-index=R98"},                    0,    "0.0.0:010f 2.1.0:9000",                                                                      "Can't add field Interop. Index, required IFD not found\n",                        0},
+    {"interoperability IFD created",         "0.0.0:010f 2.1.0:9000 2.1.0:a40c 16.1.0:0000",                       {"+iop-index=R98"},                    0,    "0.0.0:010f 2.1.0:9000 5.2.0:0001 2.1.0:a40c 16.1.0:0000",                                    "",                                                                                 0},
+    {"no EXIF IFD for interoperability",     "0.0.0:010f 16.1.0:0000",                                             {"+iop-index=R98"},                    0,    "0.0.0:010f 16.1.0:0000",                                                                     "Error: File t.jpg: Can't add field Interop. Index, required IFD not found\n",     0},
+    {"replaced field whose IFD would go",    "0.0.0:010f 40.2.0:0102",                                             {"+sy-quality=1"},                     0,    "0.0.0:010f 40.2.0:0102",                                                                     "Error: File t.jpg: Can't add field Quality, required IFD not found\n",           0},
     {"group 19 replaces every image IFD",    "0.0.0:010f 19.0.0:00fe 19.0.0:0100 20.0.1:0100 20.0.1:0101",         {"+tf-width=640"},                     0,    "0.0.0:010f 19.0.0:00fe 19.0.0:0100 20.0.1:0101",                                             "",                                                                                 0},
     {"removing a field that is not there",   "0.0.0:010f 2.1.0:9000",                                              {"-artist"},                           0,    "0.0.0:010f 2.1.0:9000",                                                                      "Warning: Could not delete field 'artist', field not found\n",                     0},
     {"removing every IFD0 field",            "0.0.0:010f 2.1.0:9000",                                              {"-make"},                             0,    "2.1.0:9000",                                                                                 "Error: Attempt to delete all Camera IFD fields. This is not allowed.\n",          32},
+    {"replacing the only IFD0 field",        "0.0.0:010f 2.1.0:9000 16.1.0:0000",                                  {"+make=M", "+xp-title=T"},            0,    "0.0.0:010f 2.1.0:9000 16.1.0:0000 0.0.0:9c9b",                                               "",                                                                                 0},
     {"thumbnail removal",                    "0.0.0:010f 2.1.0:9000 3.0.1:0103 3.0.1:0201 3.0.1:0202",             {},                                    1,    "0.0.0:010f 2.1.0:9000",                                                                      "",                                                                                 0},
     {"empty substitution adds nothing",      "0.0.0:010f 2.1.0:9000",                                              {"+artist={copyright}"},               0,    "0.0.0:010f 2.1.0:9000",                                                                      "",                                                                                 0},
+    {"empty substitution keeps the old",     "0.0.0:010f 0.0.0:013b 2.1.0:9000",                                   {"+artist={copyright}"},               0,    "0.0.0:010f 0.0.0:013b 2.1.0:9000",                                                           "",                                                                                 0},
+    {"bad value keeps the old",              "0.0.0:010f 2.1.0:8827 2.1.0:9000",                                   {"+iso-speed=abc", "+artist=B"},       0,    "0.0.0:010f 0.0.0:013b 2.1.0:8827 2.1.0:9000",                                                "Error: File t.jpg: Can't add EXIF field ISO Speed (value 'abc'): Invalid number specified\n", 0},
     {"replacement keeps its place",          "0.0.0:010f 0.0.0:013b 0.0.0:8298 2.1.0:9000",                        {"+artist=Me"},                        0,    "0.0.0:010f 0.0.0:013b 0.0.0:8298 2.1.0:9000",                                                "",                                                                                 0},
     {"before every record",                  "0.0.0:010f 2.1.0:9000",                                              {"+description=d"},                    0,    "0.0.0:010e 0.0.0:010f 2.1.0:9000",                                                           "",                                                                                 0},
     {"IFD0 tag after the sub-IFDs",          "0.0.0:010f 2.1.0:829a 5.2.0:0001 16.1.0:0000 3.0.1:0103",            {"+xp-title=T"},                       0,    "0.0.0:010f 2.1.0:829a 5.2.0:0001 16.1.0:0000 0.0.0:9c9b 3.0.1:0103",                         "",                                                                                 0},
@@ -192,8 +198,23 @@ TEST_F(ApplyTest, BadValueIsReportedAndSkipped) {
     add_edit("+artist=B");
     std::string err;
     EXPECT_EQ(apply(&err), 0);
-    EXPECT_EQ(err, "Can't add EXIF field F-Number (value 'abc'): " + std::string(exif_strerror(20)) + "\n");
+    EXPECT_EQ(err, "Error: File t.jpg: Can't add EXIF field F-Number (value 'abc'): " + std::string(exif_strerror(20)) +
+                       "\n");
     EXPECT_EQ(layout(), "0.0.0:010f 0.0.0:013b 2.1.0:9000");
+}
+
+// The IFD made for an addition gets its version unless the edits give one:
+// that one is written as given, wherever it stands in the list.
+TEST_F(ApplyTest, VersionsGivenAreWrittenAsGiven) {
+    load_records("0.0.0:010f");
+    for (const char *e : {"+f-number=4", "+gps-latitude=1 2 3", "+exif-ver=0220", "+gps-ver=2.2.0.0"}) add_edit(e);
+    std::string err;
+    ASSERT_EQ(apply(&err), 0) << err;
+    ASSERT_EQ(layout(), "0.0.0:010f 2.1.0:829d 2.1.0:9000 16.1.0:0000 16.1.0:0002");
+    EXPECT_EQ(std::string((const char *)exif_file_record.fields[2].raw, 4), "0220");
+    EXPECT_EQ(blob::to_hex(blob::Bytes(exif_file_record.fields[3].raw, exif_file_record.fields[3].raw + 4)),
+              "02 02 00 00");
+    EXPECT_EQ(exif_edit_table.count, 4);  // nothing of the writer's own
 }
 
 TEST_F(ApplyTest, FullTableStopsAdditions) {

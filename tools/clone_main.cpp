@@ -267,13 +267,28 @@ EXIF_ERROR copy_file_metadata(const char *source, const char *destination) {
         close_file_checked(dst);
         printf("Copying Meta data from %s to %s\n", base_name(source), base_name(destination));
         fflush(stdout);
+        // A destination's own maker note is read by its Make and Model,
+        // which a copy of the whole listing then leaves as they are.
+        const bool keep_camera =
+            source_type != FT_CRW && clone_options.field_list == nullptr && clone_has_maker_note(destination);
+        if (keep_camera)
+            exif_warning("Warning: Destination file %s has a maker note of its own: its Make and Model are kept.\n",
+                         destination);
         r = source_type == FT_CRW
                 ? run_crw_pipeline(source, destination, clone_options.field_list)
-                : run_copy_pipeline(source, destination, clone_options.field_list, clone_options.charset);
+                : run_copy_pipeline(source, destination, clone_options.field_list, clone_options.charset, keep_camera);
         if (clone_options.keep_backups) remember_file_name(absolute_name(backup).c_str());
         return r;
     }
 
+    // A block the reader cannot read whole is not copied, as pixamend does
+    // not edit one.
+    r = clone_check_source_exif(src, source_type, &blocks, source);
+    if (r != 0) {
+        close_file_checked(src);
+        close_file_checked(dst);
+        return r;
+    }
     MFILE *temp = nullptr;
     r = create_output_file(temp_path, sizeof temp_path, FT_JPEG, &temp);
     if (r != 0) {

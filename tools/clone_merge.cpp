@@ -6,8 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "blocks/xmp.h"
 #include "core/exif_fileio.h"
 #include "core/exif_filetype.h"
+#include "core/exif_read.h"
+#include "core/exif_record.h"
 
 namespace pixlore {
 
@@ -153,6 +156,41 @@ EXIF_ERROR merge_metadata_segments(MFILE *source, uint16_t source_type, MFILE *d
         if ((r = mf_write_u16(out, length, 1)) != 0) return r;
         if (length > 2 && (r = mf_copy_range(destination, data_offset, out, -1, length - 2)) != 0) return r;
     }
+}
+
+EXIF_ERROR clone_check_source_exif(MFILE *source, uint16_t source_type, const META_BLOCKS *blocks,
+                                   const char *name) {
+    if (blocks->exif_offset == 0) return 0;
+    // The block as the merge would write it, alone in a JPEG of its own.
+    const int64_t room = (int64_t)JPEG_SEGMENT_MAX + 8;
+    std::vector<uint8_t> jpeg((size_t)room);
+    jpeg[0] = 0xFF;
+    jpeg[1] = 0xD8;
+    MFILE *mem = mfopen_memfile(jpeg.data() + 2, (int)(room - 4), 0);
+    if (mem == nullptr) return EXIF_ERR_NO_MEMORY;
+    SETTINGS quiet = *exif_settings;
+    exif_settings->no_errors = exif_settings->no_warnings = 1;  // the reader's view only
+    EXIF_ERROR r = exif_copy(source, source_type, blocks, mem);
+    int64_t length = mftell(mem);
+    mfclose(mem);
+    if (r == 0 && length > 0 && length <= room - 4) {
+        jpeg[(size_t)length + 2] = 0xFF;
+        jpeg[(size_t)length + 3] = 0xD9;
+        FILE_RECORD *rec = nullptr;
+        IPTC_LIST *iptc = nullptr;
+        XMP_RECORD *xmp = nullptr;
+        xmp_set_packet_reading(false);
+        r = exif_read_file(nullptr, name, jpeg.data(), length + 4, &rec, &iptc, &xmp, 0);
+        xmp_set_packet_reading(true);
+        if (r == 0 && rec->exif_skipped > 0) r = EXIF_ERR_END_OF_BUFFER;
+    } else if (r == 0) {
+        r = EXIF_ERR_END_OF_BUFFER;
+    }
+    *exif_settings = quiet;
+    if (r != 0)
+        exif_error("Error: Source file %s: EXIF data could not be read whole (%s); nothing copied\n", name,
+                   exif_strerror(r));
+    return r;
 }
 
 }  // namespace pixlore

@@ -24,6 +24,16 @@ namespace pixlore {
 EXIF_ERROR merge_metadata_segments(MFILE *source, uint16_t source_type, MFILE *destination,
                                    uint16_t destination_type, const META_BLOCKS *blocks, MFILE *out);
 
+// Whether the reader reads the source's EXIF block (as located) whole, the
+// way pixamend reads a file before it edits one: 0 when it does, or when
+// the source has none; else the reader's result (or 8 when it left entries
+// out), after "Error: Source file %s: EXIF data could not be read whole
+// (%s); nothing copied\n". A block that is not read whole is never copied:
+// the destination would take data no reader makes sense of. Reads through
+// the library's file record; XMP packets in the block are not parsed.
+EXIF_ERROR clone_check_source_exif(MFILE *source, uint16_t source_type, const META_BLOCKS *blocks,
+                                   const char *name);
+
 }  // namespace pixlore
 
 #endif
