@@ -532,11 +532,11 @@ TEST_F(AmendRunTest, FileTypesAndThumbnails) {
     dir.write("not-jpeg.txt", text(std::string(100, 'x')));
     dir.write("big.jpg", jpeg({sof0(8, 8), segment(0xFFE4, zeros(65000)), segment(0xFFE5, zeros(2000))}));
 
-    // A text file named on the command line: nothing said, but the run
-    // reports that a file it was asked to edit was not.
+    // A text file named on the command line: said why, and the run reports
+    // that a file it was asked to edit was not.
     RUN r = amend({"/a", "artist=X", "notes.txt"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "Error: File notes.txt: File is not a recognised image file type\n");
 
     // A TIFF file with /t a and /a: the warning, and the addition is made.
     r = amend({"/b", "/t", "a", "/a", "artist=X", "a.tif"});

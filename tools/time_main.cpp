@@ -241,7 +241,7 @@ static bool rewrite_date(int fd, const char *path, const DATE_FIELD &slot, const
 
 void modify_exif_dates(const char *name, const FILE_RECORD *rec) {
     const char *path = rec->path;
-    int fd = open(name, O_RDWR | O_CLOEXEC | O_NOCTTY);
+    int fd = mf_open_shared(name, O_RDWR | O_CLOEXEC | O_NOCTTY);  // the file that was read
     if (fd < 0) {
         exif_error("Error: Can't open file %s: %s\n", path, strerror(errno));
         exif_note_file_failure();
@@ -278,7 +278,10 @@ void modify_exif_dates(const char *name, const FILE_RECORD *rec) {
 // ---------------------------------------------------------------------------
 // Operands
 
-static void walk_file(const char *path, const char *name, void *) {
+// The file is held (locked, so that our programs queue) from before its
+// read until its dates are written, and is written only while it is still
+// the file that was read, unchanged.
+static void walk_held_file(const char *path, const char *name) {
     FILE_RECORD *rec = nullptr;
     IPTC_LIST *iptc = nullptr;
     XMP_RECORD *xmp = nullptr;
@@ -290,14 +293,27 @@ static void walk_file(const char *path, const char *name, void *) {
         exif_warning("Warning: file %s is JPEG but does not contain EXIF information\n", rec->path);
         return;
     }
-    if (r == EXIF_ERR_OPEN_FILE) {  // reported by the reader
+    if (r == EXIF_ERR_OPEN_FILE || exif_check_held_file(name) != EXIF_OK) {  // reported
         exif_note_file_failure();
         return;
     }
     modify_exif_dates(name, rec);
 }
 
+static void walk_file(const char *path, const char *name, void *) {
+    if (exif_hold_file(name, HOLD_WAIT_MS) == HOLD_BUSY) {
+        exif_note_file_failure();
+        return;
+    }
+    walk_held_file(path, name);
+    exif_release_held_file();
+}
+
 static void file_operand(const char *operand) {
+    if (exif_hold_file(operand, HOLD_WAIT_MS) == HOLD_BUSY) {
+        exif_note_file_failure();
+        return;
+    }
     FILE_RECORD *rec = nullptr;
     IPTC_LIST *iptc = nullptr;
     XMP_RECORD *xmp = nullptr;
@@ -310,11 +326,12 @@ static void file_operand(const char *operand) {
     } else if (r == EXIF_ERR_NOT_IMAGE_FILE || r == EXIF_ERR_NO_EXIF) {
         exif_error("Error: Cannot extract EXIF fields: %s\n", exif_strerror(r));
         exif_note_file_failure();
-    } else if (r == EXIF_ERR_OPEN_FILE) {
-        exif_note_file_failure();  // reported by the reader
+    } else if (r == EXIF_ERR_OPEN_FILE || exif_check_held_file(operand) != EXIF_OK) {
+        exif_note_file_failure();  // reported
     } else {
         modify_exif_dates(operand, rec);
     }
+    exif_release_held_file();
 }
 
 static void run_operand(const char *operand) {
