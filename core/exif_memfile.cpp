@@ -242,7 +242,12 @@ int64_t mftell(MFILE *f) {
 
 int mfseek(MFILE *f, int64_t offset, int origin) {
   if (f->cached != nullptr) return cached_seek(f, offset, origin);
-  if (f->stream != nullptr) return fseeko(f->stream, (off_t)offset, origin);
+  if (f->stream != nullptr) {
+    // A seek first writes out what the stream holds: a full disk shows here.
+    int r = fseeko(f->stream, (off_t)offset, origin);
+    if (r != 0 && ferror(f->stream)) last_write_error = errno ? errno : EIO;
+    return r;
+  }
   // Positions are worked out as offsets from the base, in 64 bits; a new
   // position before the base is refused like one past the end.
   int64_t capacity = f->capacity;

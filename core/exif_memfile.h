@@ -102,8 +102,8 @@ int mf_open_shared(const char *path, int flags);
 MFILE *mfopen_stream(FILE *stream);
 
 // The error number of the last write to a stream that wrote less than it
-// was given (a full disk: ENOSPC), kept until mf_clear_write_error; 0 when
-// there was none. Lets the writer say what the system said once the
+// was given, or of a seek that could not write out what the stream held (a
+// full disk: ENOSPC), kept until mf_clear_write_error; 0 when there was none. Lets the writer say what the system said once the
 // helpers that met the failure have returned their code.
 int mf_last_write_error();
 void mf_clear_write_error();
