@@ -881,3 +881,90 @@ TEST(ReplaceRun, StickyDirectoryRefusalLeavesNothing) {
         unlink(path.c_str());
     }
 }
+
+// A JPEG whose image data end without an end-of-image marker (cut, or still
+// being written) is named; with /b, where nothing else would keep its data,
+// it is not replaced.
+TEST(ReplaceRun, JpegEndingInsideItsImageData) {
+    if (!have_programs()) GTEST_SKIP() << "programs not built";
+    const Bytes whole = camera_photo();
+    const Bytes cut(whole.begin(), whole.end() - 1000);
+    const Bytes trailer = whole + text("trailer data, no marker");
+    const std::string warning = "Warning: File p.jpg ends inside its image data (no end-of-image marker)\n";
+    const std::string refusal =
+        "Error: File p.jpg ends inside its image data (no end-of-image marker) and no backup was asked for. "
+        "File not changed.\n";
+    TempDir sources;
+    sources.write("source.jpg", jpeg({app1_exif(small_exif())}));
+    const std::string source = sources.file("source.jpg");
+    struct Case {
+        const char *what;
+        const Bytes *file;
+        EDIT edit;
+        int status;
+        std::string err;  // before pixamend's closing line for a file it did not change
+        bool changed;
+    } cases[] = {
+        {"whole", &whole, {"pixamend", {"/b", "/a", "artist=X"}}, 0, "", true},
+        {"trailer after the image", &trailer, {"pixamend", {"/b", "/a", "artist=X"}}, 0, "", true},
+        {"cut, backup kept", &cut, {"pixamend", {"/a", "artist=X"}}, 0, warning, true},
+        {"cut, no backup", &cut, {"pixamend", {"/b", "/a", "artist=X"}}, 1,
+         refusal + "Error: File p.jpg: " + exif_strerror(EXIF_ERR_NOT_JPEG) + "\n", false},
+        {"cut, pixclone keeping a backup", &cut, {"pixclone", {"/o", source}}, 0, warning, true},
+        {"cut, pixclone without backup", &cut, {"pixclone", {"/o", "/b", source}}, 1, refusal, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir d;
+        d.write("p.jpg", *c.file);
+        std::vector<std::string> args = c.edit.args;
+        args.push_back("p.jpg");
+        show_support::RUN r = run_in(d.path(), c.edit.program, args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(read_file(d.file("p.jpg")) != *c.file, c.changed);
+        if (!c.changed) EXPECT_EQ(names_in(d.path()), "p.jpg ");
+    }
+}
+
+// A write that fails (here at the file-size limit) says what the system said
+// and for which file; the original stays as it was and nothing is left.
+TEST(ReplaceRun, WriteFailuresSayWhatTheSystemSaid) {
+    if (!have_programs()) GTEST_SKIP() << "programs not built";
+    Tiff t(II);
+    t.ifd({shorts(0x0100, {2}), longs(0x0111, {8}), longs(0x0117, {200000}), ascii(0x010F, "Canon")});
+    const Bytes tiff = t.build() + Bytes(200000, 0x33);
+    const Bytes big = jpeg({app1_exif(small_exif()), dqt()}, Bytes(200000, 0x55));
+    TempDir sources;
+    sources.write("source.jpg", jpeg({app1_exif(small_exif())}));
+    struct Case {
+        const char *name;
+        const Bytes *file;
+        EDIT edit;
+    } cases[] = {
+        {"p.jpg", &big, {"pixamend", {"/a", "artist=X"}}},
+        {"p.jpg", &big, {"pixamend", {"/b", "/a", "artist=X"}}},
+        {"p.tif", &tiff, {"pixamend", {"/a", "artist=X"}}},
+        {"p.jpg", &big, {"pixclone", {"/o", sources.file("source.jpg")}}},
+    };
+    const std::function<void()> limited = [] {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit lim = {100000, 100000};
+        setrlimit(RLIMIT_FSIZE, &lim);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.edit.program) + " " + c.edit.args[0] + " " + c.name);
+        TempDir d;
+        d.write(c.name, *c.file);
+        std::vector<std::string> args = c.edit.args;
+        args.push_back(c.name);
+        show_support::RUN r = run_in(d.path(), c.edit.program, args, limited);
+        EXPECT_EQ(r.status, 1);
+        const std::string said = "Error: File " + std::string(c.name) + ": Can't write the new file pixlore_";
+        EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(": File too large. File not changed.\n"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Seek failed"), std::string::npos) << r.err;
+        EXPECT_EQ(read_file(d.file(c.name)), *c.file);
+        EXPECT_EQ(names_in(d.path()), std::string(c.name) + " ");
+    }
+}

@@ -317,7 +317,7 @@ EXIF_ERROR check_image_data_end(const char *path, bool backup_kept) {
         return EXIF_OK;
     }
     // Without a backup nothing else would keep the image data it has.
-    exif_error("Error: File %s ends inside its image data (no end-of-image marker); not changed without a backup. "
+    exif_error("Error: File %s ends inside its image data (no end-of-image marker) and no backup was asked for. "
                "File not changed.\n",
                path);
     return EXIF_ERR_NOT_JPEG;
