@@ -74,9 +74,12 @@ EXIF_ERROR write_ifd_tree(WRITE_CURSOR *cursor, const FILE_RECORD *rec, uint16_t
 int count_ifd_entries(const FILE_RECORD *rec, uint16_t group, uint16_t level, uint32_t sequence);
 
 // Replaces the file at path by its edited form, keeping a backup ("-be")
-// unless the edit options say otherwise. The temporary file is made in the
-// file's directory, private to its owner until it takes the original's
-// permission bits; no rename ever replaces a file. 0 or a result code; on
+// unless the edit options say otherwise. The file is read and copied through
+// the held file (exif_hold_file; held here until the end when the caller did
+// not hold it) and replaced only while its name still holds it unchanged.
+// The temporary file is made in the file's directory, private to its owner
+// until it takes the original's owner, permissions and attributes; no rename
+// ever replaces a file. 0 or a result code; on
 // any failure the original is unchanged or safe under its backup name,
 // which is told. 50 for a type that cannot be regenerated (RAF, MRW, ARW
 // unless the XMP packet is overwritten where it stood), without a message.
