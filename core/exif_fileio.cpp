@@ -443,20 +443,19 @@ int exif_hold_file(const char *name, int wait_ms) {
         // Not blocking: a FIFO put in the file's place must not stop the run.
         int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) return HOLD_NOT_OPENED;
-        struct stat st;
-        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            close(fd);
-            return HOLD_NOT_OPENED;
-        }
         if (lock_until(fd, deadline) != 0) {
             close(fd);
             exif_error("Error: File %s is locked by another program. File not changed.\n", name);
             return HOLD_BUSY;
         }
+        struct stat st, now;
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            close(fd);
+            return HOLD_NOT_OPENED;
+        }
         // The holder before us may have replaced the name: then the file to
         // edit is the one the name holds now.
-        struct stat now;
-        if (fstat(fd, &st) == 0 && stat(name, &now) == 0 && same_file(st, now)) {
+        if (stat(name, &now) == 0 && same_file(st, now)) {
             held.fd = fd;
             held.name = name;
             held.status = st;
@@ -474,6 +473,8 @@ int exif_hold_file(const char *name, int wait_ms) {
 bool exif_holds_file(const char *name) { return held.fd >= 0 && name != nullptr && held.name == name; }
 
 int exif_held_fd() { return held.fd; }
+
+uint64_t exif_held_size() { return held.fd >= 0 ? (uint64_t)held.status.st_size : 0; }
 
 EXIF_ERROR exif_check_held_file(const char *name) {
     if (!exif_holds_file(name)) return EXIF_OK;
@@ -586,11 +587,10 @@ int mf_copy_file_attributes(int from, int to, const char *name) {
     return fchmod(to, mode);
 }
 
-int jpeg_image_data_ends(int fd) {
-    struct stat st;
+int jpeg_image_data_ends(int fd, uint64_t size) {
     uint8_t b[4];
-    if (fstat(fd, &st) != 0 || st.st_size < 4) return -1;
-    if (pread(fd, b, 2, st.st_size - 2) == 2 && b[0] == 0xFF && b[1] == 0xD9) return 1;
+    if (size < 4 || size > (uint64_t)INT64_MAX) return -1;
+    if (pread(fd, b, 2, (off_t)size - 2) == 2 && b[0] == 0xFF && b[1] == 0xD9) return 1;
     // Data follow the image (a trailer) or the file was cut: the scan data
     // after the first start-of-scan hold an end-of-image marker or not.
     off_t at = 2;

@@ -198,8 +198,10 @@ int exif_hold_file(const char *name, int wait_ms);
 // True when name is the name of the held file.
 bool exif_holds_file(const char *name);
 
-// The held descriptor, -1 when nothing is held.
+// The held descriptor, -1 when nothing is held; and the held file's size
+// when it was held.
 int exif_held_fd();
+uint64_t exif_held_size();
 
 // 0 when name is held and still refers to the held file, with the size and
 // modification time it had when it was held; 14 after "Error: File %s
@@ -224,12 +226,12 @@ void exif_release_held_file();
 // goes on. 0, or -1 (errno set) when the permission bits could not be set.
 int mf_copy_file_attributes(int from, int to, const char *name);
 
-// Whether the JPEG file on fd reaches the end of its image data: 1 when an
-// end-of-image marker follows the first start-of-scan (a file ending in one
-// is not read further), 0 when the file ends inside the image data, -1 when
-// the segments before the image data cannot be walked (the rewrite reports
-// those).
-int jpeg_image_data_ends(int fd);
+// Whether the JPEG file on fd, of size bytes, reaches the end of its image
+// data: 1 when an end-of-image marker follows the first start-of-scan (a
+// file ending in one is not read further), 0 when the file ends inside the
+// image data, -1 when the segments before the image data cannot be walked
+// (the rewrite reports those).
+int jpeg_image_data_ends(int fd, uint64_t size);
 
 }  // namespace pixlore
 

@@ -747,6 +747,10 @@ TEST(FileAttributes, CarriedWithoutPrivileges) {
     ASSERT_EQ(stat(to.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0754u);
     char b[8];
-    if (user_attrs) EXPECT_EQ(getxattr(to.c_str(), "user.a", b, sizeof b), 1);
-    if (capabilities) EXPECT_LT(getxattr(to.c_str(), "security.capability", b, sizeof b), 0);
+    if (user_attrs) {
+        EXPECT_EQ(getxattr(to.c_str(), "user.a", b, sizeof b), 1);
+    }
+    if (capabilities) {
+        EXPECT_LT(getxattr(to.c_str(), "security.capability", b, sizeof b), 0);
+    }
 }

@@ -802,7 +802,9 @@ TEST(ReplaceRun, OwnerGroupAclAndAttributesCarried) {
         EXPECT_EQ(st.st_uid, OWNER);
         EXPECT_EQ(st.st_gid, GROUP);
         EXPECT_EQ(st.st_mode & 07777, 0660u);  // the mask's rw as the group bits, as before
-        if (attributes) EXPECT_EQ(attribute(path, "user.note"), "kept");
+        if (attributes) {
+            EXPECT_EQ(attribute(path, "user.note"), "kept");
+        }
         if (acl) {
             EXPECT_EQ(acl_of(path), acl_before);
             EXPECT_NE(acl_before.find("group::r--"), std::string::npos) << acl_before;
@@ -923,7 +925,9 @@ TEST(ReplaceRun, JpegEndingInsideItsImageData) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(read_file(d.file("p.jpg")) != *c.file, c.changed);
-        if (!c.changed) EXPECT_EQ(names_in(d.path()), "p.jpg ");
+        if (!c.changed) {
+            EXPECT_EQ(names_in(d.path()), "p.jpg ");
+        }
     }
 }
 

@@ -311,7 +311,7 @@ void note_created(CREATED_LIST *created, const char *name) {
 
 EXIF_ERROR check_image_data_end(const char *path, bool backup_kept) {
     int fd = exif_holds_file(path) ? exif_held_fd() : -1;
-    if (fd < 0 || jpeg_image_data_ends(fd) != 0) return EXIF_OK;
+    if (fd < 0 || jpeg_image_data_ends(fd, exif_held_size()) != 0) return EXIF_OK;
     if (backup_kept) {
         exif_warning("Warning: File %s ends inside its image data (no end-of-image marker)\n", path);
         return EXIF_OK;
