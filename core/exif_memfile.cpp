@@ -50,10 +50,25 @@ static MFILE *stream_handle(FILE *stream, const char *tag) {
 
 static int shared_fd = -1;        // the descriptor shared by mf_share_descriptor, -1 none
 static std::string shared_path;   // and the name it was opened by
+static FILE *duplicate_stream;    // the open stream over a duplicate of it, or null
 
 void mf_share_descriptor(const char *path, int fd) {
   shared_fd = path != nullptr ? fd : -1;
   shared_path = shared_fd >= 0 ? path : "";
+  duplicate_stream = nullptr;
+}
+
+// A duplicate of the shared descriptor (its offset is the descriptor's),
+// rewound; -1 with errno set.
+static int rewound_duplicate(int flags) {
+  int fd = fcntl(shared_fd, (flags & O_CLOEXEC) ? F_DUPFD_CLOEXEC : F_DUPFD, 0);
+  if (fd >= 0 && lseek(fd, 0, SEEK_SET) != 0) {
+    int e = errno;
+    close(fd);
+    errno = e;
+    return -1;
+  }
+  return fd;
 }
 
 static bool is_shared(const char *path) { return shared_fd >= 0 && path != nullptr && shared_path == path; }
@@ -72,12 +87,7 @@ int mf_open_shared(const char *path, int flags) {
     errno = EACCES;
     return -1;
   }
-  fd = fcntl(shared_fd, (flags & O_CLOEXEC) ? F_DUPFD_CLOEXEC : F_DUPFD, 0);
-  if (fd >= 0 && lseek(fd, 0, SEEK_SET) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
+  return rewound_duplicate(flags);
 }
 
 // The stream of the shared file for a read mode; null when mode is no read
@@ -86,13 +96,19 @@ static FILE *open_shared_stream(const char *path, const char *mode, bool *tried)
   *tried = false;
   if (!is_shared(path) || mode[0] != 'r') return nullptr;
   *tried = true;
-  int fd = mf_open_shared(path, (strchr(mode, '+') ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY);
+  // One stream at a time reads through a duplicate, the cheapest way; one
+  // opened while that is open, or one that writes, opens the inode anew.
+  const bool duplicate = strchr(mode, '+') == nullptr && duplicate_stream == nullptr;
+  int fd = duplicate ? rewound_duplicate(O_CLOEXEC)
+                     : mf_open_shared(path, (strchr(mode, '+') ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return nullptr;
   FILE *stream = fdopen(fd, mode);
   if (stream == nullptr) {
     int e = errno;
     close(fd);
     errno = e;
+  } else if (duplicate) {
+    duplicate_stream = stream;
   }
   return stream;
 }
@@ -135,6 +151,7 @@ int mfclose(MFILE *f) {
     exif_mfree(f, EXIF_OWNER_F);
     return 0;
   }
+  if (f->stream != nullptr && f->stream == duplicate_stream) duplicate_stream = nullptr;
   if (f->stream != nullptr) result = fclose(f->stream);
   exif_mfree(f, EXIF_OWNER_FH);
   return result;

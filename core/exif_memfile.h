@@ -87,9 +87,10 @@ int mferror(MFILE *f);
 // Shares the descriptor fd of the file path names with this layer (fd -1
 // ends the sharing; the layer never closes fd). While it is shared, mfopen
 // of exactly that path in a read mode ("r", "rb", "r+", "rb+", "r+b") and
-// mf_open_shared of it open the file of fd itself, a new open file of the
-// same inode, whatever the name refers to by then: every read and write of
-// one edit reaches the file that was first opened.
+// mf_open_shared of it open the file of fd itself (a duplicate of fd, or a
+// new open file of its inode, each open with a position of its own),
+// whatever the name refers to by then: every read and write of one edit
+// reaches the file that was first opened.
 void mf_share_descriptor(const char *path, int fd);
 
 // open(path, flags) (no O_CREAT), or, for the shared path, a new open file
