@@ -19,6 +19,7 @@
 #include "blocks/iptc.h"
 #include "blocks/xmp.h"
 #include "core/exif_getopt.h"
+#include "core/exif_ifd.h"
 #include "core/pixlore.h"
 #include "support/blob.h"
 #include "support/fixtures.h"
@@ -301,7 +302,7 @@ Bytes exif_tiff() {
 }
 
 // A JPEG whose copyright value lies past the end of its data: the reader
-// keeps what came before and stops there.
+// skips it and reads on, but the file's EXIF is read only in part.
 Bytes partial_exif_jpeg() {
     Tiff t(II);
     t.ifd({ascii(0x010F, "Canon"), ascii(0x013B, "Old"), field(0x8298, 2, 40, 0x7FFFFF00),
@@ -455,13 +456,13 @@ TEST_F(AmendRunTest, WalksDirectories) {
     // The backups this run made were not edited again.
     EXPECT_FALSE(exists("photos/a-be-be.jpg"));
 
+    // The backups of the first run stand beside their originals and are no
+    // photographs to edit; sub/c.jpg, edited for the first operand, is this
+    // run's own output when the second one reaches it.
     r = amend({"/b", "/i", "/a", "artist=V", "photos/sub", "photos"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out,
-              "c.jpg: Edit successful.\n"
-              "a-be.jpg: Edit successful.\na.jpg: Edit successful.\n"
-              "b-be.jpg: Edit successful.\nb.jpg: Edit successful.\n"
-              "c.jpg: Edit successful.\n");
+    EXPECT_EQ(r.out, "c.jpg: Edit successful.\na.jpg: Edit successful.\nb.jpg: Edit successful.\n");
+    EXPECT_TRUE(read_file(dir.file("photos/a-be.jpg")) == exif_jpeg());
     // A link to a directory is never followed.
     EXPECT_EQ(shown("elsewhere/d.jpg", "artist"), "");
     EXPECT_FALSE(exists("elsewhere/d-be.jpg"));
@@ -610,6 +611,77 @@ TEST_F(AmendRunTest, PartlyReadExifIsNotRegenerated) {
     EXPECT_EQ(shown("p.jpg", "artist"), "Old");
 }
 
+// A JPEG whose EXIF IFD holds the exposure time and n more entries of
+// unknown tags; with bad, the first of them has a type no TIFF reader knows.
+Bytes exif_ifd_jpeg(int n, bool bad = false) {
+    Tiff t(II);
+    int i0 = t.ifd({ascii(0x010F, "Canon"), ascii(0x013B, "Old")});
+    std::vector<Entry> exif = {rationals(0x829A, {{1, 60}})};
+    for (int i = 0; i < n; i++) exif.push_back(shorts((uint16_t)(0xC000 + i), {(uint16_t)i}));
+    if (bad) exif[1].type = 0;
+    int e = t.ifd(exif);
+    t.entries(i0).push_back(sub(0x8769, e));
+    return jpeg({app1_exif(t.build()), sof0(64, 48)});
+}
+
+TEST_F(AmendRunTest, LargeExifIfdIsKept) {
+    // 211 entries: more than the reader once read, fewer than the writer's limit.
+    dir.write("l.jpg", exif_ifd_jpeg(210));
+    RUN r = amend({"/b", "/a", "artist=X", "l.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("l.jpg", "artist"), "X");
+    EXPECT_EQ(shown("l.jpg", "exp-time"), "1/60");
+    RUN all = run(dir.path(), "pixshow", {"/o", "ln", "/f", "all", "l.jpg"});
+    EXPECT_NE(all.out.find("=\"209\""), std::string::npos) << all.out;  // the last entry
+}
+
+TEST_F(AmendRunTest, ExifWithEntriesLeftOutIsNotRegenerated) {
+    struct Case {
+        const char *what;
+        Bytes file;
+        const char *left_out;
+    } cases[] = {
+        {"an IFD of too many entries", exif_ifd_jpeg(IFD_MAX_ENTRIES), "1 IFDs or entries left out"},
+        {"an entry of an unknown type", exif_ifd_jpeg(3, true), "1 IFDs or entries left out"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        dir.write("s.jpg", k.file);
+        RUN r = amend({"/b", "/a", "artist=New", "s.jpg"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, std::string("Warning: File s.jpg: EXIF data could only partly be read (") + k.left_out +
+                             ")\nError: File s.jpg: EXIF data could not be read whole (" + k.left_out +
+                             "); file not changed\nError: File s.jpg: Error while reading image file\n");
+        EXPECT_EQ(read_file(dir.file("s.jpg")), k.file);
+        // An IPTC-only edit keeps the EXIF segment as it is and goes ahead.
+        r = amend({"/b", "/q", "/a", "ip-keyword=one", "s.jpg"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(shown("s.jpg", "ip-keyword"), "one");
+        EXPECT_EQ(shown("s.jpg", "artist"), "Old");
+    }
+}
+
+TEST_F(AmendRunTest, FillBytesBeforeMarkers) {
+    // 0xFF fill bytes after the start of image and between segments.
+    Tiff t(II);
+    t.ifd({ascii(0x010F, "Canon"), ascii(0x013B, "Old")});
+    const Bytes file = jpeg({hex("FF"), app1_exif(t.build()), hex("FF FF"),
+                             app13_photoshop(ps_resource(0x0404, iim(2, 120, text("caption")))), hex("FF"),
+                             sof0(64, 48)});
+    dir.write("f.jpg", file);
+    EXPECT_EQ(shown("f.jpg", "artist"), "Old");
+    RUN r = amend({"/b", "/a", "artist=New", "f.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("f.jpg", "artist"), "New");
+    EXPECT_EQ(shown("f.jpg", "make"), "Canon");
+    EXPECT_EQ(shown("f.jpg", "ip-caption"), "caption");
+    dir.write("g.jpg", file);
+    r = amend({"/b", "/a", "ip-keyword=one", "g.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("g.jpg", "ip-keyword"), "one");
+    EXPECT_EQ(shown("g.jpg", "artist"), "Old");
+}
+
 TEST_F(AmendRunTest, WalkWithFailingFile) {
     // A walked file whose edit fails: no success line, the edit's own
     // message, and status 1 after the walk.
@@ -620,7 +692,10 @@ TEST_F(AmendRunTest, WalkWithFailingFile) {
     RUN r = amend({"/b", "/a", "artist=Q", "w"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "a.jpg: Edit successful.\nz.jpg: Edit successful.\n");
-    EXPECT_EQ(r.err.find("Error: File w/p.jpg: EXIF data could not be read whole"), 0u) << r.err;
+    EXPECT_EQ(r.err,
+              "Warning: File w/p.jpg: EXIF data could only partly be read (1 IFDs or entries left out)\n"
+              "Error: File w/p.jpg: EXIF data could not be read whole (Invalid EXIF offset detected); file not "
+              "changed\n");
 }
 
 TEST_F(AmendRunTest, LongPaths) {

@@ -26,7 +26,8 @@ extern const char AMEND_SOFTWARE_TEXT[];  // "Pixlore V3.1.4"
 // of write_edited_file; a failed IPTC block build or XMP serialisation (the
 // file is then not written); or, for a file whose EXIF the reader could not read
 // whole (edit_run_set_read_result), that read result when the edits would
-// regenerate its EXIF: the file is then not written.
+// regenerate its EXIF, and 11 when the reader left IFDs or entries of the
+// file's own tree out (rec->exif_skipped): the file is then not written.
 EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECORD *rec, IPTC_LIST *iptc,
                          XMP_RECORD *xmp, EDIT_OPTIONS *options);
 

@@ -324,10 +324,18 @@ EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECO
         if (xmp->packet_size > old_size) xmp->new_or_grown = 1;
     }
     // EXIF regenerated from a part of it would silently lose the rest.
-    if (read != EXIF_OK && read != EXIF_ERR_NO_EXIF && edit_regenerates_exif(rec, xmp, options)) {
-        exif_error("Error: File %s: EXIF data could not be read whole (%s); file not changed\n", rec->path,
-                   exif_strerror(read));
-        return read;
+    if (edit_regenerates_exif(rec, xmp, options)) {
+        if (read != EXIF_OK && read != EXIF_ERR_NO_EXIF) {
+            exif_error("Error: File %s: EXIF data could not be read whole (%s); file not changed\n", rec->path,
+                       exif_strerror(read));
+            return read;
+        }
+        if (rec->exif_skipped != 0) {
+            exif_error("Error: File %s: EXIF data could not be read whole (%u IFDs or entries left out); file not "
+                       "changed\n",
+                       rec->path, rec->exif_skipped);
+            return EXIF_ERR_READ;
+        }
     }
     EXIF_ERROR r = apply_exif_edits(rec, xmp);
     if (r != EXIF_OK) return r;
