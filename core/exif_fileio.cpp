@@ -567,11 +567,12 @@ std::vector<char> attribute_names(int fd) {
 }  // namespace
 
 int mf_copy_file_attributes(int from, int to, const char *name) {
-    struct stat st;
-    if (fstat(from, &st) != 0) return -1;
+    struct stat st, made;
+    if (fstat(from, &st) != 0 || fstat(to, &made) != 0) return -1;
     mode_t mode = st.st_mode & 0777;
     // The owner first: a change of owner clears what the later steps set.
-    if (fchown(to, st.st_uid, st.st_gid) != 0 && fchown(to, (uid_t)-1, st.st_gid) != 0) {
+    if ((made.st_uid != st.st_uid || made.st_gid != st.st_gid) && fchown(to, st.st_uid, st.st_gid) != 0 &&
+        fchown(to, (uid_t)-1, st.st_gid) != 0) {
         // Neither the owner nor the group could be kept: the editor's group
         // gets no more than everybody had.
         mode = (mode & ~(mode_t)070) | (mode & ((mode & 07) << 3));
@@ -597,7 +598,11 @@ int mf_copy_file_attributes(int from, int to, const char *name) {
     }
     // An ACL the new file took from its directory's default ACL widens what
     // the original granted.
-    if (!had_acl || !acl_kept) fremovexattr(to, ACL_ACCESS);
+    if (!had_acl || !acl_kept) {
+        std::vector<char> own = attribute_names(to);
+        for (size_t at = 0; at < own.size(); at += strlen(&own[at]) + 1)
+            if (strcmp(&own[at], ACL_ACCESS) == 0) fremovexattr(to, ACL_ACCESS);
+    }
     return fchmod(to, mode);
 }
 
