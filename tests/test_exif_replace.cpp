@@ -679,8 +679,8 @@ std::string acl_of(const std::string &path) {
     return s;
 }
 
-bool setfacl(const std::string &spec, const std::string &path) {
-    return system(("setfacl " + spec + " " + show_support::shell_quote(path) + " 2>/dev/null").c_str()) == 0;
+bool setfacl(const std::string &entries, const std::string &path) {
+    return system(("setfacl " + entries + " " + show_support::shell_quote(path) + " 2>/dev/null").c_str()) == 0;
 }
 
 std::string attribute(const std::string &path, const char *name) {
