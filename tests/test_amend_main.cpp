@@ -23,6 +23,8 @@
 #include "core/pixlore.h"
 #include "support/blob.h"
 #include "support/fixtures.h"
+#include "support/iptc_fixtures.h"
+#include "support/real_tools.h"
 #include "writer/amend_main.h"
 #include "writer/exif_edit.h"
 
@@ -739,6 +741,319 @@ TEST_F(AmendRunTest, FailureStatusAfterAllOperands) {
     EXPECT_EQ(shown("a.jpg", "artist"), "Z");
     EXPECT_EQ(shown("c.jpg", "artist"), "Z");
     EXPECT_NE(r.err.find("missing.jpg"), std::string::npos);
+}
+
+
+// The data of the first Photoshop resource with this id in the bytes, and
+// whether there is one.
+bool resource_data(const Bytes &file, uint16_t id, Bytes *data) {
+    const uint8_t mark[] = {'8', 'B', 'I', 'M', (uint8_t)(id >> 8), (uint8_t)id};
+    auto at = std::search(file.begin(), file.end(), mark, mark + sizeof mark);
+    if (at == file.end() || file.end() - at < 12) return false;
+    size_t size = (size_t)at[8] << 24 | (size_t)at[9] << 16 | (size_t)at[10] << 8 | at[11];  // the fixtures' names are empty
+    if ((size_t)(file.end() - at - 12) < size) return false;
+    data->assign(at + 12, at + 12 + (long)size);
+    return true;
+}
+
+// One IPTC edit keeps every dataset and resource of the file: repeats, the
+// datasets of every APP13 segment and of a block cut across segments, and
+// both IPTC fields of a TIFF; a digest resource then holds the MD5 of the
+// new datasets, and none is added where there was none.
+TEST_F(AmendRunTest, IptcEditKeepsEveryDataset) {
+    struct Case {
+        const char *name;
+        const char *credit;
+        const char *keyword;
+        bool digest;
+    };
+    const Case cases[] = {
+        {"two-segments.jpg", "This is credit number one; This is credit number two", "second", true},
+        {"cut-block.jpg", "This is credit number one", "", true},
+        {"no-digest.jpg", "This is credit number one", "", false},
+        {"both-fields.tif", "This is credit number one", "", true},
+        {"naa-field.tif", "This is credit number one", "", false},
+    };
+    std::vector<iptc_fixtures::Fixture> fixtures = iptc_fixtures::all();
+    ASSERT_EQ(fixtures.size(), sizeof cases / sizeof cases[0]);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = std::find_if(fixtures.begin(), fixtures.end(), [&](const iptc_fixtures::Fixture &x) { return x.name == c.name; });
+        ASSERT_NE(f, fixtures.end());
+        dir.write(c.name, f->bytes);
+        RUN r = amend({"/b", "/a", "ip-city=X", c.name});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(shown(c.name, "ip-city"), "X");
+        EXPECT_EQ(shown(c.name, "ip-byline"), "Byline One; Byline Two");
+        EXPECT_EQ(shown(c.name, "ip-contact"), "Desk A; Desk B");
+        EXPECT_EQ(shown(c.name, "ip-byline-title"), "Staff");
+        EXPECT_EQ(shown(c.name, "ip-credit"), c.credit);
+        EXPECT_EQ(shown(c.name, "ip-keyword"), c.keyword);
+        Bytes file = read_file(dir.file(c.name)), datasets, digest;
+        bool tiff = std::string(c.name).find(".tif") != std::string::npos;
+        EXPECT_EQ(resource_data(file, 0x0425, &digest), c.digest);
+        if (c.digest) {
+            ASSERT_TRUE(resource_data(file, 0x0404, &datasets));
+            EXPECT_EQ(to_hex(digest), to_hex(iptc_fixtures::digest(datasets)));
+        }
+        // A TIFF gets no Photoshop field it did not have.
+        if (tiff && !c.digest) {
+            EXPECT_FALSE(resource_data(file, 0x0404, &datasets));
+        }
+    }
+}
+
+// A file whose IPTC block could not be read whole gets no IPTC edit (the
+// bytes the reader did not take would be lost); other edits keep the block.
+TEST_F(AmendRunTest, IptcNotReadWholeIsNotRebuilt) {
+    Bytes odd = ps_resource(0x0409, Bytes{1, 2});
+    odd[3] = 'X';  // "8BIX": no resource the reader can take
+    Bytes app13 = app13_photoshop(ps_resource(0x0404, iim(2, 90, text("Old"))) + odd);
+    // The EXIF file with the damaged block before its EXIF segment.
+    Bytes exif = exif_jpeg();
+    Bytes g(exif.begin(), exif.begin() + 2);
+    g += app13;
+    g.insert(g.end(), exif.begin() + 2, exif.end());
+    dir.write("g.jpg", g);
+    RUN r = amend({"/a", "ip-city=X", "g.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Error: File g.jpg: IPTC data could not be read whole (Format of IPTC data invalid); "
+                         "file not changed\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(read_file(dir.file("g.jpg")), g);
+    EXPECT_FALSE(exists("g-be.jpg"));
+    r = amend({"/b", "/a", "artist=Me", "g.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    Bytes after = read_file(dir.file("g.jpg"));
+    EXPECT_NE(std::search(after.begin(), after.end(), app13.begin(), app13.end()), after.end());
+    EXPECT_EQ(shown("g.jpg", "ip-city"), "Old");
+}
+
+// Removing every dataset of a TIFF removes its IPTC-NAA field.
+TEST_F(AmendRunTest, TiffWithoutDatasetsLosesItsIptcField) {
+    Tiff t(II);
+    Bytes iptc = iim(2, 0, Bytes{0, 2}) + iim(2, 5, text("Title")) + Bytes{0, 0, 0};  // whole LONGs
+    t.ifd({ascii(0x010F, "Canon"), longs(0x0100, {8}), longs(0x0101, {8}), raw(0x83BB, 4, (uint32_t)iptc.size() / 4, iptc)});
+    dir.write("a.tif", t.build());
+    auto listing = [&] { return run(dir.path(), "pixshow", {"/o", "ln", "/f", "all", "a.tif"}).out; };
+    ASSERT_NE(listing().find("i-p-t-c-fields="), std::string::npos);
+    RUN r = amend({"/b", "/r", "ip-version,ip-object", "a.tif"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(listing(), "main-width=\"8\",main-len=\"8\",make=\"Canon\"\n");
+}
+
+// ---------------------------------------------------------------------------
+// XMP packets
+
+std::string xmp_packet(const std::string &xmlns, const std::string &body, const std::string &about = "") {
+    return "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n<x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+           "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about='" +
+           about + "' " + xmlns + ">" + body + "</rdf:Description></rdf:RDF></x:xmpmeta>\n<?xpacket end='w'?>";
+}
+
+const char DC_PS[] = "xmlns:dc='http://purl.org/dc/elements/1.1/' xmlns:photoshop='http://ns.adobe.com/photoshop/1.0/'";
+
+Bytes xmp_jpeg(const std::string &packet, const Bytes &exif_tiff_data = {}) {
+    std::vector<Bytes> segments;
+    if (!exif_tiff_data.empty()) segments.push_back(app1_exif(exif_tiff_data));
+    segments.push_back(app1_xmp(packet));
+    segments.push_back(app13_photoshop(ps_resource(0x0404, iim(2, 5, text("Object")))));
+    segments.push_back(sof0(64, 48));
+    return jpeg(segments);
+}
+
+Bytes canon_exif(const std::string &exif_version = "") {
+    Tiff t(II);
+    int i0 = t.ifd({ascii(0x010F, "Canon"), ascii(0x0110, "EOS")});
+    std::vector<Entry> exif = {rationals(0x829A, {{1, 60}})};
+    if (!exif_version.empty()) exif.insert(exif.begin(), undefined(0x9000, text(exif_version)));
+    const int e = t.ifd(exif);
+    t.entries(i0).push_back(sub(0x8769, e));
+    return t.build();
+}
+
+Bytes xmp_tiff(const std::string &packet) {
+    Tiff t(II);
+    t.ifd({ascii(0x010F, "Canon"), longs(0x0100, {8}), longs(0x0101, {8}),
+           raw(0x02BC, 1, (uint32_t)packet.size(), text(packet))});
+    return t.build();
+}
+
+bool holds(const Bytes &file, const std::string &part) {
+    return std::search(file.begin(), file.end(), part.begin(), part.end()) != file.end();
+}
+
+// A packet the reader did not take (refused by the toolkit, past the element
+// bound, past the size bound) is never replaced: an XMP edit is refused with
+// the file untouched, and edits of EXIF or IPTC carry it byte for byte,
+// in a JPEG segment as in a TIFF field that the rewrite regenerates.
+TEST_F(AmendRunTest, XmpPacketNotReadIsNeverReplaced) {
+    std::string duplicate = xmp_packet(DC_PS, "<dc:format>a</dc:format><dc:format>b</dc:format>");
+    std::string many = xmp_packet(DC_PS, "<photoshop:DocumentAncestors><rdf:Bag>" +
+                                             [] {
+                                                 std::string items;
+                                                 for (int i = 0; i < 10001; i++) items += "<rdf:li>x</rdf:li>";
+                                                 return items;
+                                             }() +
+                                             "</rdf:Bag></photoshop:DocumentAncestors>");
+    struct Case {
+        const char *name;
+        Bytes file;
+        std::string packet;
+    } const cases[] = {
+        {"dup.jpg", xmp_jpeg(duplicate, canon_exif()), duplicate},
+        {"dup.tif", xmp_tiff(duplicate), duplicate},
+        {"many.tif", xmp_tiff(many), many},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write(c.name, c.file);
+        for (const char *edit : {"/a", "/r"}) {
+            RUN r = amend({"/b", edit, edit[1] == 'a' ? "xdc-title=X" : "xdc-title", c.name});
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.err.find(std::string("Error: File ") + c.name +
+                                 ": its XMP packet could not be read; XMP edits refused, file not changed\n"),
+                      std::string::npos)
+                << r.err;
+            EXPECT_EQ(read_file(dir.file(c.name)), c.file);
+        }
+        for (const char *nickname : {"artist", "ip-keyword"}) {
+            SCOPED_TRACE(nickname);
+            dir.write(c.name, c.file);
+            RUN r = amend({"/b", "/q", "/a", std::string(nickname) + "=New", c.name});
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(holds(read_file(dir.file(c.name)), c.packet));
+            EXPECT_EQ(shown(c.name, nickname), "New");
+        }
+    }
+
+    // Past the size bound: the file is that large, the packet zeros.
+    Tiff t(II);
+    t.ifd({ascii(0x010F, "Canon"), longs(0x0100, {8}), longs(0x0101, {8}),
+           field(0x02BC, 1, (uint32_t)XMP_MAX_PACKET + 1, 0x1000)});
+    const std::string big = dir.write("big.tif", t.build());
+    ASSERT_EQ(truncate(big.c_str(), (off_t)0x1000 + XMP_MAX_PACKET + 1), 0);  // sparse
+    struct stat before;
+    ASSERT_EQ(stat(big.c_str(), &before), 0);
+    RUN r = amend({"/b", "/a", "xdc-title=X", "big.tif"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Warning: XMP packet in big.tif is larger than 67108864 bytes; it is not read.\n"
+                     "Error: File big.tif: its XMP packet could not be read; XMP edits refused, file not changed\n"
+                     "Error: File big.tif: Invalid XMP Stream\n");
+    struct stat after;
+    ASSERT_EQ(stat(big.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_FALSE(exists("big-be.tif"));
+}
+
+// Values given to pixamend are templates: a value whose substitutions all
+// come out empty leaves the property as it was; one that cannot be encoded
+// is reported, leaves it too, and makes the run fail while the other edits
+// are written.
+TEST_F(AmendRunTest, XmpValuesThatCannotBeMade) {
+    const std::string packet = xmp_packet(DC_PS + std::string(" xmlns:xmp='http://ns.adobe.com/xap/1.0/'"),
+                                          "<photoshop:City>Straits of Magellan</photoshop:City>"
+                                          "<xmp:CreateDate>2001</xmp:CreateDate>");
+    dir.write("a.jpg", xmp_jpeg(packet, canon_exif()));
+    RUN r = amend({"/b", "/a", "xph-city={gps-latitude}", "a.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(shown("a.jpg", "xph-city"), "Straits of Magellan");
+    r = amend({"/b", "/a", "xdc-rights={gps-latitude}", "a.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(holds(read_file(dir.file("a.jpg")), "dc:rights"));
+
+    r = amend({"/b", "/a", "xmp-date-create={make},xdc-title=T", "a.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Can't encode XMP field xmp-date-create: Date format invalid\n");
+    EXPECT_EQ(shown("a.jpg", "xmp-date-create"), "2001");
+    EXPECT_EQ(shown("a.jpg", "xdc-title"), "T");
+    EXPECT_EQ(shown("a.jpg", "xph-city"), "Straits of Magellan");
+}
+
+// A packet made for a file that had none states exif:ExifVersion only as
+// the file's own EXIF states it.
+TEST_F(AmendRunTest, NewXmpPacketStatesTheFilesExifVersion) {
+    struct Case {
+        const char *name;
+        Bytes file;
+        const char *version;
+    } const cases[] = {
+        {"v0220.jpg", jpeg({app1_exif(canon_exif("0220")), sof0(64, 48)}), "0220"},
+        {"none.jpg", jpeg({app1_exif(canon_exif()), sof0(64, 48)}), ""},
+        {"noexif.jpg", jpeg({app0_jfif(), sof0(64, 48)}), ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write(c.name, c.file);
+        RUN r = amend({"/b", "/a", "xdc-title=X", c.name});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(shown(c.name, "xdc-title"), "X");
+        EXPECT_EQ(shown(c.name, "xex-version"), c.version);
+        EXPECT_EQ(holds(read_file(dir.file(c.name)), "ExifVersion"), c.version[0] != '\0');
+    }
+}
+
+// An XMP edit changes the property asked for; every other property keeps
+// its name and value as the packet wrote them: aliases the toolkit would
+// fold into other properties, a uuid rdf:about it would move, dates of every
+// form. What pixshow lists of them, pixamend takes back as it was.
+TEST_F(AmendRunTest, XmpPropertiesNotEditedKeepTheirValues) {
+    const std::string ns = std::string(DC_PS) +
+                           " xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmlns:exif='http://ns.adobe.com/exif/1.0/'"
+                           " xmlns:tiff='http://ns.adobe.com/tiff/1.0/'";
+    const std::string packet = xmp_packet(
+        ns,
+        "<exif:DateTimeDigitized>2008-05-04T16:47:24+09:00</exif:DateTimeDigitized>"
+        "<xmp:CreateDate>2008-05-04T16:47:25+09:00</xmp:CreateDate>"
+        "<xmp:ModifyDate>2003-03-03T03:33:33.333+03:00</xmp:ModifyDate>"
+        "<xmp:MetadataDate>2008-05</xmp:MetadataDate>"
+        "<photoshop:DateCreated>1993-01-01</photoshop:DateCreated>"
+        "<exif:DateTimeOriginal>2008-05-04T16:47</exif:DateTimeOriginal>"
+        "<tiff:Artist>Ann</tiff:Artist><tiff:DateTime>2008</tiff:DateTime>",
+        "uuid:faf5bdd5-ba3d-11da-ad31-d33d75182f1b");
+    dir.write("a.jpg", xmp_jpeg(packet, canon_exif("0221")));
+    const char *const fields = "xex-date-digi,xmp-date-create,xmp-date-modify,xmp-date-metadata,xph-date-create,"
+                               "xex-date-taken,xtif-artist,xtif-date-time";
+    const std::string listed = "xex-date-digi=\"2008-05-04T16:47:24+09:00\",xmp-date-create=\"2008-05-04T16:47:25+09:00\","
+                               "xmp-date-modify=\"2003-03-03T03:33:33.333+03:00\",xmp-date-metadata=\"2008-05\","
+                               "xph-date-create=\"1993-01-01\",xex-date-taken=\"2008-05-04T16:47\","
+                               "xtif-artist=\"Ann\",xtif-date-time=\"2008\"\n";
+    RUN before = run(dir.path(), "pixshow", {"/o", "ln", "/f", fields, "a.jpg"});
+    EXPECT_EQ(before.out, listed);
+    const bool exiftool = real_tools::have_tool("exiftool") && real_tools::have_tool("python3");
+    int status = 0;
+    if (exiftool) real_tools::shell_output("exiftool -a -G1 -n -j " + dir.file("a.jpg") + " >" + dir.file("b.json"), &status);
+
+    RUN r = amend({"/b", "/a", "xdc-title=X", "a.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(run(dir.path(), "pixshow", {"/o", "ln", "/f", fields, "a.jpg"}).out, listed);
+    const Bytes after = read_file(dir.file("a.jpg"));
+    EXPECT_TRUE(holds(after, "rdf:about=\"uuid:faf5bdd5-ba3d-11da-ad31-d33d75182f1b\""));
+    EXPECT_FALSE(holds(after, "InstanceID"));
+    EXPECT_TRUE(holds(after, "<tiff:Artist>Ann</tiff:Artist>"));
+    EXPECT_FALSE(holds(after, "dc:creator"));
+
+    // The listing taken back into a file without XMP gives the same values.
+    dir.write("b.jpg", jpeg({app1_exif(canon_exif("0221")), sof0(64, 48)}));
+    std::string list = before.out.substr(0, before.out.size() - 1);
+    r = amend({"/b", "/a", "@-", "b.jpg"}, list);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(run(dir.path(), "pixshow", {"/o", "ln", "/f", fields, "b.jpg"}).out, listed);
+
+    if (!exiftool) GTEST_SKIP() << "exiftool absent";
+    real_tools::shell_output("exiftool -a -G1 -n -j " + dir.file("a.jpg") + " >" + dir.file("a.json"), &status);
+    dir.write("expect.json", text("{\"set\": {\"XMP-dc:Title\": \"X\"}, \"new_ok\": [\"XMP-dc:Title-*\"],"
+                                  " \"changed_ok\": [\"XMP-x:XMPToolkit\"]}"));
+    std::string out = real_tools::shell_output("python3 " PIXLORE_SOURCE_DIR "/tests/scripts/amend_compare.py exiftool " +
+                                                   dir.file("b.json") + " " + dir.file("a.json") + " " +
+                                                   dir.file("expect.json"),
+                                               &status);
+    EXPECT_EQ(status, 0) << out;
 }
 
 }  // namespace

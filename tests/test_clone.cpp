@@ -51,6 +51,8 @@ std::map<std::string, Bytes> segments() {
     m["S_APP13"] = app13_photoshop(ps_resource(0x0404, iim(2, 120, text("source caption"))));
     m["D_APP13"] = app13_photoshop(ps_resource(0x0404, iim(2, 120, text("destination caption"))));
     m["D_APP13b"] = app13_photoshop(ps_resource(0x0404, iim(2, 120, text("second caption"))));
+    m["S_APP13b"] = app13_photoshop(ps_resource(0x0404, iim(2, 25, text("source keyword"))));
+    m["ADOBE_CM"] = segment(0xFFED, text("Adobe_CM") + Bytes{0, 1});
     m["APP14"] = segment(0xFFEE, text("Adobe") + zeros(7));
     m["DQT"] = segment(0xFFDB, zeros(65));
     m["FILL"] = hex("FF FF");  // fill bytes before a marker
@@ -94,8 +96,13 @@ TEST(CloneMerge, SegmentsGoWhereTheirKindBelongs) {
          {"S_EXIF", "S_FPX1", "S_FPX2", "S_APP13", "DQT"}},
         // APP13 alone goes before the first segment that is no APPn.
         {{"S_APP13"}, {"APP0", "D_EXIF", "DQT"}, {"APP0", "D_EXIF", "S_APP13", "DQT"}},
-        // The first APP13 is replaced, a second one kept.
-        {{"S_APP13"}, {"APP0", "D_APP13", "D_APP13b", "DQT"}, {"APP0", "S_APP13", "D_APP13b", "DQT"}},
+        // Every Photoshop APP13 of the source comes, in its order, in place of
+        // all of the destination's (one block of resources may span them);
+        // an APP13 of another kind stays, and one in the source is no IPTC.
+        {{"S_APP13"}, {"APP0", "D_APP13", "D_APP13b", "DQT"}, {"APP0", "S_APP13", "DQT"}},
+        {{"S_APP13", "ADOBE_CM", "S_APP13b"}, {"APP0", "D_APP13", "ADOBE_CM", "D_APP13b", "DQT"},
+         {"APP0", "S_APP13", "S_APP13b", "ADOBE_CM", "DQT"}},
+        {{"S_EXIF", "ADOBE_CM"}, {"D_EXIF", "D_APP13", "DQT"}, {"S_EXIF", "D_APP13", "DQT"}},
         // Another APP2 among the destination's FlashPix segments is kept in its order.
         {{"S_EXIF", "S_FPX1"}, {"APP0", "D_FPX1", "ICC", "D_FPX2", "DQT"}, {"APP0", "S_EXIF", "S_FPX1", "ICC", "DQT"}},
         // Without FlashPix in the source the destination's stays; APP14 follows the inserted APP13.

@@ -94,7 +94,8 @@ class ApplyTest : public ::testing::Test {
         exif_edit_table.count = exif_edit_table.base_count = 0;
         saved_block = iptc_block;
         iptc_block.iim = iptc_block.resources = nullptr;
-        iptc_block.iim_length = iptc_block.resources_length = 0;
+        iptc_block.iim_length = iptc_block.resources_length = iptc_block.total_length = 0;
+        iptc_new_file("", "");
     }
     void TearDown() override {
         edit_run_options = &edit_options;
@@ -214,6 +215,7 @@ TEST_F(ApplyTest, TiffCarriesBlocksAsFields) {
     memset(area, 0xAB, sizeof area);
     iptc_block.buffer = area;
     iptc_block.capacity = sizeof area;
+    iptc_block.total_length = 34;
     iptc_block.resources = area + 4;
     iptc_block.resources_length = 30;
     iptc_block.iim = area + 16;
@@ -226,7 +228,7 @@ TEST_F(ApplyTest, TiffCarriesBlocksAsFields) {
     xmp_record.packet_size = (int)sizeof packet;
     options.iptc_add = 1;
     options.xmp_add = 1;
-    load_records("0.0.0:0100 0.0.0:8769 2.1.0:9000", FT_TIFF);
+    load_records("0.0.0:0100 0.0.0:83bb 0.0.0:8649 0.0.0:8769 2.1.0:9000", FT_TIFF);
     std::string err;
     EXPECT_EQ(apply(&err), 0) << err;
     xmp_record.packet = saved_packet_owner.packet;
@@ -236,8 +238,8 @@ TEST_F(ApplyTest, TiffCarriesBlocksAsFields) {
     EXPECT_EQ(f[1].count, sizeof packet);
     EXPECT_EQ(f[1].value_data, packet);
     EXPECT_EQ(f[2].data_type, DT_ULONG);
-    EXPECT_EQ(f[2].count, 3u);  // 9 bytes in whole LONGs
-    EXPECT_EQ(f[2].value_data, area + 16);
+    EXPECT_EQ(f[2].count, 3u);  // 9 bytes in whole LONGs, the last padded with zeros
+    EXPECT_EQ(std::string((const char *)f[2].value_data, 12), std::string(9, '\xAB') + std::string(3, '\0'));
     EXPECT_EQ(f[3].count, 30u);
     EXPECT_EQ(f[3].value_data, area + 4);
     // A JPEG keeps its blocks as segments.
@@ -247,20 +249,49 @@ TEST_F(ApplyTest, TiffCarriesBlocksAsFields) {
     EXPECT_EQ(layout(), "0.0.0:0100 2.1.0:9000");
 }
 
-TEST_F(ApplyTest, IptcRecordThatWouldRunPastItsArea) {
-    static uint8_t area[16];
-    iptc_block.buffer = area;
-    iptc_block.capacity = sizeof area;
-    iptc_block.resources = area;
-    iptc_block.resources_length = 16;
-    iptc_block.iim = area + 10;
-    iptc_block.iim_length = 6;  // two LONGs would end 2 bytes past the area
-    options.iptc_add = 1;
-    load_records("0.0.0:0100", FT_TIFF);
-    std::string err;
-    EXPECT_EQ(apply(&err), 0);
-    EXPECT_NE(err.find("Can't add EXIF field IPTC Fields"), std::string::npos) << err;
-    EXPECT_EQ(layout(), "0.0.0:0100 0.0.0:8649");
+// After an IPTC rebuild the IPTC-NAA and Photoshop fields of a TIFF hold what
+// the block holds, in the fields the file had: nothing is left behind, and
+// no field the file did without is added but for resources that need one.
+TEST_F(ApplyTest, TiffIptcFieldsFollowTheBlock) {
+    static uint8_t area[64];
+    struct Case {
+        const char *what;
+        const char *records;
+        int32_t iim_length, resources_length;
+        uint16_t other_resource;  // a resource id in the list besides the datasets, or 0
+        const char *expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"datasets, neither field before",  "0.0.0:0100",                       9, 21, 0,      "0.0.0:0100 0.0.0:83bb"},
+        {"datasets, both fields before",    "0.0.0:0100 0.0.0:83bb 0.0.0:8649", 9, 21, 0,      "0.0.0:0100 0.0.0:83bb 0.0.0:8649"},
+        {"datasets, Photoshop field only",  "0.0.0:0100 0.0.0:8649",            9, 21, 0,      "0.0.0:0100 0.0.0:8649"},
+        {"datasets and a new URL",          "0.0.0:0100 0.0.0:83bb",            9, 40, 0x040B, "0.0.0:0100 0.0.0:83bb 0.0.0:8649"},
+        {"every dataset removed",           "0.0.0:0100 0.0.0:83bb",            0, 0,  0,      "0.0.0:0100"},
+        {"datasets gone, resources stay",   "0.0.0:0100 0.0.0:83bb 0.0.0:8649", 0, 12, 0x0409, "0.0.0:0100 0.0.0:8649"},
+        {"nothing left in either",          "0.0.0:0100 0.0.0:83bb 0.0.0:8649", 0, 0,  0,      "0.0.0:0100"},
+    };
+    // clang-format on
+    options.iptc_remove = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        memset(area, 0, sizeof area);
+        iptc_block.buffer = area;
+        iptc_block.capacity = sizeof area;
+        iptc_block.total_length = 18 + c.resources_length;
+        iptc_block.resources = area + 18;
+        iptc_block.resources_length = c.resources_length;
+        iptc_block.iim = c.iim_length ? area + 30 : nullptr;
+        iptc_block.iim_length = c.iim_length;
+        iptc_new_file("", "");
+        if (c.other_resource) iptc_add_dataset(&iptc_list, 0, c.other_resource, 0, 0, "x", 1, "", 0, 0, 1);
+        exif_edit_table.count = 0;
+        load_records(c.records, FT_TIFF);
+        std::string err;
+        EXPECT_EQ(apply(&err), 0);
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(layout(), c.expected);
+    }
 }
 
 TEST_F(ApplyTest, BlockAndVersionEntries) {
@@ -274,10 +305,12 @@ TEST_F(ApplyTest, BlockAndVersionEntries) {
     };
     // clang-format off
     const Case cases[] = {
-        {"IPTC and Photoshop",      0,    [](EDIT_TABLE *x) { add_iptc_block_edits(x, true); },  2,    ""},
-        {"Photoshop alone",         0,    [](EDIT_TABLE *x) { add_iptc_block_edits(x, false); }, 1,    ""},
-        {"no room for Photoshop",   3999, [](EDIT_TABLE *x) { add_iptc_block_edits(x, true); },  3999, "Warning: Can't add IPTC Photoshop field - edit table full\n"},
-        {"no room at all",          4000, [](EDIT_TABLE *x) { add_iptc_block_edits(x, true); },  4000, "Warning: Can't add IPTC caption field - edit table full\n"},
+        {"IPTC and Photoshop",      0,    [](EDIT_TABLE *x) { add_iptc_block_edits(x, IPTC_FIELD_WRITE, IPTC_FIELD_WRITE); },   2,    ""},
+        {"Photoshop alone",         0,    [](EDIT_TABLE *x) { add_iptc_block_edits(x, IPTC_FIELD_KEEP, IPTC_FIELD_WRITE); },    1,    ""},
+        {"IPTC alone",              0,    [](EDIT_TABLE *x) { add_iptc_block_edits(x, IPTC_FIELD_WRITE, IPTC_FIELD_KEEP); },    1,    ""},
+        {"both removed",            0,    [](EDIT_TABLE *x) { add_iptc_block_edits(x, IPTC_FIELD_REMOVE, IPTC_FIELD_REMOVE); }, 2,    ""},
+        {"no room for Photoshop",   3999, [](EDIT_TABLE *x) { add_iptc_block_edits(x, IPTC_FIELD_WRITE, IPTC_FIELD_WRITE); },   3999, "Warning: Can't add IPTC Photoshop field - edit table full\n"},
+        {"no room at all",          4000, [](EDIT_TABLE *x) { add_iptc_block_edits(x, IPTC_FIELD_WRITE, IPTC_FIELD_WRITE); },   4000, "Warning: Can't add IPTC caption field - edit table full\n"},
         {"XMP",                     3998, [](EDIT_TABLE *x) { add_xmp_block_edit(x); },          3999, ""},
         {"XMP, no room",            3999, [](EDIT_TABLE *x) { add_xmp_block_edit(x); },          3999, "Warning: Can't add XMP fields - edit table full\n"},
         {"EXIF version",            0,    [](EDIT_TABLE *x) { add_ifd_version(2, 0x829D, x); },  1,    ""},
@@ -295,10 +328,12 @@ TEST_F(ApplyTest, BlockAndVersionEntries) {
         EXPECT_EQ(t.count, c.count_after);
     }
     t.count = 0;
-    add_iptc_block_edits(&t, true);
+    add_iptc_block_edits(&t, IPTC_FIELD_WRITE, IPTC_FIELD_REMOVE);
     EXPECT_EQ(t.entries[0].row, edit_rows.iptc_fields);
+    EXPECT_EQ(t.entries[0].action, EDIT_ADD);
     EXPECT_EQ(t.entries[0].data_type, DT_ULONG);
     EXPECT_EQ(t.entries[1].row, edit_rows.photoshop);
+    EXPECT_EQ(t.entries[1].action, EDIT_REMOVE);
     EXPECT_STREQ(t.entries[1].value, "");
     t.count = 0;
     add_ifd_version(16, 1, &t);

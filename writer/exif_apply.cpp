@@ -5,6 +5,7 @@
 // thumbnail IFDs are created on the way.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "blocks/iptc_edit.h"
 #include "core/exif_catalogue.h"
@@ -174,20 +175,59 @@ void add_ifd_version(uint16_t group, uint16_t tag, EDIT_TABLE *table) {
     }
 }
 
-void add_iptc_block_edits(EDIT_TABLE *table, bool has_iim_data) {
+static void append_block_edit(EDIT_TABLE *table, IPTC_FIELD_ACTION action, int row) {
+    if (action != IPTC_FIELD_KEEP)
+        append_edit(table, action == IPTC_FIELD_WRITE ? EDIT_ADD : EDIT_REMOVE, row, stored_type(row), "");
+}
+
+void add_iptc_block_edits(EDIT_TABLE *table, IPTC_FIELD_ACTION iim_field, IPTC_FIELD_ACTION photoshop_field) {
     if (table->count + 1 > EDIT_MAX_ENTRIES) {
         exif_warning("Warning: Can't add IPTC caption field - edit table full\n");
         return;
     }
     const int32_t count = table->count;
-    if (has_iim_data)
-        append_edit(table, EDIT_ADD, edit_rows.iptc_fields, stored_type(edit_rows.iptc_fields), "");
+    append_block_edit(table, iim_field, edit_rows.iptc_fields);
+    if (photoshop_field == IPTC_FIELD_KEEP) return;
     if (table->count + 1 > EDIT_MAX_ENTRIES) {
         exif_warning("Warning: Can't add IPTC Photoshop field - edit table full\n");
         table->count = count;
         return;
     }
-    append_edit(table, EDIT_ADD, edit_rows.photoshop, stored_type(edit_rows.photoshop), "");
+    append_block_edit(table, photoshop_field, edit_rows.photoshop);
+}
+
+// True when a live record of the first n holds the field of catalogue row `row`.
+static bool has_field(const FILE_RECORD *rec, uint32_t n, int row) {
+    const FIELD_DEF *def = &exif_catalogue[row];
+    for (uint32_t i = 0; i < n; i++) {
+        const FIELD_RECORD *f = &rec->fields[i];
+        if (is_live(f) && f->tag == def->tag && groups_compatible((uint16_t)def->group, f->group)) return true;
+    }
+    return false;
+}
+
+// The IPTC fields of a TIFF-like file after a rebuild of its block: the
+// datasets go where the file kept them (the IPTC-NAA field, or only the
+// Photoshop field), the image resources into the Photoshop field when the
+// file has one or the block holds resources besides the datasets; a field
+// left with nothing to hold is removed.
+static void add_tiff_iptc_edits(EDIT_TABLE *table, const FILE_RECORD *rec, uint32_t n) {
+    const bool had_iim = has_field(rec, n, edit_rows.iptc_fields);
+    const bool had_photoshop = has_field(rec, n, edit_rows.photoshop);
+    bool other_resources = false;
+    for (int i = 0; i < iptc_list.count; i++)
+        if (iptc_list.datasets[i].resource_id != IPTC_RES_IIM && iptc_list.datasets[i].resource_id != IPTC_RES_REMOVED)
+            other_resources = true;
+    IPTC_FIELD_ACTION iim = IPTC_FIELD_KEEP, photoshop = IPTC_FIELD_KEEP;
+    if (iptc_block.iim_length > 0)
+        iim = had_iim || !had_photoshop ? IPTC_FIELD_WRITE : IPTC_FIELD_KEEP;
+    else if (had_iim)
+        iim = IPTC_FIELD_REMOVE;
+    if (iptc_block.resources_length > 0 && (had_photoshop || other_resources))
+        photoshop = IPTC_FIELD_WRITE;
+    else if (had_photoshop && iptc_block.resources_length == 0)
+        photoshop = IPTC_FIELD_REMOVE;
+    add_iptc_block_edits(table, iim, photoshop);
 }
 
 void add_xmp_block_edit(EDIT_TABLE *table) {
@@ -212,16 +252,14 @@ static EXIF_ERROR entry_value(EDIT_ENTRY *e, const FILE_RECORD *rec, const XMP_R
                               const uint8_t **bytes, uint32_t *count) {
     const int row = e->row;
     if (row == edit_rows.iptc_fields) {
-        *bytes = iptc_block.iim;
+        // Whole values are written: the datasets are padded with zeros up
+        // to the last one's end, not with the block's next bytes.
+        static std::vector<uint8_t> datasets;
         *count = values_covering(iptc_block.iim_length, e->data_type);
-        // The whole values are written, so the last may reach past the
-        // datasets: it must stay inside the block's area.
-        uint64_t room = iptc_block.iim ? (uint64_t)(iptc_block.buffer + iptc_block.capacity - iptc_block.iim) : 0;
-        if ((uint64_t)*count * data_type_size(e->data_type) > room) {
-            exif_error("Can't add EXIF field %s (value '%s'): %s\n", exif_catalogue[row].long_name, e->value,
-                       exif_strerror(EXIF_ERR_INTERNAL));
-            return EXIF_ERR_INTERNAL;
-        }
+        datasets.assign((size_t)*count * data_type_size(e->data_type), 0);
+        if (iptc_block.iim != nullptr && iptc_block.iim_length > 0)
+            memcpy(datasets.data(), iptc_block.iim, (size_t)iptc_block.iim_length);
+        *bytes = datasets.data();
         return 0;
     }
     if (row == edit_rows.xmp_fields) {
@@ -269,8 +307,8 @@ EXIF_ERROR apply_exif_edits(FILE_RECORD *rec, XMP_RECORD *xmp) {
     sort_table(rec, n);
 
     if (!file_type_attrs(rec->file_type)->segment_based) {
-        const bool has_iim = iptc_block.iim_length > 0;
-        if (o->iptc_add || (o->iptc_remove && has_iim)) add_iptc_block_edits(t, has_iim);
+        // A block built for this file replaces its IPTC fields.
+        if (iptc_block.total_length > 0) add_tiff_iptc_edits(t, rec, n);
         if (o->xmp_add || o->xmp_remove) add_xmp_block_edit(t);
     }
 

@@ -114,7 +114,11 @@ void set_sort_position(int insert_after, int new_record, FILE_RECORD *rec);
 bool groups_compatible(uint16_t catalogue_group, uint16_t record_group);
 void add_dimension_edits(FILE_RECORD *rec);
 void add_ifd_version(uint16_t group, uint16_t tag, EDIT_TABLE *table);
-void add_iptc_block_edits(EDIT_TABLE *table, bool has_iim_data);
+// What an IPTC rebuild does to one of the IFD0 fields of a TIFF-like file
+// that carry it: the IPTC-NAA datasets (0x83BB) and the image resources
+// (0x8649).
+enum IPTC_FIELD_ACTION { IPTC_FIELD_KEEP, IPTC_FIELD_WRITE, IPTC_FIELD_REMOVE };
+void add_iptc_block_edits(EDIT_TABLE *table, IPTC_FIELD_ACTION iim_field, IPTC_FIELD_ACTION photoshop_field);
 void add_xmp_block_edit(EDIT_TABLE *table);
 
 }  // namespace pixlore

@@ -78,7 +78,7 @@ EXIF_ERROR write_iptc_segment(MFILE *out, const char *name) {
         exif_error("Error: File %s: No new IPTC block to write. File not changed.\n", name);
         return EXIF_ERR_IPTC_FORMAT;
     }
-    return mf_write_block(out, "output file", iptc_block.buffer, (size_t)iptc_block.total_length);
+    return iptc_write_segments(&iptc_block, out);
 }
 
 // The blocks due before a segment with this marker (or before SOS), in the
