@@ -603,14 +603,35 @@ TEST_F(AmendRunTest, FileTypesAndThumbnails) {
     dir.write("not-jpeg.txt", text(std::string(100, 'x')));
     dir.write("big.jpg", jpeg({sof0(8, 8), segment(0xFFE4, zeros(65000)), segment(0xFFE5, zeros(2000))}));
 
-    // A text file named on the command line: nothing said, but the run
-    // reports that a file it was asked to edit was not.
-    RUN r = amend({"/a", "artist=X", "notes.txt"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "");
+    // Files it does not recognise, named on the command line: said why, and
+    // the run reports that a file it was asked to edit was not. A walk
+    // passes over them without a word.
+    {
+        TempDir others;
+        const struct {
+            const char *name;
+            Bytes bytes;
+        } unknown[] = {
+            {"notes.txt", text("not an image at all\n")},
+            {"photo.heic", be32(24) + text("ftypheic") + zeros(12)},
+            {"photo.avif", be32(24) + text("ftypavif") + zeros(12)},
+            {"cut.jpg", hex("FF D8 FF E1 00")},
+        };
+        for (const auto &u : unknown) {
+            SCOPED_TRACE(u.name);
+            others.write(u.name, u.bytes);
+            RUN r = run(others.path(), "pixamend", {"/a", "artist=X", u.name});
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "Error: File " + std::string(u.name) + ": File is not a recognised image file type\n");
+            EXPECT_EQ(read_file(others.file(u.name)), u.bytes);
+        }
+        RUN r = run(others.path(), "pixamend", {"/a", "artist=X", "."});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+    }
 
     // A TIFF file with /t a and /a: the warning, and the addition is made.
-    r = amend({"/b", "/t", "a", "/a", "artist=X", "a.tif"});
+    RUN r = amend({"/b", "/t", "a", "/a", "artist=X", "a.tif"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "a.tif: Warning - Generation of thumbnails not supported for this file type.\n");
     EXPECT_EQ(shown("a.tif", "artist"), "X");

@@ -552,6 +552,15 @@ TEST(CloneCopy, FailuresLeaveTheDestinationAndGiveStatusOne) {
     r = run_pixclone(dir.path(), {"src.jpg", "notes.txt"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Error openning destination file notes.txt: " + std::string(exif_strerror(49)) + "\n");
+    // A source it does not recognise (text, HEIF) is named too.
+    dir.write("photo.heic", be32(24) + text("ftypheic") + zeros(12));
+    for (const char *source : {"notes.txt", "photo.heic"}) {
+        SCOPED_TRACE(source);
+        r = run_pixclone(dir.path(), {source, "nometa.jpg"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "Error: Source file " + std::string(source) + ": " + exif_strerror(49) + "\n");
+        EXPECT_EQ(read_file(dir.file("nometa.jpg")), jpeg_of({"APP0", "DQT"}));
+    }
     r = run_pixclone(dir.path(), {"/h"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.substr(0, 48), "\nNAME\n\n   pixclone - Copy meta information from ");

@@ -450,9 +450,15 @@ static EXIF_ERROR make_file_thumbnail(const char *name, FILE_RECORD *rec) {
 // walk that cannot be edited is told nothing about.
 static EXIF_ERROR prepare_file(const char *directory, const char *name, const char *shown, bool from_walk,
                                FILE_RECORD **rec, IPTC_LIST **iptc, XMP_RECORD **xmp) {
+    // Held from before its read to after its replacement (released by the caller).
+    if (exif_hold_file(name, HOLD_WAIT_MS) == HOLD_BUSY) return EXIF_ERR_OPEN_FILE;
     EXIF_ERROR r = exif_read_file(directory, name, nullptr, 0, rec, iptc, xmp, 0);
     // Not opened (the reader said why), not an image: nothing to edit.
-    if (r == EXIF_ERR_OPEN_FILE || r == EXIF_ERR_NOT_JPEG || r == EXIF_ERR_NOT_IMAGE_FILE) return r;
+    if (r == EXIF_ERR_NOT_JPEG || r == EXIF_ERR_NOT_IMAGE_FILE) {
+        if (!from_walk) exif_error("Error: File %s: %s\n", shown, exif_strerror(r));
+        return r;
+    }
+    if (r == EXIF_ERR_OPEN_FILE) return r;
     edit_run_set_read_result(r);
     const FILE_TYPE_INFO *info = file_type_attrs((*rec)->file_type);
     if (info->edit_kind == EDIT_NONE || (info->edit_kind == EDIT_XMP_ONLY && !only_xmp_edits(&edit_options))) {
@@ -502,6 +508,7 @@ static void edit_named_file(const char *operand, const char *directory, const ch
     // still failed the edit asked of it.
     if ((r != EXIF_OK && r != ROAD_NOTHING_TO_DO) || (r == EXIF_OK && edit_failed_fields() > 0))
         exif_note_file_failure();
+    exif_release_held_file();
     if (rec) free_thumbnail(rec);
     if (xmp) xmp_free_record(xmp);
 }
@@ -522,6 +529,7 @@ static void edit_walked_file(const char *path, const char *name, CREATED_LIST *c
         exif_error("Error: Can't extract EXIF fields: %s\n", exif_strerror(r));
         exif_note_file_failure();
     }
+    exif_release_held_file();
     if (rec) free_thumbnail(rec);
     if (xmp) xmp_free_record(xmp);
 }
