@@ -372,7 +372,9 @@ TEST(IfdWalk, WhatTheWalkLeavesOutOfTheFilesOwnTreeIsCounted) {
         EXPECT_EQ(record()->exif_skipped, k.skipped);
         EXPECT_EQ(w.result != 0, k.failed) << w.result;
         // Whatever was left out, the entries behind it are read.
-        if (k.tiff != big.build()) EXPECT_NE(rec_of(0xA002), nullptr);
+        if (k.tiff != big.build()) {
+            EXPECT_NE(rec_of(0xA002), nullptr);
+        }
         if (k.failed || k.skipped != 0) {
             EXPECT_EQ(w.err.find("Warning: File t.tif: EXIF data could only partly be read ("), 0u) << w.err;
         } else {
