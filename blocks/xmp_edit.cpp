@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -399,14 +400,31 @@ static bool is_list_kind(int kind)
     return kind >= XMP_KIND_SEQ && kind <= XMP_KIND_OPEN;
 }
 
+// True when text is an integer (in the row's range) that the row's value
+// list has no name for; *encoded is then the text without its blanks.
+static bool unnamed_number(const XMP_PROPERTY_DEF *def, const char *text, std::string *encoded)
+{
+    if (integer_text(text, (int64_t)def->minimum, (int64_t)def->maximum, encoded) != EXIF_OK)
+        return false;
+    long long value = std::strtoll(encoded->c_str(), nullptr, 10);
+    return value < INT32_MIN || value > INT32_MAX ||
+           !value_list_find_value(def->value_list, ALL_CAMERAS, (int32_t)value, nullptr);
+}
+
 // Value of a row with a value list: the item's number, or its stored text.
 static EXIF_ERROR encode_listed(XMP_CONTEXT *context, const XMP_PROPERTY_DEF *def, const char *text,
                                 bool validate, const char **out)
 {
     if (def->value_type == XMP_TYPE_INTEGER) {
         int32_t value = 0;
-        if (!value_list_find_text(def->value_list, ALL_CAMERAS, text, &value))
-            return EXIF_ERR_INVALID_VALUE;
+        if (!value_list_find_text(def->value_list, ALL_CAMERAS, text, &value)) {
+            // A number the list does not name is shown as stored (an
+            // uncalibrated colour space of -1): it is written as given.
+            std::string number;
+            if (!unnamed_number(def, text, &number))
+                return EXIF_ERR_INVALID_VALUE;
+            return hand_out(context, number, validate, out);
+        }
         char number[16];
         std::snprintf(number, sizeof(number), "%d", (int)value);
         return hand_out(context, number, std::strlen(number), validate, out);

@@ -127,7 +127,14 @@ TEST_F(XmpEdit, ValuesByTypeListAndRange)
         {"fl-return", "detected", 0, "3"},
         {"fl-return", "NO", 0, "2"},
         {"fl-return", "No Strobe Return Detection", 0, "0"},
-        {"fl-return", "2", 25, ""},
+        {"fl-return", "2", 25, ""},  // a number the list names is given by its name
+        // a number the list has no name for is listed as stored, and taken so
+        {"xex-color-space", "-1", 0, "-1"},
+        {"xex-color-space", " 7 ", 0, "7"},
+        {"xex-color-space", "sRGB", 0, "1"},
+        {"xex-color-space", "65535", 25, ""},
+        {"xex-color-space", "-1x", 25, ""},
+        {"fl-return", "1", 0, "1"},
         {"xrr-mask-markers", "a", 0, "All"},
         {"xrr-mask-markers", "some", 25, ""},
         // dates
@@ -207,6 +214,7 @@ TEST_F(XmpEdit, ValidationStoresNothing)
         {"xaux-lens-info", "1 2 3 4 5", 23},
         {"fl-fired", "maybe", 68},
         {"fl-return", "sometimes", 25},
+        {"xex-color-space", "-1", 0},
         {"xmp-date-create", "yesterday", 18},
         {"xex-flash", "x", 69},
         {"xraw-temp", "{date-taken}", 0},  // substitutions are tested per file
