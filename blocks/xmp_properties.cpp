@@ -427,7 +427,7 @@ XMP_PROPERTY_DEF xmp_properties[XMP_PROPERTY_ROWS + 1] = {
     /* 318 */     {XMP_NS_IPTC_CORE, -8, "CiUrlWork", "cr-url", XMP_TYPE_TEXT, XMP_KIND_SIMPLE, 0, 0, XMP_SLOT_OFF, XMP_NO_TAG, nullptr, nullptr, "", nullptr},
     /* 319 */ {XMP_NS_IPTC_CORE, 0, "IntellectualGenre", "i4x-genre", XMP_TYPE_TEXT, XMP_KIND_SIMPLE, 0, 0, XMP_SLOT_OFF, XMP_NO_TAG, nullptr, nullptr, "", nullptr},
     /* 320 */ {XMP_NS_IPTC_CORE, 0, "Location", "i4x-location", XMP_TYPE_TEXT, XMP_KIND_SIMPLE, 0, 0, XMP_SLOT_OFF, XMP_NO_TAG, nullptr, nullptr, "", nullptr},
-    /* 321 */ {XMP_NS_IPTC_CORE, 0, "CountryCode", "i4x-country-code", XMP_TYPE_TEXT, XMP_KIND_CLOSED, 0, 0, XMP_SLOT_OFF, XMP_NO_TAG, nullptr, nullptr, "", nullptr},
+    /* 321 */ {XMP_NS_IPTC_CORE, 0, "CountryCode", "i4x-country-code", XMP_TYPE_TEXT, XMP_KIND_SIMPLE, 0, 0, XMP_SLOT_OFF, XMP_NO_TAG, nullptr, nullptr, "", nullptr},
     /* 322 */ {XMP_NS_IPTC_CORE, 0, "Scene", "i4x-scene", XMP_TYPE_TEXT, XMP_KIND_CLOSED, 0, 0, XMP_SLOT_OFF, XMP_NO_TAG, nullptr, nullptr, "", help_322},
     /* 323 */ {XMP_NS_IPTC_CORE, 0, "SubjectCode", "i4x-subj-code", XMP_TYPE_TEXT, XMP_KIND_CLOSED, 0, 0, XMP_SLOT_OFF, XMP_NO_TAG, nullptr, nullptr, "", help_323},
     /* 324 */ {XMP_NS_IPTC_CORE, 0, "SubjectCode", "i4x-subj-code", XMP_TYPE_TEXT, XMP_KIND_CLOSED, 0, 0, XMP_SLOT_OFF, XMP_NO_TAG, nullptr, nullptr, "", nullptr},

@@ -575,7 +575,9 @@ TEST_F(XmpEdit, SimpleProperties)
     ASSERT_EQ(edit("xtif-make=Canon"), 0);
     ASSERT_EQ(edit("xtif-make=Nikon"), 0);
     ASSERT_EQ(edit("xraw-exposure=-0.50"), 0);
-    std::vector<std::string> expected = {"exif:ExifVersion=0221", "tiff:Make=Nikon", "crs:Exposure=-0.50"};
+    ASSERT_EQ(edit("i4x-country-code=COD"), 0);  // one code from a closed list, no array
+    std::vector<std::string> expected = {"exif:ExifVersion=0221", "tiff:Make=Nikon", "crs:Exposure=-0.50",
+                                         "Iptc4xmpCore:CountryCode=COD"};
     EXPECT_EQ(properties(), expected);
     EXPECT_EQ(edit("-xtif-make"), 0);
     EXPECT_EQ(edit("-xtif-make"), 63);
