@@ -803,6 +803,12 @@ void xmpw_rational_to_decimal(const char *text, char *out, int places)
     }
     long long num = std::strtoll(text, nullptr, 10);
     long long den = std::strtoll(slash + 1, nullptr, 10);
+    if (num == 0 && den == 0) {
+        // No value at all (a lens without a known aperture range), which
+        // 0 would not tell apart from a zero.
+        std::snprintf(out, XMP_DECIMAL_SIZE, "%s", XMP_UNDEFINED_RATIONAL);
+        return;
+    }
     double value;
     if (den == 1)
         value = (double)num;

@@ -328,10 +328,13 @@ bool xmp_choice_text(const VALUE_ITEM *list, const char *text, const char **out)
 // The text converted from UTF-8 to the command code page.
 const char *xmpw_pool_converted(XMP_CONTEXT *context, const char *text);
 // A rational "n/d" as a decimal with places (1..6; other counts: 6) decimals
-// into out (XMP_DECIMAL_SIZE bytes): n when d is 1, 0 when d is 0. A text
-// without a '/' after its first character, or ending in '/', is copied (cut to
-// 29 characters); the empty text gives the empty text.
+// into out (XMP_DECIMAL_SIZE bytes): n when d is 1, 0 when d is 0 but for
+// 0/0, which is XMP_UNDEFINED_RATIONAL. A text without a '/' after its first
+// character, or ending in '/', is copied (cut to 29 characters); the empty
+// text gives the empty text.
 const int XMP_DECIMAL_SIZE = 30;
+// The shown value of a rational 0/0, which the XMP encoder takes back as 0/0.
+const char XMP_UNDEFINED_RATIONAL[] = "undef";
 void xmpw_rational_to_decimal(const char *text, char *out, int places);
 // One rational with 1 decimal place; a text longer than 29 characters is
 // shown as stored.

@@ -192,6 +192,11 @@ static EXIF_ERROR decimal_text(const char *text, double minimum, double maximum,
 
 static EXIF_ERROR rational_text(const char *text, double minimum, double maximum, std::string *encoded)
 {
+    // A rational that holds no value is shown so; it has no ratio to test.
+    if (trimmed(text) == XMP_UNDEFINED_RATIONAL) {
+        *encoded = "0/0";
+        return EXIF_OK;
+    }
     int64_t numerator = 0, denominator = 1;
     int64_t whole = 0, part = 0;
     int digits = 0;

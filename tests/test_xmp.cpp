@@ -303,6 +303,7 @@ TEST(XmpDisplay, RationalToDecimal)
         {"", 1, ""},         {"/5", 1, "/5"},     {"5/", 1, "5/"},       {"-3/4", 2, "-0.75"},
         {"1/3", 3, "0.333"}, {"1/3", 5, "0.33333"}, {"1/3", 7, "0.333333"}, {"1/3", 0, "0.333333"},
         {"abcdefghijklmnopqrstuvwxyz0123456789", 1, "abcdefghijklmnopqrstuvwxyz012"},
+        {"0/0", 1, "undef"}, {"00/0", 3, "undef"}, {"0/5", 1, "0.0"},  // no value is no zero
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

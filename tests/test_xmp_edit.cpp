@@ -100,6 +100,8 @@ TEST_F(XmpEdit, ValuesByTypeListAndRange)
         {"xtif-x-res", "/3", 20, ""},
         {"xtif-x-res", "/", 20, ""},
         {"xtif-x-res", "1/0", 20, ""},
+        {"xtif-x-res", " undef ", 0, "0/0"},  // shown for a rational that holds no value
+        {"xtif-x-res", "Undef", 20, ""},
         {"xtif-x-res", "3/4/5", 20, ""},
         {"xtif-x-res", "2147483647/1", 0, "2147483647/1"},
         {"xtif-x-res", "2147483648/1", 20, ""},     // past "%d"
@@ -119,6 +121,7 @@ TEST_F(XmpEdit, ValuesByTypeListAndRange)
         {"xaux-lens-info", "2.8, 5.6", 0, "28/10 56/10"},
         {"xaux-lens-info", "1\n2,3 4", 0, "1/1 2/1 3/1 4/1"},
         {"xaux-lens-info", "1 2 3 4 5", 23, ""},
+        {"xaux-lens-info", "6.0 72.0 undef undef", 0, "60/10 720/10 0/0 0/0"},
         {"xaux-lens-info", "1 x", 20, ""},
         {"xaux-lens-info", "1/0", 20, ""},
         {"xaux-lens-info", "0000000000000000000000000000000000000001", 20, ""},  // 40 characters

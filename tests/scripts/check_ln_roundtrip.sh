@@ -45,7 +45,6 @@ JPEG_DEST, TIFF_DEST = "exiv2-gc.jpg", "mini9.tif"  # both without a maker note
 # Faults that lie outside the EXIF value steps, by source file and problem
 # text ("*" for any file), each with what goes wrong.
 KNOWN = [
-    ("FurnaceCreekInn.jpg", r"exiftool XMP-aux:LensInfo", "an XMP rational 'undef' is written as 0"),
     ("Reagan.*", r"exiftool IPTC:By-line|ip-byline: cut",
      "the IPTC encoder cuts a text to the dataset's length before converting it to the IPTC character set"),
     ("PhotoMechanic.jpg", r"ip-category: cut|exiftool IPTC:Category",
