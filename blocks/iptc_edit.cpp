@@ -57,6 +57,29 @@ static int cut_text(const char *text, int n, int max, uint32_t cp) {
     return codepage_is_utf8(cp) ? utf8_whole_length(text, max) : max;
 }
 
+// The n bytes of text (command code page) in the IPTC code page, at most
+// max bytes of it: the dataset's length counts the bytes stored, so only
+// what does not fit once converted is cut, and never inside a character.
+// *cut tells whether anything was. out holds max + 1 bytes.
+static int iptc_text(const char *text, int n, int max, char *out, bool *cut) {
+    const uint32_t cp = exif_settings->iptc_cp;
+    if (cp == CP_UNKNOWN) {  // the bytes as given
+        int m = cut_text(text, n, max, exif_settings->cmd_cp);
+        memcpy(out, text, static_cast<size_t>(m));
+        *cut = m < n;
+        return m;
+    }
+    static char16_t wide[EXPAND_SIZE];  // a unit takes at least one byte of the text
+    int bytes = n > 0 ? cmd_to_wide(text, n, wide, static_cast<int>(sizeof wide)) : 0;
+    if (bytes <= 0) {
+        *cut = false;
+        return 0;
+    }
+    int m = wide_to_mb(cp, wide, bytes, out, max + 1);  // cut at a character boundary
+    *cut = wide_to_mb_size(wide, bytes, cp) > m;
+    return m;
+}
+
 // A value from the row's value list (camera 0).
 static EXIF_ERROR encode_listed(const IPTC_DATASET_DEF *def, const char *text,
                                 const uint8_t **value, uint16_t *length, bool validate) {
@@ -114,16 +137,10 @@ EXIF_ERROR iptc_encode_field(int row, const char *text, const uint8_t **value, u
     uint32_t count = 0;
     switch (def->type) {
     case IPTC_T_TEXT: {
-        EXIF_ERROR rc = n > def->max_length ? EXIF_ERR_VALUE_TRUNCATED : EXIF_OK;
-        int cut = cut_text(expanded, n, def->max_length, exif_settings->cmd_cp);
         static char converted[CONVERT_SIZE];
-        int m = cut > 0 ? cmd_to_iptc(expanded, cut, converted, static_cast<int>(sizeof converted)) : 0;
-        if (m < 0) m = 0;
-        if (m > def->max_length) {
-            m = cut_text(converted, m, def->max_length, exif_settings->iptc_cp);
-            rc = EXIF_ERR_VALUE_TRUNCATED;
-        }
-        return hand_out(converted, m, rc, value, length, validate);
+        bool cut = false;
+        int m = iptc_text(expanded, n, def->max_length, converted, &cut);
+        return hand_out(converted, m, cut ? EXIF_ERR_VALUE_TRUNCATED : EXIF_OK, value, length, validate);
     }
     case IPTC_T_U16:
     case IPTC_T_U32: {

@@ -140,18 +140,20 @@ TEST_F(IptcEdit, Utf8TextsAreNeverCutInsideACharacter)
     struct {
         uint32_t iptc_cp;
         const char *nickname;
+        EXIF_ERROR rc;
         int length;
     } const cases[] = {
-        {CP_UTF8, "ip-caption", 1998},   // 2000 bytes into 1999
-        {CP_LATIN1, "ip-caption", 999},  // cut as UTF-8 first, then converted
-        {CP_UTF8, "ip-urgency", 0},      // no whole character fits one byte
+        {CP_UTF8, "ip-caption", 54, 1998},  // 2000 bytes into 1999
+        {CP_LATIN1, "ip-caption", 0, 1000},  // 2000 bytes given, 1000 stored: nothing cut
+        {CP_UTF8, "ip-urgency", 54, 0},      // no whole character fits one byte
+        {CP_LATIN1, "ip-byline", 54, 32},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.nickname);
         exif_settings->iptc_cp = c.iptc_cp;
         const uint8_t *value = nullptr;
         uint16_t length = 0;
-        ASSERT_EQ(iptc_encode_field(row_of(c.nickname), e_acute.c_str(), &value, &length, false), 54);
+        ASSERT_EQ(iptc_encode_field(row_of(c.nickname), e_acute.c_str(), &value, &length, false), c.rc);
         EXPECT_EQ(length, c.length);
         if (c.iptc_cp == CP_UTF8)
             EXPECT_EQ(std::string((const char *)value, length), e_acute.substr(0, (size_t)c.length));
@@ -163,6 +165,43 @@ TEST_F(IptcEdit, Utf8TextsAreNeverCutInsideACharacter)
     EXPECT_EQ(utf8_whole_length("ab\xF0\x9F\x98\x80", 6), 6);
     EXPECT_EQ(utf8_whole_length("ab\xC3", 3), 2);
     EXPECT_EQ(utf8_whole_length("\x80\x80", 2), 2);  // no UTF-8: left alone
+}
+
+// The dataset's length counts the stored bytes: a text is measured once it
+// is in the IPTC code page.
+TEST_F(IptcEdit, TextsAreCutOnlyWhereTheStoredFormIsTooLong)
+{
+    // A By-line (32 bytes) stored with two bytes that Latin-1 shows as two
+    // letters, and listed in UTF-8, where they take four.
+    const std::string mate = "Photographer\xC3\x83\xC2\xADs Mate 3rd Class (";
+    const std::string stored_mate = "Photographer\xC3\xADs Mate 3rd Class (";
+    std::string e_acute16;
+    for (int i = 0; i < 16; i++)
+        e_acute16 += "\xC3\xA9";
+    struct {
+        uint32_t cmd_cp, iptc_cp;
+        std::string text;
+        EXIF_ERROR rc;
+        std::string stored;
+    } const cases[] = {
+        {CP_UTF8, CP_LATIN1, mate, 0, stored_mate},
+        {CP_UTF8, CP_LATIN1, mate + "A", 54, stored_mate},
+        {CP_LATIN1, CP_LATIN1, std::string(32, 'x'), 0, std::string(32, 'x')},
+        {CP_LATIN1, CP_LATIN1, std::string(33, 'x'), 54, std::string(32, 'x')},
+        // Longer once converted: cut there, between characters.
+        {CP_LATIN1, CP_UTF8, std::string(20, '\xE9'), 54, e_acute16},
+        {CP_UTF8, CP_UNKNOWN, mate, 54, mate.substr(0, 32)},  // the bytes as given
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        exif_settings->cmd_cp = c.cmd_cp;
+        exif_settings->iptc_cp = c.iptc_cp;
+        const uint8_t *value = nullptr;
+        uint16_t length = 0;
+        ASSERT_EQ(iptc_encode_field(row_of("ip-byline"), c.text.c_str(), &value, &length, false), c.rc);
+        EXPECT_EQ(std::string((const char *)value, length), c.stored);
+        EXPECT_EQ(iptc_encode_field(row_of("ip-byline"), c.text.c_str(), nullptr, nullptr, true), c.rc);
+    }
 }
 
 TEST_F(IptcEdit, FullPoolGives44)

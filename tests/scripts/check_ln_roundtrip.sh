@@ -45,9 +45,9 @@ JPEG_DEST, TIFF_DEST = "exiv2-gc.jpg", "mini9.tif"  # both without a maker note
 # Faults that lie outside the EXIF value steps, by source file and problem
 # text ("*" for any file), each with what goes wrong.
 KNOWN = [
-    ("Reagan.*", r"exiftool IPTC:By-line|ip-byline: cut",
-     "the IPTC encoder cuts a text to the dataset's length before converting it to the IPTC character set"),
     ("PhotoMechanic.jpg", r"ip-category: cut|exiftool IPTC:Category",
+     "a source value longer than its dataset allows is cut by the IPTC encoder (with its warning)"),
+    ("Reagan.tiff", r"ip-byline: cut|exiftool IPTC:By-line",
      "a source value longer than its dataset allows is cut by the IPTC encoder (with its warning)"),
     ("*", r"ip[0-9]*-[a-z0-9-]+: listed \[('[^']*'), \1\], reads back \[\1\]",
      "a dataset that may not repeat, stored twice with the same value: an add list keeps one"),
