@@ -36,6 +36,26 @@ static EXIF_ERROR read_segment_head(MFILE *f, uint16_t *marker, uint16_t *length
   return EXIF_OK;
 }
 
+bool is_photoshop_segment(MFILE *f, int64_t data_offset, uint16_t length) {
+  static const char PHOTOSHOP[] = "Photoshop 3.0";  // compared with its NUL
+  uint8_t b[sizeof PHOTOSHOP];
+  size_t got = 0;
+  return length >= 2 + sizeof b && mf_read_at(f, sizeof b, data_offset, b, &got) == EXIF_OK &&
+         got == sizeof b && memcmp(b, PHOTOSHOP, sizeof b) == 0;
+}
+
+std::vector<META_SEGMENT> photoshop_segments(MFILE *file, uint16_t file_type) {
+  std::vector<META_SEGMENT> found;
+  if (file_type != FT_JPEG || seek_to_first_mark(file, FT_JPEG) != EXIF_OK) return found;
+  for (;;) {
+    int64_t at = 0;
+    uint16_t marker = 0, length = 0;
+    if (read_segment_head(file, &marker, &length, &at) != EXIF_OK || marker == JPEG_SOS) return found;
+    if (marker == JPEG_APP13 && is_photoshop_segment(file, at + 4, length)) found.push_back({at + 2, length});
+    if (mf_seek_set(file, at + 2 + length) != EXIF_OK) return found;
+  }
+}
+
 static EXIF_ERROR locate_mrw(MFILE *file, META_BLOCKS *blocks) {
   uint8_t *buffer = (uint8_t *)EXIF_MALLOC(MRW_HEADER_READ, EXIF_OWNER_MR);
   if (!buffer) {
@@ -121,7 +141,7 @@ static EXIF_ERROR locate_jpeg(MFILE *file, META_BLOCKS *blocks, bool *found) {
           blocks->fpxr_length += (uint32_t)length + 2;
         }
       }
-    } else if (marker == JPEG_APP13) {
+    } else if (marker == JPEG_APP13 && blocks->iptc_offset == 0 && is_photoshop_segment(file, at + 4, length)) {
       blocks->iptc_offset = (uint32_t)length_field;
       blocks->iptc_length = length;
     }
@@ -295,8 +315,11 @@ EXIF_ERROR exif_save(const char *file_name, const char *display_name, CREATED_LI
     keep_first(write_mark_and_copy(source, out, JPEG_APP1, blocks.xmp_offset, blocks.xmp_length));
   if (blocks.fpxr_offset)
     keep_first(write_mark_and_copy(source, out, JPEG_APP2, blocks.fpxr_offset, blocks.fpxr_length));
+  // The IPTC block may go on from one Photoshop segment to the next: all
+  // of them come, in their order, and no APP13 of another kind.
   if (blocks.iptc_offset)
-    keep_first(write_mark_and_copy(source, out, JPEG_APP13, blocks.iptc_offset, blocks.iptc_length));
+    for (const META_SEGMENT &s : photoshop_segments(source, type))
+      keep_first(write_mark_and_copy(source, out, JPEG_APP13, s.offset, s.length));
   if (r == EXIF_OK) r = mf_write_u16(out, JPEG_SOS, 1);
   if (close_file_checked(out) != 0 && r == EXIF_OK) r = EXIF_ERR_WRITE;
   close_file_checked(source);

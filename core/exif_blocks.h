@@ -6,6 +6,7 @@
 #define PIXLORE_EXIF_BLOCKS_H
 
 #include <cstdint>
+#include <vector>
 
 #include "core/exif_memfile.h"
 #include "core/pixlore.h"
@@ -20,7 +21,7 @@ struct META_BLOCKS {
   uint32_t exif_length;     // JPEG: that segment's length value; MRW: the block's length
   uint32_t fpxr_offset;     // length field of the first FlashPix APP2 segment
   uint32_t fpxr_length;     // first length, + (length + 2) of each directly following FlashPix segment
-  uint32_t iptc_offset;     // length field of the last APP13 segment
+  uint32_t iptc_offset;     // length field of the first Photoshop APP13 segment (photoshop_segments: all)
   uint32_t iptc_length;     // its length value
   uint32_t xmp_offset;      // length field of the first XMP APP1 segment
   uint32_t xmp_length;      // its length value
@@ -39,9 +40,28 @@ const uint32_t JPEG_SEGMENT_MAX = 65535;  // largest segment length value
 const uint32_t MRW_EXIF_EXTRA = 8;        // length field and "Exif\0\0" around an MRW block
 const int MRW_HEADER_READ = 2048;         // bytes of an MRW file searched for the block
 
-// Finds the blocks of a JPEG (every segment up to the start of scan, so a
-// later APP13 wins and a whole FlashPix run is counted; a FlashPix segment
-// that does not directly follow the run is not part of it) or of a Minolta
+// A JPEG segment as write_mark_and_copy takes it: the file offset of its
+// length field and its length value.
+struct META_SEGMENT {
+  int64_t offset;
+  uint16_t length;
+};
+
+// True for an APP13 segment that holds Photoshop resources, the IPTC block:
+// its data (at data_offset, length its length value) begins with
+// "Photoshop 3.0" and a NUL. An APP13 of another kind ("Adobe_CM") is not.
+bool is_photoshop_segment(MFILE *f, int64_t data_offset, uint16_t length);
+
+// The Photoshop APP13 segments of a JPEG up to its start of scan, in file
+// order: the IPTC block's resources may go on from one to the next, so a
+// copy takes them all. None for another file type; segments past bytes that
+// are no segment (or past the end of the file) are not looked for.
+std::vector<META_SEGMENT> photoshop_segments(MFILE *file, uint16_t file_type);
+
+// Finds the blocks of a JPEG (every segment up to the start of scan, so the
+// IPTC block is found in the first Photoshop APP13 segment, wherever it is,
+// and a whole FlashPix run is counted; a FlashPix segment that does not
+// directly follow the run is not part of it) or of a Minolta
 // MRW file (the file is then left at the TIFF block). Returns 0 when any
 // block was found (a failure met on the way is then reported as a warning);
 // 3 when there is none; 15 for another file type; else the failure met: 8
@@ -77,9 +97,10 @@ bool output_name_allowed(const char *tmpl, int tmpl_length, const char *name,
 
 // pixshow's /e for one image file (file_name relative to the working
 // directory; display_name for messages): writes SOI, the EXIF APP1, XMP
-// APP1, FlashPix APP2 run and APP13 segments the file has, and SOS into a
-// new file named by the settings' metadata-file template, in the working
-// directory, and records that name in the created-file list. The new file
+// APP1, FlashPix APP2 run and every Photoshop APP13 segment (in file order)
+// the file has, and SOS into a new file named by the settings' metadata-file
+// template, in the working directory, and records that name in the
+// created-file list. The new file
 // is never the image itself, never an existing file or link, and a name
 // whose substituted values would add directories is refused. A failed copy
 // removes the new file and prints no success message. Returns 0 or the

@@ -51,6 +51,9 @@ Bytes iptc_segment(const std::string &caption) {
                              ps_resource(0x0404, iim(2, 120, text(caption))));
 }
 
+// An APP13 segment that holds no Photoshop resources.
+Bytes adobe_cm() { return segment(0xFFED, text("Adobe_CM") + Bytes{0, 1}); }
+
 // A FlashPix segment whose whole length value is length.
 Bytes fpxr_of_length(uint16_t length) {
   return app2_fpxr(1, 0, 0, zeros((size_t)length - 15));  // kind 1: a contents list
@@ -90,18 +93,55 @@ TEST(MetaBlocks, JpegSegments) {
   EXPECT_EQ(l.blocks.fpxr_length, 0u);
   EXPECT_EQ(l.messages, "");
 
-  // XMP first, then EXIF; a second EXIF segment is ignored; the last APP13 wins.
+  // XMP first, then EXIF; a second EXIF segment is ignored; the IPTC block
+  // begins in the first Photoshop APP13, behind an APP13 of another kind.
   const Bytes iptc2 = iptc_segment("second");
-  l = locate(jpeg({xmp, exif, exif_segment(), iptc, iptc2}));
+  l = locate(jpeg({xmp, exif, exif_segment(), adobe_cm(), iptc, iptc2}));
   ASSERT_EQ(l.result, 0);
   EXPECT_EQ(l.blocks.xmp_offset, 4u);
   EXPECT_EQ(l.blocks.exif_offset, 2 + xmp.size() + 2);
-  EXPECT_EQ(l.blocks.iptc_offset, 2 + xmp.size() + 2 * exif.size() + iptc.size() + 2);
-  EXPECT_EQ(l.blocks.iptc_length, iptc2.size() - 2);
+  EXPECT_EQ(l.blocks.iptc_offset, 2 + xmp.size() + 2 * exif.size() + adobe_cm().size() + 2);
+  EXPECT_EQ(l.blocks.iptc_length, iptc.size() - 2);
+  // An APP13 of another kind alone is no metadata.
+  EXPECT_EQ(locate(jpeg({app0_jfif(), adobe_cm(), sof0(8, 8)})).result, EXIF_ERR_NO_EXIF);
 
   l = locate(jpeg({app0_jfif(), sof0(8, 8)}));
   EXPECT_EQ(l.result, EXIF_ERR_NO_EXIF);
   EXPECT_EQ(locate(jpeg({exif}), FT_TIFF).result, EXIF_ERR_UNRECOGNISED_OR_NO_EXIF);
+}
+
+TEST(MetaBlocks, PhotoshopSegmentsInFileOrder) {
+  const Bytes one = iptc_segment("one"), two = iptc_segment("two"), exif = exif_segment();
+  struct Case {
+    const char *what;
+    Bytes file;
+    uint16_t type;
+    std::vector<META_SEGMENT> expected;
+  };
+  const uint32_t two_at = 2 + (uint32_t)(one.size() + exif.size() + adobe_cm().size() + 1);
+  const Case cases[] = {
+      {"every Photoshop APP13, past others and fill bytes",
+       jpeg({one, exif, adobe_cm(), hex("FF"), two, sof0(8, 8)}) + one, FT_JPEG,
+       {{4, (uint16_t)(one.size() - 2)}, {two_at + 2, (uint16_t)(two.size() - 2)}}},
+      {"none behind a segment that is cut short", hex("FF D8") + one + hex("FF E1 00 40") + two, FT_JPEG,
+       {{4, (uint16_t)(one.size() - 2)}}},
+      {"no marker ends the search", hex("FF D8 12 34") + two, FT_JPEG, {}},
+      {"an APP13 too short for the header", jpeg({segment(0xFFED, text("Photoshop 3.0"))}), FT_JPEG, {}},
+      {"no JPEG", jpeg({one}), FT_TIFF, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    MFILE *f = mfopen(dir.write("f", c.file).c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<META_SEGMENT> got = photoshop_segments(f, c.type);
+    mfclose(f);
+    ASSERT_EQ(got.size(), c.expected.size());
+    for (size_t i = 0; i < got.size(); i++) {
+      EXPECT_EQ(got[i].offset, c.expected[i].offset);
+      EXPECT_EQ(got[i].length, c.expected[i].length);
+    }
+  }
 }
 
 TEST(MetaBlocks, FillBytesBeforeMarkers) {
@@ -281,6 +321,26 @@ TEST_F(MetaSave, SkeletonOfTheBlocks) {
   EXPECT_EQ(s.out, "EXIF fields extracted from shown/a.jpg into a(1).exi\n");
 }
 
+TEST_F(MetaSave, EveryPhotoshopSegmentInFileOrder) {
+  // The IPTC block goes on from one Photoshop segment to the next; the
+  // Adobe_CM segment between them is no part of it.
+  TempDir dir;
+  const Bytes exif = exif_segment(), xmp = xmp_segment(), one = iptc_segment("one"), two = iptc_segment("two");
+  dir.write("a.jpg", jpeg({app0_jfif(), one, exif, adobe_cm(), xmp, two, sof0(8, 8)}));
+  use_template("a.exi");
+  SAVED s = save(dir.path(), "a.jpg");
+  EXPECT_EQ(s.result, 0);
+  EXPECT_EQ(s.err, "");
+  EXPECT_EQ(read_file(dir.file("a.exi")), hex("FF D8") + exif + xmp + one + two + hex("FF DA"));
+
+  // A file whose only APP13 is of another kind has no metadata to extract.
+  dir.write("cm.jpg", jpeg({app0_jfif(), adobe_cm(), sof0(8, 8)}));
+  use_template("cm.exi");
+  s = save(dir.path(), "cm.jpg");
+  EXPECT_EQ(s.result, EXIF_ERR_NO_EXIF);
+  EXPECT_EQ(access(dir.file("cm.exi").c_str(), F_OK), -1);
+}
+
 TEST_F(MetaSave, RefusalsAndFailures) {
   TempDir dir;
   dir.write("plain.jpg", jpeg({app0_jfif(), sof0(8, 8)}));
@@ -314,7 +374,7 @@ TEST_F(MetaSave, RefusalsAndFailures) {
 
   // A block that runs past the end of the file: the partial file goes, and
   // no success is reported.
-  dir.write("cut.jpg", hex("FF D8") + exif_segment() + hex("FF ED 01 00") + text("Photoshop"));
+  dir.write("cut.jpg", hex("FF D8") + exif_segment() + hex("FF ED 01 00") + textz("Photoshop 3.0"));
   use_template("cut.exi");
   s = save(dir.path(), "cut.jpg");
   EXPECT_EQ(s.result, EXIF_ERR_END_OF_BUFFER);

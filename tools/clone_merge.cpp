@@ -16,13 +16,6 @@ namespace pixlore {
 
 namespace {
 
-// A segment as write_mark_and_copy takes it: its length field's offset and
-// its length.
-struct SEGMENT {
-    int64_t offset;
-    uint16_t length;
-};
-
 struct MERGE_STATE {
     MFILE *source;
     uint16_t source_type;
@@ -32,34 +25,8 @@ struct MERGE_STATE {
     bool fpxr_pending;
     bool fpxr_inserted;
     bool iptc_pending;
-    std::vector<SEGMENT> iptc;  // the source's Photoshop APP13 segments, in file order
+    std::vector<META_SEGMENT> iptc;  // the source's Photoshop APP13 segments, in file order
 };
-
-// True for an APP13 segment holding Photoshop resources (the IPTC block).
-bool is_photoshop_segment(MFILE *f, int64_t data_offset, uint16_t length) {
-    static const char PHOTOSHOP[] = "Photoshop 3.0";  // compared with its NUL
-    uint8_t b[sizeof PHOTOSHOP];
-    size_t got = 0;
-    return length >= 2 + sizeof b && mf_read_at(f, sizeof b, data_offset, b, &got) == EXIF_OK &&
-           got == sizeof b && memcmp(b, PHOTOSHOP, sizeof b) == 0;
-}
-
-// The Photoshop APP13 segments of a JPEG source up to its start of scan: one
-// block of resources may go on from one to the next, so all are copied.
-// Segments past bytes that are no segment are not looked for.
-std::vector<SEGMENT> photoshop_segments(MFILE *source, uint16_t source_type) {
-    std::vector<SEGMENT> found;
-    if (source_type != FT_JPEG || seek_to_first_mark(source, source_type) != EXIF_OK) return found;
-    for (;;) {
-        int64_t at = 0;
-        uint16_t marker = 0, length = 0;
-        if (mf_read_marker(source, &marker, &at) != EXIF_OK || (marker & 0xFF00) != 0xFF00 ||
-            marker == JPEG_SOS || mf_read_u16(source, &length, 1) != EXIF_OK || length < 2)
-            return found;
-        if (marker == JPEG_APP13 && is_photoshop_segment(source, at + 4, length)) found.push_back({at + 2, length});
-        if (mf_seek_set(source, at + 2 + length) != EXIF_OK) return found;
-    }
-}
 
 EXIF_ERROR insert_exif(MERGE_STATE *m) {
     m->exif_pending = false;
@@ -75,7 +42,7 @@ EXIF_ERROR insert_fpxr(MERGE_STATE *m) {
 
 EXIF_ERROR insert_iptc(MERGE_STATE *m) {
     m->iptc_pending = false;
-    for (const SEGMENT &s : m->iptc) {
+    for (const META_SEGMENT &s : m->iptc) {
         EXIF_ERROR r = write_mark_and_copy(m->source, m->out, JPEG_APP13, s.offset, s.length);
         if (r) return r;
     }

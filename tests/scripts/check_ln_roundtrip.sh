@@ -53,8 +53,11 @@ KNOWN = [
      "a dataset that may not repeat, stored twice with the same value: an add list keeps one"),
     ("iptc-psAPP13-wIPTC1-psAPP13-wIPTC2.jpg", r"exiftool IPTC:Credit|ip-credit: ",
      "its two Photoshop APP13 segments repeat datasets that may not repeat: both are read, an add list keeps one"),
-    ("Olympus2.jpg", r"page-y-pos",
-     "a value stored with another data type than the catalogue's is written with the catalogue's type"),
+    # The number is copied exactly (0 as 0/1); the listing names no data
+    # type, so the written field can only take the catalogue's.
+    ("Olympus2.jpg", r"page-y-pos: listed \['0'\], reads back \['0/1'\]",
+     "an Olympus image-processing field (tag 0x011F, a SHORT) listed under the name of IFD0's page-y-pos is "
+     "written as that field, with its data type RATIONAL"),
 ]
 
 def known(name, problem):
