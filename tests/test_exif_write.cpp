@@ -385,8 +385,8 @@ TEST_F(ExifWrite, Limits) {
         uint32_t value_size;
         EXIF_ERROR rc;
     } cases[] = {
-        {500, 5, 0},
-        {501, 5, EXIF_ERR_INTERNAL},
+        {IFD_WRITE_MAX_ENTRIES, 5, 0},
+        {IFD_WRITE_MAX_ENTRIES + 1, 5, EXIF_ERR_INTERNAL},
         {1, 65534 - 36, 0},                       // N + 10 = 65534
         {1, 65535 - 36, EXIF_ERR_EXIF_TOO_LONG},  // odd: the pad makes it 65536
         {1, 65536 - 36, EXIF_ERR_EXIF_TOO_LONG},
@@ -412,17 +412,19 @@ TEST_F(ExifWrite, Limits) {
 }
 
 TEST_F(ExifWrite, ShortStripOffsetsThatNoLongerFitFail) {
+    // The strip's two bytes stand between the header and IFD0, where a SHORT
+    // offset reaches them; written behind the 70000-byte value, it cannot.
     Tiff t(II);
-    t.ifd({shorts(0x0100, {1}), shorts(0x0111, {0}), shorts(0x0117, {2}), undefined(0x9999, Bytes(70000, 1))});
+    t.gap = 2;
+    t.ifd({shorts(0x0100, {1}), shorts(0x0111, {8}), shorts(0x0117, {2}), undefined(0x9999, Bytes(70000, 1))});
     Bytes tiff = t.build();
-    uint32_t at = (uint32_t)tiff.size();
-    tiff[t.value_offset(0, 1)] = (uint8_t)at;
-    tiff[t.value_offset(0, 1) + 1] = (uint8_t)(at >> 8);
-    ReadCopy r = read_copy(tiff + Bytes{5, 6}, "a.tif");
+    tiff[8] = 5;
+    tiff[9] = 6;
+    ReadCopy r = read_copy(tiff, "a.tif");
     ASSERT_EQ(r.rc, 0);
     EXIF_ERROR rc = -1;
     exif_settings->no_errors = 1;
-    regenerate(tiff + Bytes{5, 6}, r.rec.get(), &rc);
+    regenerate(tiff, r.rec.get(), &rc);
     EXPECT_EQ(rc, EXIF_ERR_EXIF_TOO_LONG);
 }
 
