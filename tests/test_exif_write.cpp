@@ -14,10 +14,12 @@
 
 #include "blocks/iptc.h"
 #include "blocks/xmp.h"
+#include "core/exif_catalogue.h"
 #include "core/exif_filetype.h"
 #include "support/blob.h"
 #include "support/fixtures.h"
 #include "support/write_support.h"
+#include "writer/exif_edit.h"
 
 using namespace pixlore;
 using namespace blob;
@@ -595,6 +597,106 @@ TEST_F(ExifWrite, ThumbnailPointersKeepTheirForm) {
         EXPECT_EQ(th[0].type, c.offset.type);
         EXPECT_EQ(th[1].type, c.length.type);
         EXPECT_EQ(bytes_at(r.out, 12 + (th[0].value & (c.offset.type == 3 ? 0xFFFF : 0xFFFFFFFF)), 3), hex("FFD8FF"));
+    }
+}
+
+namespace {
+
+// Applies edits ("+nick=value" adds or changes, "-nick" removes) to the
+// record of src, as pixamend does, and regenerates it.
+struct Edited {
+    EXIF_ERROR rc = -1;
+    std::string err;
+    std::vector<uint8_t> out;
+};
+Edited edited(const Bytes &src, const char *name, const std::vector<std::string> &edits) {
+    find_edit_field_ids();
+    edit_run_options = &edit_options;
+    EDIT_TABLE &t = exif_edit_table;
+    t.count = 0;
+    for (const std::string &edit : edits) {
+        EDIT_ENTRY &e = t.entries[t.count++];
+        std::string nick = edit.substr(1), value;
+        size_t eq = nick.find('=');
+        if (eq != std::string::npos) {
+            value = nick.substr(eq + 1);
+            nick = nick.substr(0, eq);
+        }
+        int row = catalogue_find_nickname(nick.c_str());
+        EXPECT_GE(row, 0) << nick;
+        e.action = edit[0] == '+' ? EDIT_ADD : EDIT_REMOVE;
+        e.row = (uint16_t)row;
+        uint16_t type = exif_catalogue[row].data_type;
+        e.data_type = type == DT_SHORT_OR_LONG ? (uint16_t)DT_ULONG : type;
+        e.sub_part[0] = '\0';
+        snprintf(e.value, sizeof e.value, "%s", value.c_str());
+    }
+    ReadCopy r = read_copy(src, name);
+    Edited x;
+    if (r.rc != 0) return x;
+    x.err = fixtures::stderr_of([&] {
+        x.rc = apply_exif_edits(r.rec.get(), &xmp_record);
+        if (x.rc == 0) x.out = regenerate(src, r.rec.get(), &x.rc);
+    });
+    t.count = 0;
+    return x;
+}
+
+}  // namespace
+
+// A field of the maker note is changed inside the copied note when its new
+// value fits where the old one was, and removed from its entry table;
+// anything else the note has no room for is refused, and says so.
+TEST_F(ExifWrite, MakerNoteFieldEdits) {
+    std::vector<Entry> f = canon_fields();
+    f.push_back(sub(0x0090, 3));
+    NoteTiff n(II, "Canon", "Canon EOS 40D", {}, f);
+    n.t.ifd({bytes(0x0009, {0})});
+    Bytes src = jpeg({app1_exif(n.t.build())});
+    const NoteAt was = note_at(src, 12);
+    const std::string refused = "Error: File a.jpg: Maker-note field ";
+    struct Case {
+        std::vector<std::string> edits;
+        uint16_t tag;       // the field edited, in the note's first IFD
+        const char *value;  // its value afterwards, null when gone
+        std::string err;    // refused with this message
+    } cases[] = {
+        {{"+cn-owner=Me"}, 0x0009, "Me", ""},
+        {{"+cn-image-num=7"}, 0x0008, "000-0007", ""},
+        {{"-cn-owner"}, 0x0009, nullptr, ""},
+        {{"+cn-owner=Owner of the camera!!"}, 0, nullptr,
+         refused + "0x0009 has a new value longer than the old one, and the maker note has no room for it. File not changed.\n"},
+        {{"+cn-body-num=12345"}, 0, nullptr,
+         refused + "0x000c is not in the maker note and cannot be added to it. File not changed.\n"},
+        // Its only field deleted, the sub-directory cannot take the new one.
+        {{"+cf1d-aeb-seq=aeb2"}, 0, nullptr,
+         "Can't add field AEB Sequence, required IFD not found\n" + refused +
+             "0x0009 lies in a part of the maker note that cannot be changed. File not changed.\n"},
+        {{"-cf1d-aeb-seq"}, 0, nullptr,
+         refused + "0x0009 lies in a part of the maker note that cannot be changed. File not changed.\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.edits[0]);
+        Edited x = edited(src, "a.jpg", c.edits);
+        if (!c.err.empty()) {
+            EXPECT_EQ(x.rc, EXIF_ERR_EDIT_FAILED);
+            EXPECT_EQ(x.err, c.err);
+            EXPECT_TRUE(x.out.empty());
+            continue;
+        }
+        ASSERT_EQ(x.rc, 0) << x.err;
+        ReadCopy before = read_copy(src, "a.jpg"), after = read_copy(x.out, "a.jpg");
+        EXPECT_EQ(lines(diff_records(before.rec.get(), after.rec.get(), {{GROUP_CANON, c.tag}})), "");
+        const FIELD_RECORD *v = field_of(after.rec.get(), GROUP_CANON, c.tag);
+        if (c.value == nullptr) {
+            EXPECT_EQ(v, nullptr);
+        } else {
+            ASSERT_NE(v, nullptr);
+            EXPECT_STREQ(v->value, c.value);
+        }
+        NoteAt now = note_at(x.out, 12);
+        EXPECT_EQ(now.offset, was.offset);
+        EXPECT_EQ(now.count, was.count);
     }
 }
 

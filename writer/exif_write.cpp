@@ -8,6 +8,7 @@
 #include "writer/exif_write.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -919,8 +920,11 @@ bool note_pieces(const WRITE_STATE *s, MFILE *in, std::vector<PIECE> *pieces) {
     }
     for (const PLAN_NODE &n : s->plan.nodes) {
         if (!n.in_note) continue;
-        // The first IFD's fields must come back as they are; deeper ones as well as can be.
+        // The first IFD's fields must come back as they are; deeper ones as
+        // well as can be: a deeper IFD's entry table is known only as far
+        // as its entries with values in them reach.
         bool top = n.level == 2;
+        int64_t table_start = INT64_MAX, table_end = -1;
         for (const PLAN_ENTRY &e : n.entries) {
             if (e.record < 0) continue;
             const FIELD_RECORD *r = &rec->fields[e.record];
@@ -928,6 +932,10 @@ bool note_pieces(const WRITE_STATE *s, MFILE *in, std::vector<PIECE> *pieces) {
             uint64_t size = value_size(r);
             int64_t start = size > 4 ? (int64_t)r->value_offset : (int64_t)r->value_offset - 8;
             int64_t end = size > 4 ? start + (int64_t)size : (int64_t)r->value_offset + 4;
+            if (size <= 4) {
+                table_start = std::min(table_start, start - 2);
+                table_end = std::max(table_end, end + 4);
+            }
             if (can_stay(s, start, end))
                 pieces->push_back({start, end, true});
             else if (top)
@@ -944,6 +952,7 @@ bool note_pieces(const WRITE_STATE *s, MFILE *in, std::vector<PIECE> *pieces) {
                 }
             }
         }
+        if (!top && table_end >= 0 && can_stay(s, table_start, table_end)) pieces->push_back({table_start, table_end, true});
     }
     return true;
 }
