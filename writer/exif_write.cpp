@@ -911,12 +911,12 @@ bool note_pieces(const WRITE_STATE *s, MFILE *in, std::vector<PIECE> *pieces) {
     const FILE_RECORD *rec = s->rec;
     if (!can_stay(s, note->offset, note->offset + note->length)) return false;
     pieces->push_back({note->offset, note->offset + note->length, true});
-    if (note->ifd >= 0) {
-        uint8_t b[2];
-        if (read_source(s, in, note->ifd, b, 2)) {
-            int64_t end = note->ifd + ifd_size(get_n(b, 2, note->big_endian));
-            if (can_stay(s, note->ifd, end)) pieces->push_back({note->ifd, end, true});
-        }
+    uint8_t b[2];
+    if (read_source(s, in, note->ifd, b, 2)) {
+        // Its entry table, as far as the source and the output reach.
+        int64_t end = std::min(note->ifd + ifd_size(get_n(b, 2, note->big_endian)),
+                               std::min(s->src_size, s->src_tiff_offset + s->limit));
+        if (can_stay(s, note->ifd, end)) pieces->push_back({note->ifd, end, true});
     }
     for (const PLAN_NODE &n : s->plan.nodes) {
         if (!n.in_note) continue;
@@ -991,7 +991,8 @@ bool plan_spans(WRITE_STATE *s, MFILE *in) {
                 // A maker note read as plain bytes keeps its place too.
                 bool note = tag == TAG_MAKERNOTE;
                 int64_t start = r->value_offset, end = start + (int64_t)size;
-                pieces.push_back({start, end, note && can_stay(s, start, end)});
+                if (note && !can_stay(s, start, end)) return false;
+                pieces.push_back({start, end, note});
             }
             if (thumbnail_group(n.group) && (tag == TAG_THUMB_OFFSET || tag == TAG_THUMB_LENGTH))
                 thumb[tag == TAG_THUMB_LENGTH] = r;
@@ -1008,7 +1009,10 @@ bool plan_spans(WRITE_STATE *s, MFILE *in) {
     }
     std::sort(pieces.begin(), pieces.end(), [](const PIECE &a, const PIECE &b) { return a.start < b.start; });
     s->spans.clear();
-    for (const PIECE &p : pieces) {
+    for (PIECE p : pieces) {
+        // Bytes past the source's end are not there to share: a value that
+        // reaches them fails when it is copied on its own.
+        if (!p.fixed) p.end = std::min(p.end, s->src_size);
         if (p.end <= p.start) continue;
         if (!s->spans.empty() && p.start < s->spans.back().end) {
             SPAN &last = s->spans.back();
