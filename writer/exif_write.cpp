@@ -354,14 +354,16 @@ EXIF_ERROR out_zeros(WRITE_CURSOR *c, int64_t from, int64_t to) {
     return EXIF_OK;
 }
 
+int64_t out_end(const SPAN *sp) { return sp->out + (sp->end - sp->start); }
+
 // The fixed span that [at, at + size) would overlap first, or null.
 const SPAN *fixed_in_the_way(const WRITE_STATE *s, int64_t at, uint64_t size) {
     // The first fixed span ending after `at`; fixed spans are disjoint and sorted.
     auto it = std::upper_bound(s->fixed.begin(), s->fixed.end(), at,
-                               [s](int64_t v, int i) { return v < s->spans[(size_t)i].out + (s->spans[(size_t)i].end - s->spans[(size_t)i].start); });
+                               [s](int64_t v, int i) { return v < out_end(&s->spans[(size_t)i]); });
     if (it == s->fixed.end()) return nullptr;
     const SPAN *f = &s->spans[(size_t)*it];
-    return (uint64_t)(f->out - at) < size || f->out <= at ? f : nullptr;
+    return f->out <= at || (uint64_t)(f->out - at) < size ? f : nullptr;
 }
 
 // Claims size bytes of the data area at the data offset, which first moves
@@ -370,7 +372,7 @@ const SPAN *fixed_in_the_way(const WRITE_STATE *s, int64_t at, uint64_t size) {
 // its 32-bit field cannot.
 EXIF_ERROR claim(WRITE_CURSOR *c, uint64_t size) {
     for (const SPAN *f; (f = fixed_in_the_way(c->state, c->data, size > 0 ? size : 1)) != nullptr;) {
-        int64_t end = f->out + (f->end - f->start);
+        int64_t end = out_end(f);
         if (f->out > c->data) {
             EXIF_ERROR r = out_zeros(c, c->data, f->out);
             if (r != EXIF_OK) return r;
@@ -1254,7 +1256,7 @@ EXIF_ERROR finish_data(WRITE_CURSOR *c) {
     const WRITE_STATE *s = c->state;
     for (int i : s->fixed) {
         const SPAN &sp = s->spans[(size_t)i];
-        int64_t end = sp.out + (sp.end - sp.start);
+        int64_t end = out_end(&sp);
         if (end <= c->data) continue;
         EXIF_ERROR rc = out_zeros(c, c->data, sp.out);
         if (rc != EXIF_OK) return rc;
