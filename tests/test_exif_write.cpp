@@ -444,8 +444,8 @@ Bytes pentax_pointing_out() {
 }  // namespace
 
 // Every kind of maker note comes back as the bytes it was, at the TIFF
-// offset it had, whether the file is rewritten as read or with the fixed
-// edit (which moves what stands around the note).
+// offset it had, in a JPEG or a TIFF file, whether the file is rewritten as
+// read or with the fixed edit (which moves what stands around the note).
 TEST_F(ExifWrite, MakerNotesAreKeptAsTheirBytes) {
     struct Case {
         const char *what;
@@ -461,30 +461,34 @@ TEST_F(ExifWrite, MakerNotesAreKeptAsTheirBytes) {
         {"Pentax note pointing outside itself", pentax_pointing_out(), 0, 16},
     };
     for (const Case &c : cases) {
-        for (bool edit : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (edit ? ", fixed edit" : ", as read"));
-            Bytes src = jpeg({app1_exif(c.tiff)});
-            const NoteAt was = note_at(src, 12);
-            ASSERT_GT(was.count, 0u);
-            ReadCopy before = read_copy(src, "a.jpg");
-            ReadCopy work = read_copy(src, "a.jpg");
-            ASSERT_EQ(before.rc, 0);
-            work.rec->makernote.shift = c.shift;
-            std::vector<FieldKey> touched;
-            if (edit) touched = fixed_edit(work.rec.get());
-            EXIF_ERROR rc = -1;
-            std::vector<uint8_t> out = regenerate(src, work.rec.get(), &rc);
-            ASSERT_EQ(rc, 0);
-            ReadCopy after = read_copy(out, "a.jpg");
-            EXPECT_EQ(lines(diff_records(before.rec.get(), after.rec.get(), touched)), "");
-            NoteAt now = note_at(out, 12);
-            EXPECT_EQ(now.offset, was.offset);
-            EXPECT_EQ(now.count, was.count);
-            EXPECT_EQ(now.type, 7);
-            EXPECT_EQ(now.bytes, was.bytes);
-            if (c.outside > 0) {
-                size_t behind = c.tiff.size() - c.outside;
-                EXPECT_EQ(bytes_at(out, 12 + behind, c.outside), bytes_at(src, 12 + behind, c.outside));
+        for (const char *name : {"a.jpg", "a.tif"}) {
+            for (bool edit : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + ", " + name + (edit ? ", fixed edit" : ", as read"));
+                const bool jpg = name[2] == 'j';
+                const size_t base = jpg ? 12 : 0;
+                Bytes src = jpg ? jpeg({app1_exif(c.tiff)}) : c.tiff;
+                const NoteAt was = note_at(src, base);
+                ASSERT_GT(was.count, 0u);
+                ReadCopy before = read_copy(src, name);
+                ReadCopy work = read_copy(src, name);
+                ASSERT_EQ(before.rc, 0);
+                work.rec->makernote.shift = c.shift;
+                std::vector<FieldKey> touched;
+                if (edit) touched = fixed_edit(work.rec.get());
+                EXIF_ERROR rc = -1;
+                std::vector<uint8_t> out = regenerate(src, work.rec.get(), &rc);
+                ASSERT_EQ(rc, 0);
+                ReadCopy after = read_copy(out, name);
+                EXPECT_EQ(lines(diff_records(before.rec.get(), after.rec.get(), touched)), "");
+                NoteAt now = note_at(out, base);
+                EXPECT_EQ(now.offset, was.offset);
+                EXPECT_EQ(now.count, was.count);
+                EXPECT_EQ(now.type, 7);
+                EXPECT_EQ(now.bytes, was.bytes);
+                if (c.outside > 0) {
+                    size_t behind = base + c.tiff.size() - c.outside;
+                    EXPECT_EQ(bytes_at(out, behind, c.outside), bytes_at(src, behind, c.outside));
+                }
             }
         }
     }
