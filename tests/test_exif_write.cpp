@@ -430,14 +430,16 @@ Bytes unknown_note() {
 }
 
 // A Pentax note whose preview and one value lie outside the note, behind
-// the TIFF structure.
+// the TIFF structure (its other value, right behind its IFD, shows that it
+// was not moved).
 Bytes pentax_pointing_out() {
     NoteTiff n(MM, "PENTAX Corporation", "Optio", hex("414F43000000"),
-               {shorts(0x0001, {0}), longs(0x0003, {8}), longs(0x0004, {0}), undefined(0x0E00, Bytes(8, 1))});
+               {shorts(0x0001, {0}), longs(0x0003, {8}), longs(0x0004, {0}), undefined(0x0006, text("INSIDE!!")),
+                undefined(0x0E00, Bytes(8, 1))});
     Bytes tiff = n.t.build();
     uint32_t out = (uint32_t)tiff.size();
     set32(tiff, n.t.value_offset(2, 2), out, true);
-    set32(tiff, n.t.ifd_offset(2) + 2 + 12 * 3 + 8, out + 8, true);
+    set32(tiff, n.t.ifd_offset(2) + 2 + 12 * 4 + 8, out + 8, true);
     return tiff + text("PREVIEW!") + text("OUTSIDE!");
 }
 

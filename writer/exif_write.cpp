@@ -870,15 +870,6 @@ const NOTE_FILE_OFFSET note_file_offsets[] = {
 };
 // clang-format on
 
-// Byte order of the maker note's entries, as the reader took it.
-uint8_t note_big_endian(const FILE_RECORD *rec) {
-    const CAMERA_DEF *cam = camera_def(rec->camera_id);
-    if (cam->offset_base == MN_BASE_HEADER) return rec->mn_big_endian;
-    if (cam->byte_order == MN_ORDER_BIG) return 1;
-    if (cam->byte_order == MN_ORDER_LITTLE) return 0;
-    return rec->big_endian;
-}
-
 // Source file offset that offsets of the kind count from.
 int64_t note_base_offset(const WRITE_STATE *s, NOTE_BASE_KIND kind) {
     const CAMERA_DEF *cam = camera_def(s->rec->camera_id);
@@ -1217,7 +1208,7 @@ EXIF_ERROR plan_note(WRITE_STATE *s, MFILE *in) {
                 note->present = true;
                 note->offset = mn->offset;
                 note->length = mn->length;
-                note->big_endian = note_big_endian(rec);
+                note->big_endian = rec->mn_big_endian;  // as the reader took it
                 note->ifd = mn->offset + cam->signature_length + (cam->offset_base == MN_BASE_HEADER ? 8 : 0);
                 note->top_group = (uint16_t)ifd_link_group(TAG_MAKERNOTE, 0, rec->camera_id);
                 note->node = (int)i;

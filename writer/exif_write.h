@@ -16,8 +16,7 @@ namespace pixlore {
 
 struct CREATED_LIST;
 
-// Entries one written IFD can hold: no more than the reader reads.
-const int IFD_WRITE_MAX_ENTRIES = IFD_MAX_ENTRIES;
+const int IFD_WRITE_MAX_ENTRIES = IFD_MAX_ENTRIES;  // entries one written IFD can hold: what the reader reads
 const int64_t JPEG_EXIF_MAX_SEGMENT = 65535;  // largest APP1 length value
 const int IFD_WRITE_MAX_DEPTH = 16;        // nesting of the IFDs written
 
