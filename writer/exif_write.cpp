@@ -1185,7 +1185,14 @@ EXIF_ERROR plan_note_patches(WRITE_STATE *s, MFILE *in) {
         put32(e + 8, (uint32_t)(v + moved), be);
         changed = true;
     }
-    if (changed) note->patches.push_back({note->ifd, t.bytes});
+    if (!changed) return EXIF_OK;
+    const SPAN *sp = span_of(s, note->ifd, t.bytes.size());
+    if (sp == nullptr || !sp->fixed) {
+        exif_error("Error: File %s: The maker note's entry table runs past the data kept, and cannot be changed. "
+                   "File not changed.\n", rec->file_name);
+        return EXIF_ERR_EDIT_FAILED;
+    }
+    note->patches.push_back({note->ifd, t.bytes});
     return EXIF_OK;
 }
 
@@ -1198,22 +1205,20 @@ EXIF_ERROR plan_note(WRITE_STATE *s, MFILE *in) {
     const MAKERNOTE_BLOCK *mn = &rec->makernote;
     note->present = false;
     note->patches.clear();
-    for (size_t i = 0; i < s->plan.nodes.size() && !note->present; i++) {
+    for (size_t i = 0; i < s->plan.nodes.size(); i++) {
         const PLAN_NODE &n = s->plan.nodes[i];
         if (!is_exif_ifd(n) || n.sequence != 0) continue;
-        for (size_t k = 0; k < n.entries.size(); k++) {
+        for (size_t k = 0; k < n.entries.size() && mn->offset != 0 && mn->walked; k++) {
             if (!n.entries[k].note) continue;
-            if (mn->offset != 0 && mn->walked) {
-                const CAMERA_DEF *cam = camera_def(rec->camera_id);
-                note->present = true;
-                note->offset = mn->offset;
-                note->length = mn->length;
-                note->big_endian = rec->mn_big_endian;  // as the reader took it
-                note->ifd = mn->offset + cam->signature_length + (cam->offset_base == MN_BASE_HEADER ? 8 : 0);
-                note->top_group = (uint16_t)ifd_link_group(TAG_MAKERNOTE, 0, rec->camera_id);
-                note->node = (int)i;
-                note->entry = (int)k;
-            }
+            const CAMERA_DEF *cam = camera_def(rec->camera_id);
+            note->present = true;
+            note->offset = mn->offset;
+            note->length = mn->length;
+            note->big_endian = rec->mn_big_endian;  // as the reader took it
+            note->ifd = mn->offset + cam->signature_length + (cam->offset_base == MN_BASE_HEADER ? 8 : 0);
+            note->top_group = (uint16_t)ifd_link_group(TAG_MAKERNOTE, 0, rec->camera_id);
+            note->node = (int)i;
+            note->entry = (int)k;
             break;
         }
         break;
