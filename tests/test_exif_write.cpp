@@ -657,7 +657,7 @@ TEST_F(ExifWrite, MakerNoteFieldEdits) {
     std::vector<Entry> f = canon_fields();
     f.push_back(sub(0x0090, 3));
     NoteTiff n(II, "Canon", "Canon EOS 40D", {}, f);
-    n.t.ifd({bytes(0x0009, {0})});
+    n.t.ifd({bytes(0x0000, {0}), bytes(0x0009, {0})});
     Bytes src = jpeg({app1_exif(n.t.build())});
     const NoteAt was = note_at(src, 12);
     const std::string refused = "Error: File a.jpg: Maker-note field ";
@@ -674,12 +674,6 @@ TEST_F(ExifWrite, MakerNoteFieldEdits) {
          refused + "0x0009 has a new value longer than the old one, and the maker note has no room for it. File not changed.\n"},
         {{"+cn-body-num=12345"}, 0, nullptr,
          refused + "0x000c is not in the maker note and cannot be added to it. File not changed.\n"},
-        // Its only field deleted, the sub-directory cannot take the new one.
-        {{"+cf1d-aeb-seq=aeb2"}, 0, nullptr,
-         "Can't add field AEB Sequence, required IFD not found\n" + refused +
-             "0x0009 lies in a part of the maker note that cannot be changed. File not changed.\n"},
-        {{"-cf1d-aeb-seq"}, 0, nullptr,
-         refused + "0x0009 lies in a part of the maker note that cannot be changed. File not changed.\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.edits[0]);
@@ -703,6 +697,29 @@ TEST_F(ExifWrite, MakerNoteFieldEdits) {
         NoteAt now = note_at(x.out, 12);
         EXPECT_EQ(now.offset, was.offset);
         EXPECT_EQ(now.count, was.count);
+    }
+    // A field of a sub-directory of the note given a new value, or taken
+    // away, as the edit step leaves it (no catalogue row of such a field
+    // takes edits today).
+    for (bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "sub-directory field removed" : "sub-directory field changed");
+        ReadCopy r = read_copy(src, "a.jpg");
+        FIELD_RECORD *f = nullptr;
+        for (uint32_t i = 0; i < r.rec->field_count; i++)
+            if (r.rec->fields[i].group == GROUP_CANON_CF1D && r.rec->fields[i].tag == 0x0009) f = &r.rec->fields[i];
+        ASSERT_NE(f, nullptr);
+        exif_note_edits_clear();
+        if (removed) {
+            exif_note_edit_removed(f);
+            f->index = FIELD_INDEX_DELETED;
+        } else {
+            f->value_offset = 0;
+            f->raw[0] = 1;
+        }
+        EXIF_ERROR rc = -1;
+        std::string err = fixtures::stderr_of([&] { regenerate(src, r.rec.get(), &rc); });
+        EXPECT_EQ(rc, EXIF_ERR_EDIT_FAILED);
+        EXPECT_EQ(err, refused + "0x0009 lies in a part of the maker note that cannot be changed. File not changed.\n");
     }
 }
 

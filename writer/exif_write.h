@@ -5,6 +5,7 @@
 #define PIXLORE_EXIF_WRITE_H
 
 #include <cstdint>
+#include <string>
 
 #include "blocks/xmp.h"
 #include "core/exif_ifd.h"
@@ -89,9 +90,12 @@ EXIF_ERROR write_ifd_tree(WRITE_CURSOR *cursor, const FILE_RECORD *rec, uint16_t
 int count_ifd_entries(const FILE_RECORD *rec, uint16_t group, uint16_t level, uint32_t sequence);
 
 // Replaces the file at path by its edited form, keeping a backup ("-be")
-// unless the edit options say otherwise. The temporary file is made in the
-// file's directory, private to its owner until it takes the original's
-// permission bits; no rename ever replaces a file. 0 or a result code; on
+// unless the edit options say otherwise. The file is read and copied through
+// the held file (exif_hold_file; held here until the end when the caller did
+// not hold it) and replaced only while its name still holds it unchanged.
+// The temporary file is made in the file's directory, private to its owner
+// until it takes the original's owner, permissions and attributes; no rename
+// ever replaces a file. 0 or a result code; on
 // any failure the original is unchanged or safe under its backup name,
 // which is told. 50 for a type that cannot be regenerated (RAF, MRW, ARW
 // unless the XMP packet is overwritten where it stood), without a message.
@@ -121,6 +125,34 @@ EXIF_ERROR update_xmp_in_place(MFILE *file, MFILE *out, int64_t packet_offset, c
 // backup name exists afterwards.
 EXIF_ERROR replace_keeping_backup(const char *path, const char *temp, char *backup, size_t backup_size,
                                   bool keep_backup, bool *backup_left);
+
+// Creates the file that will replace path: "pixlore_<pid><n>" in path's
+// directory, created exclusively (never an existing name or a link; a taken
+// name gives way to the next), readable by its owner only until
+// finish_replacement_file; a JPEG gets its start-of-image marker. 0, or 1
+// after "Error: Can't open file %s: %s\n" (or the marker write's failure,
+// the file removed). *name is the name made, *out the open file.
+EXIF_ERROR create_replacement_file(const char *path, uint16_t type, std::string *name, MFILE **out);
+
+// Flushes and closes the replacement file out (named name) of original,
+// every step checked, after it takes the original's owner, permissions and
+// attributes (mf_copy_file_attributes, from the held file when original is
+// held); with sync its data reach the disk first. 0, or 12 after "Error:
+// File %s: Can't write the new file %s: %s. File not changed.\n".
+EXIF_ERROR finish_replacement_file(MFILE *out, const char *name, const char *original, bool sync);
+
+// After a failed write of the replacement file temp of path: when a write
+// failed since mf_clear_write_error, the same message as above with what
+// the system said (No space left on device), and true (the failure is a
+// write failure, 12, whatever code the helper that met it returned).
+bool report_write_failure(const char *path, const char *temp);
+
+// For the held JPEG file path about to be replaced: 0 when its image data
+// reach their end-of-image marker, or cannot be judged. A file that ends
+// inside them gets "Warning: File %s ends inside its image data (no
+// end-of-image marker)\n" when its backup is kept (0); without a backup,
+// where nothing else would keep its data, 2 after an error saying so.
+EXIF_ERROR check_image_data_end(const char *path, bool backup_kept);
 
 // Without backups (/b), write_edited_file leaves each old content under its
 // backup name until this call has synced the file systems and removed them;
