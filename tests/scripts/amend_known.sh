@@ -4,7 +4,7 @@
 known() {
   case "$1" in
     iptc-psAPP13-wIPTC1-psAPP13-wIPTC2.jpg)
-      echo "its two IPTC blocks are written as one, whose repeated datasets exiftool without -a lists once (check_iptc_edit.sh compares every copy)" ;;
+      echo "its two IPTC blocks are written as one, which exiftool shows as one group instead of IPTC and IPTC2 (check_iptc_edit.sh compares every copy)" ;;
     FotoStation.jpg) echo "its IPTC copy in a trailer after the image data is beyond the segments an erase drops" ;;
   esac
 }
