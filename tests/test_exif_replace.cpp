@@ -371,6 +371,30 @@ TEST_F(Replace, TiffReplacedWholeAndUneditableTypes) {
     }
 }
 
+// A file whose maker note cannot be kept intact (its bytes run past the end
+// of the file) is refused whole: no temporary file, no backup, the file as
+// it was.
+TEST_F(Replace, MakerNoteThatCannotBeKeptLeavesTheFile) {
+    Tiff t(II);
+    t.ifd({ascii(0x010F, "Canon"), ascii(0x0110, "Canon EOS 40D"), sub(0x8769, 1)});
+    t.ifd({shorts(0x9207, {2}), note(0x927C, {}, 2)});
+    t.ifd({shorts(0x0001, {1}), shorts(0x0002, {2}), shorts(0x0003, {3}), shorts(0x0004, {4}), shorts(0x0005, {5}),
+           ascii(0x0006, "Canon EOS 40D")});
+    Bytes tiff = t.build();
+    Bytes count = le32(60000);
+    std::copy(count.begin(), count.end(), tiff.begin() + t.ifd_offset(1) + 2 + 12 + 4);
+    options.exif_add = 1;
+    for (const char *name : {"n.jpg", "n.tif"}) {
+        SCOPED_TRACE(name);
+        Dir d;
+        Bytes file = name[2] == 'j' ? jpeg({app1_exif(tiff), dqt()}) : tiff;
+        std::string path = d.dir.write(name, file);
+        EXPECT_EQ(edit_file(path), EXIF_ERR_EDIT_FAILED);
+        EXPECT_EQ(read_file(path), file);
+        EXPECT_EQ(d.listing(), std::string(name) + " ");
+    }
+}
+
 TEST_F(Replace, XmpOverwrittenInPlace) {
     Bytes file = photo();
     std::vector<uint8_t> in(file), out(file.size() + 10);

@@ -12,6 +12,7 @@
 #include "core/exif_encode.h"
 #include "core/exif_filetype.h"
 #include "writer/exif_edit.h"
+#include "writer/exif_write.h"
 
 namespace pixlore {
 
@@ -327,11 +328,14 @@ static bool is_instance(const FIELD_RECORD *f, const FIELD_DEF *def) {
 }
 
 // Marks deleted every live record of the entry's field; returns how many.
+// The generator is told of each, so that a field of the maker note, which
+// it copies as a block, leaves the copy too.
 static int delete_field(FILE_RECORD *rec, uint32_t n, const FIELD_DEF *def) {
     int deleted = 0;
     for (uint32_t i = 0; i < n; i++) {
         FIELD_RECORD *f = &rec->fields[i];
         if (is_instance(f, def)) {
+            exif_note_edit_removed(f);
             f->index = FIELD_INDEX_DELETED;
             deleted++;
         }
@@ -400,6 +404,7 @@ static void tiff_block_edits(FILE_RECORD *rec, uint32_t n, const EDIT_OPTIONS *o
 EXIF_ERROR apply_exif_edits(FILE_RECORD *rec, XMP_RECORD *xmp) {
     const EDIT_OPTIONS *o = edit_run_options;
     EDIT_TABLE *t = &exif_edit_table;
+    exif_note_edits_clear();
     if (o->set_dims) add_dimension_edits(rec);
     uint32_t n = rec->field_count;
     if (o->thumb_action == THUMB_REMOVE || o->thumb_action == THUMB_GENERATE || o->thumb_action == THUMB_USER_FILE)

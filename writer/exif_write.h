@@ -34,8 +34,6 @@ struct WRITE_CURSOR {
     MFILE *output;       // the file being written
     const char *name;    // file name used in messages
     WRITE_STATE *state;  // shared by every cursor of one generation
-    uint8_t keep_offsets;  // values stay at their source offsets where they can
-    int64_t src_base;      // source file offset this IFD's offsets count from, -1 unknown
 };
 
 // Strips or tiles of one IFD, gathered while its entries are written and
@@ -55,12 +53,29 @@ struct STRIP_REQUEST {
 // header "IIRO", "IIRS" or "MMOR"). On success the output is positioned after
 // the structure. Records of a deleted index, array elements (tag above
 // 0xFFFF) and records of blocks outside the IFD tree (embedded TIFF, Canon
-// raw, RMETA) are passed over. 0 or a result code: 47 when the APP1 would
-// pass 65535 bytes or an offset would not fit its field; 58 for records the
-// IFD tree cannot be rebuilt from (with a message); 8, 10, 11, 12, 39 from
-// reading the source and writing the output. Any other file type is an
-// internal error that ends the process with status -1.
+// raw, RMETA) are passed over. The EXIF IFD's maker note is written as the
+// bytes it was read from (rec->makernote, or the MakerNote field of a note
+// read as plain bytes), at the offset from the TIFF header it had, together
+// with the data its fields point at outside it; the IFDs and values are laid
+// out around those bytes. New values of fields of the note's first IFD are
+// put into the copy where the old value's room holds them, and removed
+// fields (exif_note_edit_removed) leave its entry table. Source bytes shared
+// by several fields, strips or the thumbnail are copied once. 0 or a result
+// code: 47 when the APP1 would pass 65535 bytes or an offset would not fit
+// its field; 58 for records the IFD tree cannot be rebuilt from (with a
+// message); 66 after a message when the maker note cannot be kept intact, an
+// edit of it cannot be made inside it, or a thumbnail pointer is not one
+// SHORT or LONG; 8, 10, 11, 12, 39 from reading the source and writing the
+// output. Any other file type is an internal error that ends the process
+// with status -1.
 EXIF_ERROR generate_exif(MFILE *src, MFILE *out, int64_t out_offset, int64_t src_tiff_offset, FILE_RECORD *rec);
+
+// Maker-note fields the edits of the current file took away (removed, or
+// replaced by a record of the same group, level, sequence and tag): the
+// edit step notes each one it deletes, and the next generate_exif drops the
+// entries no new record replaces from the copied note, then forgets them.
+void exif_note_edits_clear();
+void exif_note_edit_removed(const FIELD_RECORD *f);
 
 // Writes one chain of IFDs at `level`, from record *index on, and every IFD
 // nested in it; *index is left on the first record not consumed. slot is the
