@@ -190,6 +190,7 @@ void xmp_reset_record(const char *directory, const char *file_name)
     r->packet_size = 0;
     r->packet_offset = 0;
     r->new_or_grown = 0;
+    r->unread = 0;
     r->context = nullptr;
     forget_file_schemas();
 }
@@ -317,10 +318,21 @@ void xmp_set_packet_reading(bool on)
     packet_reading = on;
 }
 
+static int read_packet(MFILE *file, int64_t offset, int64_t size, XMP_RECORD *record);
+
 int xmp_read_block(MFILE *file, int64_t offset, int64_t size, XMP_RECORD *record)
 {
     if (!packet_reading)
         return EXIF_OK;
+    int rc = read_packet(file, offset, size, record);
+    // The packet stays in the file as it is; the record holds none of it.
+    if (rc != EXIF_OK)
+        record->unread = 1;
+    return rc;
+}
+
+static int read_packet(MFILE *file, int64_t offset, int64_t size, XMP_RECORD *record)
+{
     // The size comes from the file: check it against the file before
     // allocating, so the parser only ever sees bytes that were read.
     int64_t file_size = -1;
@@ -336,6 +348,11 @@ int xmp_read_block(MFILE *file, int64_t offset, int64_t size, XMP_RECORD *record
     // A file may hold more than one packet (TIFF fields): the last one read
     // replaces the one before instead of leaking it.
     xmp_free_record(record);
+    if (size > XMP_MAX_PACKET) {
+        exif_warning("Warning: XMP packet in %s is larger than %lld bytes; it is not read.\n",
+                     record->file_name, (long long)XMP_MAX_PACKET);
+        return EXIF_ERR_XMP_STREAM;
+    }
 
     uint8_t *block = (uint8_t *)EXIF_MALLOC(size, EXIF_OWNER_XM);
     if (block == nullptr) {

@@ -201,6 +201,8 @@ struct XMP_RECORD {
     int packet_size;                // bytes in the block
     int64_t packet_offset;          // file offset of the packet; 0 when made from the template
     uint8_t new_or_grown;           // packet is new or grew: the writer rewrites the file
+    uint8_t unread;                 // the file holds a packet that was not read: kept as it is,
+                                    //   never replaced by an edit
     XMP_CONTEXT *context;           // parsed packet, or null
     XMP_FIELD fields[XMP_MAX_FIELDS];
 };
@@ -226,7 +228,7 @@ void xmp_resolve_tag_lists();
 
 // Starts the record for a new file: a context and packet the previous file
 // left are freed (xmp_free_record); count 0, names copied (null counts as
-// ""), no packet, no context, flag 0; the namespace count back to 27, the
+// ""), no packet, no context, both flags 0; the namespace count back to 27, the
 // registered rows cleared and the found prefixes of rows 0..26 cleared.
 void xmp_reset_record(const char *directory, const char *file_name);
 
@@ -241,6 +243,10 @@ void xmp_new_file(const char *directory, const char *file_name);
 // Real packets nest a few dozen levels and hold a few thousand properties.
 const int XMP_MAX_NESTING = 200;   // open elements at one time
 const int XMP_MAX_ITEMS = 10000;   // elements and attributes in a packet
+// Bytes of a packet handed to the toolkit, whose tree and copies cost about
+// four times the packet. Real packets stay far below: a JPEG segment holds
+// 64 KB, and a TIFF packet grown by years of edits a few megabytes.
+const int64_t XMP_MAX_PACKET = 64 * 1024 * 1024;
 // Bytes of the string pool kept free while fields are collected, for the
 // display values and namespace prefixes of the fields already taken.
 const int XMP_POOL_RESERVE = 100000;
@@ -254,9 +260,11 @@ int xmp_packet_limits(const char *packet, int64_t n);
 // Reads size bytes at offset of file into the record, parses and walks them.
 // Returns 0; 39 when the block cannot be allocated; 10 when the seek fails;
 // 11 when size is 0 or less, larger than the file or the bytes cannot all be
-// read; 60 when the packet is past the bounds of xmp_packet_limits (one
-// warning naming the file; not parsed), does not parse or cannot be iterated
-// (record then has no block and no context). A namespace the schema table
+// read; 60 when the packet is larger than XMP_MAX_PACKET or past the bounds
+// of xmp_packet_limits (one warning naming the file; not parsed), does not
+// parse or cannot be iterated (record then has no block and no context).
+// Every result but 0 sets the record's unread flag: the file keeps a packet
+// that no edit may replace. A namespace the schema table
 // has no row for and a full string pool each give one warning; the fields
 // taken before are kept. Messages go to standard error.
 int xmp_read_block(MFILE *file, int64_t offset, int64_t size, XMP_RECORD *record);

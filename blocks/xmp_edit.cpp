@@ -320,6 +320,73 @@ EXIF_ERROR xmp_encode_choice(XMP_CONTEXT *context, const char *text, bool valida
 }
 
 // ---------------------------------------------------------------------------
+// XMP dates
+
+// Reads exactly n digits at *p as a number within [low, high] and moves *p
+// past them.
+static bool date_part(const char **p, int n, int low, int high)
+{
+    int v = 0;
+    for (int i = 0; i < n; i++) {
+        char c = (*p)[i];
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    *p += n;
+    return v >= low && v <= high;
+}
+
+// Takes the separator c and then a part of n digits within [low, high].
+static bool date_next(const char **p, char c, int n, int low, int high)
+{
+    if (**p != c)
+        return false;
+    ++*p;
+    return date_part(p, n, low, high);
+}
+
+bool xmp_is_date_form(const char *text)
+{
+    if (text == nullptr)
+        return false;
+    const char *p = text;
+    if (!date_part(&p, 4, 0, 9999))
+        return false;
+    if (*p == '\0')
+        return true;
+    if (!date_next(&p, '-', 2, 1, 12))
+        return false;
+    if (*p == '\0')
+        return true;
+    if (!date_next(&p, '-', 2, 1, 31))
+        return false;
+    if (*p == '\0')
+        return true;
+    if (!date_next(&p, 'T', 2, 0, 23) || !date_next(&p, ':', 2, 0, 59))
+        return false;
+    if (*p == ':') {
+        if (!date_next(&p, ':', 2, 0, 60))  // 60: a leap second
+            return false;
+        if (*p == '.') {
+            ++p;
+            if (*p < '0' || *p > '9')
+                return false;
+            while (*p >= '0' && *p <= '9')
+                ++p;
+        }
+    }
+    if (*p == 'Z')
+        return p[1] == '\0';
+    if (*p == '+' || *p == '-') {
+        ++p;
+        if (!date_part(&p, 2, 0, 23) || !date_next(&p, ':', 2, 0, 59))
+            return false;
+    }
+    return *p == '\0';
+}
+
+// ---------------------------------------------------------------------------
 // xmp_encode_value
 
 static bool valid_row(int row)
@@ -395,6 +462,10 @@ EXIF_ERROR xmp_encode_value(XMP_RECORD *record, int row, const char *text, const
     case XMP_TYPE_BOOLEAN:
         return xmp_encode_choice(context, expanded, validate, out);
     case XMP_TYPE_DATE: {
+        // A date already in one of the XMP forms is written as given.
+        std::string given = trimmed(expanded);
+        if (xmp_is_date_form(given.c_str()))
+            return hand_out(context, given, validate, out);
         PARSED_DATE date;
         EXIF_ERROR rc = exif_parse_date(expanded, &date, DATE_REQ_DATE);
         if (rc != EXIF_OK)
@@ -742,6 +813,18 @@ XMP_RECORD *xmp_create_empty_block(XMP_RECORD *record)
     record->new_or_grown = 1;
     record->context = context;
     return record;
+}
+
+EXIF_ERROR xmp_state_exif_version(XMP_RECORD *record, const char *version)
+{
+    if (record == nullptr || record->context == nullptr)
+        return EXIF_ERR_EDIT_FAILED;
+    const char *ns = xmp_schemas[XMP_NS_EXIF].uri;
+    if (version != nullptr)
+        return xmpw_set_property(record->context, ns, "ExifVersion", version) ? EXIF_OK : EXIF_ERR_EDIT_FAILED;
+    if (!xmpw_property_exists(record->context, ns, "ExifVersion"))
+        return EXIF_ERR_FIELD_NOT_FOUND;
+    return xmpw_delete_property(record->context, ns, "ExifVersion") ? EXIF_OK : EXIF_ERR_DELETE_FAILED;
 }
 
 }  // namespace pixlore

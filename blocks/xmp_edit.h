@@ -60,6 +60,11 @@ EXIF_ERROR xmp_encode_number_list(XMP_CONTEXT *context, const char *text, int it
                                   bool validate, const char **out);
 // 0 or 68; *out is the list's stored "True" or "False".
 EXIF_ERROR xmp_encode_choice(XMP_CONTEXT *context, const char *text, bool validate, const char **out);
+// True for a date in one of the forms XMP allows: YYYY, YYYY-MM,
+// YYYY-MM-DD, or a day with a time of hours and minutes, seconds, or
+// seconds and a fraction, each with or without a zone (Z, +hh:mm, -hh:mm).
+// Such a date is encoded as given; any other goes through the date parser.
+bool xmp_is_date_form(const char *text);
 // Parsers, 0 or 20. A decimal's sign is on both its parts (-0.5: 0 and -5,
 // one digit). A rational's sign is on its numerator.
 EXIF_ERROR xmp_parse_decimal(const char *text, int64_t *integer_part, int64_t *fraction, int *fraction_digits);
@@ -91,6 +96,11 @@ EXIF_ERROR xmp_write_app1(MFILE *file, const uint8_t *packet, int size);
 // and its context, offset 0, new-or-grown set; returns the record. Ends the
 // process with status -1 when memory runs out or the packet does not parse.
 XMP_RECORD *xmp_create_empty_block(XMP_RECORD *record);
+
+// Sets exif:ExifVersion of the record's tree to version, or deletes it when
+// version is null: a packet made for a file states the file's own EXIF
+// version, or none. 0, 63 (nothing to delete), 64 or 66.
+EXIF_ERROR xmp_state_exif_version(XMP_RECORD *record, const char *version);
 
 }  // namespace pixlore
 

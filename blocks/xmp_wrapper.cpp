@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "blocks/xmp_kept.h"
 #include "core/exif_charset.h"
 #include "core/pixlore.h"
 
@@ -351,8 +352,11 @@ static void dump_tree(XMP_CONTEXT *context)
             line = std::string("\n   ") + schema.text() + "  " + (prefix.ok() ? prefix.text() : "") + "  (" +
                    options + " : schema)\n";
         } else {
-            line.assign((size_t)(3 * (path_depth(path.text()) + 1)), ' ');
-            line += path.text();
+            std::string shown = path.text();
+            if (context->kept)
+                xmpw_strip_kept(&shown);
+            line.assign((size_t)(3 * (path_depth(shown.c_str()) + 1)), ' ');
+            line += shown;
             line += " = \"";
             line += value.text();
             line += "\"";
@@ -371,7 +375,13 @@ XMP_CONTEXT *xmp_context_create(const char *buffer, int length)
         return nullptr;
     XMP_CONTEXT *context = nullptr;
     try {
-        context = new XMP_CONTEXT{nullptr, nullptr, nullptr};
+        context = new XMP_CONTEXT{nullptr, nullptr, nullptr, 0};
+        std::string kept_text;
+        if (buffer != nullptr && xmpw_keep_names(buffer, (size_t)length, &kept_text) > 0) {
+            context->kept = 1;
+            buffer = kept_text.data();
+            length = (int)kept_text.size();
+        }
         {
             TOOLKIT_CALL call;
             context->meta = xmp_new(buffer != nullptr ? buffer : "", (size_t)length);
@@ -480,8 +490,11 @@ bool xmp_iter_get_next(XMP_ITER *iter, const char **schema, const char **path, c
             return false;
         }
         XMP_CONTEXT *context = iter->context;
+        std::string node_path(p.text(), (size_t)p.length());
+        if (context->kept)
+            xmpw_strip_kept(&node_path);
         const char *pooled_schema = xmpw_pool_add(context, s.text(), s.length());
-        const char *pooled_path = xmpw_pool_add(context, p.text(), p.length());
+        const char *pooled_path = xmpw_pool_add(context, node_path.data(), (int)node_path.size());
         const char *pooled_value = xmpw_pool_add(context, v.text(), v.length());
         if (schema != nullptr)
             *schema = pooled_schema;
@@ -601,6 +614,20 @@ const char *xmpw_ns_prefix(XMP_CONTEXT *context, const char *uri, const char *su
 // ---------------------------------------------------------------------------
 // Serialisation
 
+// Takes the kept names off a packet the toolkit padded and pads it again,
+// before its trailer, to length bytes. False when it is longer.
+static bool pad_restored(std::string *text, uint32_t length)
+{
+    xmpw_restore_names(text);
+    if (text->size() >= (size_t)length)
+        return text->size() == (size_t)length;
+    size_t trailer = text->rfind("<?xpacket end=");
+    if (trailer == std::string::npos)
+        return false;
+    text->insert(trailer, (size_t)length - text->size(), ' ');
+    return true;
+}
+
 int xmpw_serialize(XMP_CONTEXT *context, char *buffer, int size)
 {
     if (context == nullptr || context->meta == nullptr || buffer == nullptr)
@@ -612,13 +639,29 @@ int xmpw_serialize(XMP_CONTEXT *context, char *buffer, int size)
         TOOLKIT_STRING packet;
         if (!packet.ok())
             return XMPW_SERIAL_FAILED;
-        if (!xmp_serialize(context->meta, packet.s, XMP_SERIAL_EXACTPACKETLENGTH, (uint32_t)(size - 1)))
+        const uint32_t wanted = (uint32_t)(size - 1);
+        // Kept names are longer in the toolkit's text than in the packet:
+        // the toolkit is asked for that much more, so that the packet comes
+        // out at the length asked for once they are taken off.
+        uint32_t extra = 0;
+        if (context->kept) {
+            TOOLKIT_STRING probe;
+            if (!probe.ok() || !xmp_serialize(context->meta, probe.s, 0, 0))
+                return XMPW_SERIAL_FAILED;
+            std::string text(probe.text(), (size_t)probe.length());
+            extra = (uint32_t)xmpw_restore_names(&text);
+            if (extra > UINT32_MAX - wanted)
+                return XMPW_SERIAL_TOO_SMALL;
+        }
+        if (!xmp_serialize(context->meta, packet.s, XMP_SERIAL_EXACTPACKETLENGTH, wanted + extra))
             return call.error() == XMPW_ERROR_TOO_SMALL ? XMPW_SERIAL_TOO_SMALL : XMPW_SERIAL_FAILED;
-        int length = packet.length();
-        if (length > size - 1)
+        std::string text(packet.text(), (size_t)packet.length());
+        if (context->kept && !pad_restored(&text, wanted))
             return XMPW_SERIAL_TOO_SMALL;
-        std::memcpy(buffer, packet.text(), (size_t)length);
-        buffer[length] = '\0';
+        if (text.size() > (size_t)wanted)
+            return XMPW_SERIAL_TOO_SMALL;
+        std::memcpy(buffer, text.data(), text.size());
+        buffer[text.size()] = '\0';
         return XMPW_SERIAL_OK;
     } catch (...) {
         return XMPW_SERIAL_FAILED;
@@ -635,11 +678,12 @@ static bool usable(XMP_CONTEXT *context, const char *ns, const char *name)
 
 // struct_name/pfx:field_name, the prefix being the registry's for ns unless
 // the field name carries one.
-static bool field_path(const char *ns, const char *struct_name, const char *field_name, std::string &path)
+static bool field_path(XMP_CONTEXT *context, const char *ns, const char *struct_name, const char *field_name,
+                       std::string &path)
 {
     if (field_name == nullptr || *field_name == '\0')
         return false;
-    path = struct_name;
+    path = xmpw_toolkit_path(ns, struct_name, &context->kept);
     path += '/';
     if (std::strchr(field_name, ':') == nullptr) {
         TOOLKIT_STRING prefix;
@@ -655,11 +699,11 @@ static bool field_path(const char *ns, const char *struct_name, const char *fiel
 
 // array_name[n], or array_name[last()] for -1; false for any other index
 // below 1.
-static bool item_path(const char *array_name, int index, std::string &path)
+static bool item_path(XMP_CONTEXT *context, const char *ns, const char *array_name, int index, std::string &path)
 {
     if (index < 1 && index != -1)
         return false;
-    path = array_name;
+    path = xmpw_toolkit_path(ns, array_name, &context->kept);
     if (index == -1)
         path += "[last()]";
     else
@@ -683,9 +727,16 @@ static bool guarded(XMP_CONTEXT *context, const char *ns, const char *name, ACCE
     }
 }
 
+// The name (or path) as the toolkit holds it: an alias kept under its
+// suffix.
+static std::string held(XMP_CONTEXT *context, const char *ns, const char *name)
+{
+    return xmpw_toolkit_path(ns, name, &context->kept);
+}
+
 bool xmpw_property_exists(XMP_CONTEXT *context, const char *ns, const char *name)
 {
-    return guarded(context, ns, name, [&] { return xmp_has_property(context->meta, ns, name); });
+    return guarded(context, ns, name, [&] { return xmp_has_property(context->meta, ns, held(context, ns, name).c_str()); });
 }
 
 bool xmpw_struct_field_exists(XMP_CONTEXT *context, const char *ns, const char *struct_name,
@@ -693,7 +744,7 @@ bool xmpw_struct_field_exists(XMP_CONTEXT *context, const char *ns, const char *
 {
     return guarded(context, ns, struct_name, [&] {
         std::string path;
-        return field_path(ns, struct_name, field_name, path) && xmp_has_property(context->meta, ns, path.c_str());
+        return field_path(context, ns, struct_name, field_name, path) && xmp_has_property(context->meta, ns, path.c_str());
     });
 }
 
@@ -701,14 +752,14 @@ bool xmpw_array_item_exists(XMP_CONTEXT *context, const char *ns, const char *ar
 {
     return guarded(context, ns, array_name, [&] {
         std::string path;
-        return item_path(array_name, index, path) && xmp_has_property(context->meta, ns, path.c_str());
+        return item_path(context, ns, array_name, index, path) && xmp_has_property(context->meta, ns, path.c_str());
     });
 }
 
 bool xmpw_set_property(XMP_CONTEXT *context, const char *ns, const char *name, const char *value)
 {
     return guarded(context, ns, name,
-                   [&] { return xmp_set_property(context->meta, ns, name, value != nullptr ? value : "", 0); });
+                   [&] { return xmp_set_property(context->meta, ns, held(context, ns, name).c_str(), value != nullptr ? value : "", 0); });
 }
 
 bool xmpw_set_node_options(XMP_CONTEXT *context, const char *ns, const char *name, XMPW_OPTIONS options)
@@ -716,7 +767,7 @@ bool xmpw_set_node_options(XMP_CONTEXT *context, const char *ns, const char *nam
     // Exempi takes the empty text with a container's option bits as "no
     // value"; a null value would crash it.
     return guarded(context, ns, name,
-                   [&] { return xmp_set_property(context->meta, ns, name, "", xmpw_options_to_toolkit(options)); });
+                   [&] { return xmp_set_property(context->meta, ns, held(context, ns, name).c_str(), "", xmpw_options_to_toolkit(options)); });
 }
 
 bool xmpw_set_struct_field(XMP_CONTEXT *context, const char *ns, const char *struct_name,
@@ -724,7 +775,7 @@ bool xmpw_set_struct_field(XMP_CONTEXT *context, const char *ns, const char *str
 {
     return guarded(context, ns, struct_name, [&] {
         std::string path;
-        return field_path(ns, struct_name, field_name, path) &&
+        return field_path(context, ns, struct_name, field_name, path) &&
                xmp_set_property(context->meta, ns, path.c_str(), value != nullptr ? value : "", 0);
     });
 }
@@ -743,14 +794,14 @@ bool xmpw_set_array_item(XMP_CONTEXT *context, const char *ns, const char *array
         return false;
     }
     return guarded(context, ns, array_name, [&] {
-        return xmp_set_array_item(context->meta, ns, array_name, toolkit_index, value != nullptr ? value : "",
+        return xmp_set_array_item(context->meta, ns, held(context, ns, array_name).c_str(), toolkit_index, value != nullptr ? value : "",
                                   bits);
     });
 }
 
 bool xmpw_delete_property(XMP_CONTEXT *context, const char *ns, const char *name)
 {
-    return guarded(context, ns, name, [&] { return xmp_delete_property(context->meta, ns, name); });
+    return guarded(context, ns, name, [&] { return xmp_delete_property(context->meta, ns, held(context, ns, name).c_str()); });
 }
 
 bool xmpw_delete_struct_field(XMP_CONTEXT *context, const char *ns, const char *struct_name,
@@ -758,7 +809,7 @@ bool xmpw_delete_struct_field(XMP_CONTEXT *context, const char *ns, const char *
 {
     return guarded(context, ns, struct_name, [&] {
         std::string path;
-        return field_path(ns, struct_name, field_name, path) && xmp_delete_property(context->meta, ns, path.c_str());
+        return field_path(context, ns, struct_name, field_name, path) && xmp_delete_property(context->meta, ns, path.c_str());
     });
 }
 
@@ -766,7 +817,7 @@ bool xmpw_delete_array_item(XMP_CONTEXT *context, const char *ns, const char *ar
 {
     return guarded(context, ns, array_name, [&] {
         std::string path;
-        return item_path(array_name, index, path) && xmp_delete_property(context->meta, ns, path.c_str());
+        return item_path(context, ns, array_name, index, path) && xmp_delete_property(context->meta, ns, path.c_str());
     });
 }
 
@@ -813,7 +864,7 @@ bool xmpw_set_localized_text(XMP_CONTEXT *context, const char *ns, const char *n
     xmpw_split_language(language, generic, specific);
     try {
         TOOLKIT_CALL call;
-        return xmp_set_localized_text(context->meta, ns, name, "", specific, value != nullptr ? value : "", 0);
+        return xmp_set_localized_text(context->meta, ns, held(context, ns, name).c_str(), "", specific, value != nullptr ? value : "", 0);
     } catch (...) {
         return false;
     }
@@ -846,7 +897,7 @@ bool xmpw_get_localized_text(XMP_CONTEXT *context, const char *ns, const char *n
         if (!actual.ok() || !item.ok())
             return false;
         uint32_t bits = 0;
-        if (!xmp_get_localized_text(context->meta, ns, name, generic, specific, actual.s, item.s, &bits))
+        if (!xmp_get_localized_text(context->meta, ns, held(context, ns, name).c_str(), generic, specific, actual.s, item.s, &bits))
             return false;
         const char *pooled_value = pool_converted(context, item.text(), item.length());
         const char *pooled_lang = pool_converted(context, actual.text(), actual.length());

@@ -89,6 +89,7 @@ struct XMP_CONTEXT {
     ::_Xmp *meta;       // toolkit metadata object, owned
     STRING_POOL *pool;  // XMPW_POOL_SIZE bytes, owned
     XMP_ITER *iters;    // iterators still open over this context
+    int kept;           // the tree may hold names kept from the toolkit's rewording (xmp_kept.h)
 };
 
 // One walk over a context's tree. Deleting the context first leaves the
@@ -134,7 +135,10 @@ void xmp_term();
 // ---------------------------------------------------------------------------
 // Contexts.
 
-// Parses length bytes at buffer into a new context with its pool. Null when
+// Parses length bytes at buffer into a new context with its pool. Aliases
+// and a "uuid:" rdf:about stay as the packet has them (xmp_kept.h): every
+// path, property access and serialised packet of the bridge shows them so.
+// Null when
 // the toolkit refuses the packet (after "Error: Caught XMP_Error %d : %s in
 // xmp_context_create()\n"), for a negative length or a null buffer with a
 // length, or when memory runs out. Under the trace flag the parsed tree is

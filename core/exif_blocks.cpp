@@ -21,11 +21,12 @@ const int OUTPUT_NAME_SIZE = 4096;  // a rendered output name, terminator includ
 // ---------------------------------------------------------------------------
 // Segment walk
 
-// Reads the marker and length of the segment at offset. 0; 8 when the file
-// ends; 2 when the bytes are no marker or the length is below 2 (it counts
-// its own two bytes, so a smaller one would never move forward).
-static EXIF_ERROR read_segment_head(MFILE *f, uint16_t *marker, uint16_t *length) {
-  EXIF_ERROR r = mf_read_u16(f, marker, 1);
+// Reads the marker and length of the segment at the file's position, past
+// any fill bytes before the marker, whose offset goes to *marker_at. 0; 8
+// when the file ends; 2 when the bytes are no marker or the length is below
+// 2 (it counts its own two bytes, so a smaller one would never move forward).
+static EXIF_ERROR read_segment_head(MFILE *f, uint16_t *marker, uint16_t *length, int64_t *marker_at) {
+  EXIF_ERROR r = mf_read_marker(f, marker, marker_at);
   if (r != EXIF_OK) return r;
   if ((*marker & 0xFF00) != 0xFF00) return EXIF_ERR_NOT_JPEG;
   if (*marker == JPEG_SOS) return EXIF_OK;  // its length is not needed
@@ -71,9 +72,13 @@ static EXIF_ERROR locate_jpeg(MFILE *file, META_BLOCKS *blocks, bool *found) {
   enum { RUN_NONE, RUN_OPEN, RUN_CLOSED } run = RUN_NONE;
   for (;;) {
     uint16_t marker = 0, length = 0;
-    r = read_segment_head(file, &marker, &length);
+    const int64_t expected = at;  // where the marker stands unless fill bytes come first
+    r = read_segment_head(file, &marker, &length, &at);
     if (r != EXIF_OK) break;
     if (marker == JPEG_SOS) break;
+    // The run is copied as one span: fill bytes inside it would be copied
+    // too, so they end it.
+    if (at != expected && run == RUN_OPEN) run = RUN_CLOSED;
     const int64_t length_field = at + 2;
     if (length_field > UINT32_MAX) {
       r = EXIF_ERR_SEEK;
@@ -178,7 +183,7 @@ EXIF_ERROR copy_audio_stream(MFILE *source, MFILE *destination, int32_t stream_i
   if (mf_seek_set(source, at) != EXIF_OK) return EXIF_ERR_SEEK;
   for (;;) {
     uint16_t marker = 0, length = 0;
-    EXIF_ERROR r = read_segment_head(source, &marker, &length);
+    EXIF_ERROR r = read_segment_head(source, &marker, &length, &at);
     if (r != EXIF_OK) return r;
     if (marker == JPEG_SOS) return EXIF_OK;
     const int64_t next = at + 2 + length;

@@ -37,6 +37,33 @@ static void zero_blanks(char* text, size_t n) {
 // ---------------------------------------------------------------------------
 // Canon
 
+double canon_ev(int16_t v) {
+    int32_t magnitude = v < 0 ? -(int32_t)v : v;
+    int32_t fraction = magnitude & 0x1F;
+    double steps = magnitude - fraction;
+    if (fraction == 0x0C)
+        steps += 32.0 / 3;
+    else if (fraction == 0x14)
+        steps += 64.0 / 3;
+    else
+        steps += fraction;
+    return (v < 0 ? -steps : steps) / 32.0;
+}
+
+void canon_format_aperture(int16_t v, char* out) {
+    // Values far beyond any lens (a damaged field) keep to the exponent form.
+    double f = std::exp2(canon_ev(v) / 2.0);
+    snprintf(out, 32, f < 1e6 ? "%.1f" : "%.6g", f);
+}
+
+void canon_format_focal_length(uint16_t v, uint16_t units, char* out) {
+    if (units == 0) units = 1;
+    if (v % units == 0)
+        snprintf(out, 32, "%u", (unsigned)(v / units));
+    else
+        snprintf(out, 32, "%.2f", (double)v / units);
+}
+
 static bool is_canon_array(uint32_t tag) {
     switch (tag) {
     case 0x0001: case 0x0002: case 0x0004: case 0x0005: case 0x0091: case 0x0092:

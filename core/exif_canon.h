@@ -15,6 +15,18 @@ struct FILE_RECORD;
 // high half of a 32-bit tag.
 constexpr uint32_t MAKERNOTE_MAX_ELEMENTS = 65535;
 
+// Canon's own units, as its cameras store them in maker notes and CRW files
+// (the CRW reader decodes with them; the maker-note rows show the codes).
+// Exposure steps in 1/32 EV, where a fraction of 0x0C or 0x14 stands for a
+// third or two thirds of a stop; gives the value in EV.
+double canon_ev(int16_t v);
+// F-number of a Canon aperture value in those steps: "%.1f" of 2^(EV / 2)
+// ("%.6g" from a million on) into out (at least 32 bytes).
+void canon_format_aperture(int16_t v, char* out);
+// A focal length counted in focal units per mm (0 counts as 1): whole mm as
+// "%u", otherwise "%.2f" mm, into out (at least 32 bytes).
+void canon_format_focal_length(uint16_t v, uint16_t units, char* out);
+
 // Formatter of the Canon groups 11 to 13: writes the entry's own text into
 // out (FORMAT_TEXT_SIZE bytes) and, for the array tags, pushes one field
 // record per element that has a catalogue row (group, level and sequence of

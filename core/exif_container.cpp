@@ -32,6 +32,21 @@ int64_t read_zero_filled(MFILE *f, int64_t offset, uint8_t *buffer, int64_t n) {
 
 uint16_t be16_at(const uint8_t *b) { return (uint16_t)(b[0] << 8 | b[1]); }
 
+// Reads n bytes of the segment whose marker stands at p, or behind the 0xFF
+// fill bytes that start there: *at becomes the offset of the marker itself.
+// Returns the number of bytes read, -1 when the seek fails (as
+// read_zero_filled).
+int64_t read_segment_head(MFILE *f, int64_t p, uint8_t *head, int64_t n, int64_t *at) {
+    *at = p;
+    uint16_t marker = 0;
+    int64_t marker_at = p;
+    // Past the end of a memory file there is nothing to seek to (see read_zero_filled).
+    const bool inside = p >= 0 && (f->stream != nullptr || p < f->end - f->base);
+    if (inside && mf_seek_set(f, p) == EXIF_OK && mf_read_marker(f, &marker, &marker_at) == EXIF_OK)
+        *at = marker_at;
+    return read_zero_filled(f, *at, head, n);
+}
+
 // Refills the cursor's window from file_offset: the window starts there, the
 // position and TIFF base at its start; the file type and byte order stay.
 // Returns 0, 10 when the seek fails (the window is then all zeros), 11 when
@@ -115,10 +130,10 @@ EXIF_ERROR find_tiff_header(BUF_CURSOR *c, uint32_t *ifd0_offset) {
 
 EXIF_ERROR find_jpeg_exif(BUF_CURSOR *c) {
     MFILE *f = c->file;
-    int64_t p = 2;  // file offset of the current marker
+    int64_t p = 2;  // file offset of the current marker (or of the fill bytes before it)
     for (;;) {
         uint8_t head[10];
-        int64_t got = read_zero_filled(f, p, head, sizeof head);
+        int64_t got = read_segment_head(f, p, head, sizeof head, &p);
         if (got < 0) return EXIF_ERR_SEEK;
         if (got < 4) return EXIF_ERR_NO_EXIF;  // the markers end before an EXIF segment
         uint16_t marker = be16_at(head);
@@ -208,7 +223,7 @@ void scan_jpeg_markers(const char *directory, const char *file_name, MFILE *file
 
     int64_t p = 2;
     uint8_t head[4];
-    if (read_zero_filled(file, p, head, sizeof head) < 4) return;
+    if (read_segment_head(file, p, head, sizeof head, &p) < 4) return;
     uint16_t marker = be16_at(head);
     while (marker != JPEG_SOS) {
         uint16_t n = be16_at(head + 2);
@@ -273,7 +288,7 @@ void scan_jpeg_markers(const char *directory, const char *file_name, MFILE *file
                     iptc_read_app13(directory, file_name, file, (int32_t)n - 2);
             }
         }
-        if (read_zero_filled(file, p, head, sizeof head) < 4) return;
+        if (read_segment_head(file, p, head, sizeof head, &p) < 4) return;
         marker = be16_at(head);
     }
 }
@@ -297,7 +312,7 @@ void jpeg_sof_size(MFILE *file, int32_t *width, int32_t *height) {
     for (;;) {
         // A failed seek or a file that ends leaves the size as it was rather
         // than reading it from the bytes of an earlier window.
-        if (read_zero_filled(file, p, w, sizeof w) < 4) return;
+        if (read_segment_head(file, p, w, sizeof w, &p) < 4) return;
         uint16_t marker = be16_at(w);
         if (marker == JPEG_SOS) return;
         uint16_t length = be16_at(w + 2);

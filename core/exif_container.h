@@ -42,7 +42,7 @@ EXIF_ERROR find_tiff_header(BUF_CURSOR *c, uint32_t *ifd0_offset);
 
 // Walks the segments of a JPEG file from offset 2 to its first APP1 segment
 // that begins with "Exif" (other APP1 segments, an XMP packet for one, are
-// passed over) and refills the cursor's window from that segment's length
+// passed over; so are the 0xFF fill bytes before any marker) and refills the cursor's window from that segment's length
 // field, leaving the cursor behind the length at the segment data; the
 // cursor keeps its file type. Segments passed over cost a read of their
 // marker and length only. Returns 0; 3 at SOS or when the markers end; 10
@@ -67,7 +67,8 @@ EXIF_ERROR tiff_ifd0_offset(BUF_CURSOR *c, uint32_t *ifd0_offset);
 // number other than 42.
 EXIF_ERROR eps_dos_tiff_offset(BUF_CURSOR *c, uint32_t *ifd0_offset);
 
-// Walks the segments of a JPEG file up to SOS and records in the file record
+// Walks the segments of a JPEG file up to SOS (passing over the 0xFF fill
+// bytes before any marker) and records in the file record
 // the positions of the first EXIF APP1 ("Exif"), XMP APP1, APP5 and APP13
 // segments, the FlashPix APP2 run and a FlashPix audio stream, reads the
 // first XMP packet, the first RMETA block and every APP13 segment (the
@@ -81,7 +82,7 @@ void scan_jpeg_markers(const char *directory, const char *file_name, MFILE *file
 void get_image_size(const char *file_name, int32_t *width, int32_t *height);
 
 // Walks the segments of the open JPEG file from offset 2 to the first SOFn
-// and reads its frame size; when SOS, the end of the file or a failed seek
+// (fill bytes before a marker passed over) and reads its frame size; when SOS, the end of the file or a failed seek
 // comes first, width and height are left unchanged.
 void jpeg_sof_size(MFILE *file, int32_t *width, int32_t *height);
 

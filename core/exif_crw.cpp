@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "core/exif_buf.h"
+#include "core/exif_canon.h"
 #include "core/exif_catalogue.h"
 #include "core/exif_date.h"
 #include "core/exif_fileio.h"
@@ -22,6 +23,8 @@ namespace pixlore {
 namespace {
 
 const char ZERO_DATE[] = "0000:00:00 00:00:00";
+const char NO_PROPERTIES[] = "Error: Canon Raw file holds no image properties heap\n";
+const char DAMAGED_HEAP[] = "Warning: Damaged Canon Raw heap in %s; records in the damaged part are skipped\n";
 
 // Offsets inside the block whose values have a form of their own.
 const uint32_t CRW_DATE = 0x0000;
@@ -29,6 +32,10 @@ const uint32_t CRW_FOCUS_LOWER = 0x02AA;
 const uint32_t CRW_FOCUS_UPPER = 0x02AC;
 const uint32_t CRW_SHUTTER = 0x02B0;
 const uint32_t CRW_SHUTTER_DELAY = 0x02BE;
+const uint32_t CRW_APERTURE = 0x02AE;
+const uint32_t CRW_ZOOM_LOWER = 0x02E8;
+const uint32_t CRW_ZOOM_UPPER = 0x02EA;
+const uint32_t CRW_FOCAL_LENGTH = 0x152E;
 const uint32_t CRW_CUSTOM_FIRST = 0x0F1C;  // custom function 2
 const uint32_t CRW_CUSTOM_RUN = 0x0F1E;    // custom functions 3.. at even offsets
 const uint32_t CRW_CUSTOM_LAST = 0x0F36;
@@ -50,6 +57,8 @@ const uint16_t REC_CUSTOM_FUNCTIONS = 0x1033;  // 16-bit elements, one per funct
 const uint16_t REC_FOCAL_LENGTH = 0x5029;      // 16-bit: type, focal length, ...
 const uint16_t REC_IMAGE_DESCRIPTION = 0x2804; // heap holding the file description
 const uint16_t ANY_HEAP = 0;
+// Camera-settings element that gives the focal lengths' units per mm.
+const uint16_t FOCAL_UNITS_ELEMENT = 25;
 
 // Where the value of a row lies inside its record.
 const uint8_t AT_BYTE = 0;     // at the given byte
@@ -277,6 +286,28 @@ void walk_heap(CRW_WALK *w, int64_t start, uint32_t size, uint16_t heap_tag, int
     }
 }
 
+// A cursor over the record f of the properties heap alone, so a short record
+// can never lend the bytes of the next one.
+void record_cursor(const BUF_CURSOR *heap, const CRW_FOUND *f, BUF_CURSOR *v) {
+    buf_init(v, heap->file, heap->start + f->pos, f->size, heap->file_offset + f->pos);
+    v->big_endian = heap->big_endian;
+}
+
+// The focal lengths' units per mm, from the camera settings; 1 when the
+// record is absent or too short to hold them.
+uint16_t focal_units(const CRW_WALK *w) {
+    const uint32_t at = el16(FOCAL_UNITS_ELEMENT);
+    for (size_t i = 0; i < CRW_ROW_SOURCE_COUNT; i++) {
+        if (crw_row_sources[i].record != REC_CAMERA_SETTINGS) continue;
+        if (w->found[i].size < at + 2) return 1;
+        BUF_CURSOR v;
+        record_cursor(w->heap, &w->found[i], &v);
+        buf_set_pos(&v, at);
+        return exif_get2(&v);
+    }
+    return 1;
+}
+
 // The root heap: from the header length to the end of the file, with its
 // directory's entries read into a tracked "CR" buffer.
 struct CRW_ROOT {
@@ -331,33 +362,41 @@ EXIF_ERROR read_root(MFILE *file, uint8_t big_endian, CRW_ROOT *root) {
 }
 
 // The first root entry with the given tag whose data lies inside the root
-// heap, or false.
-bool find_root_entry(CRW_ROOT *root, uint16_t tag, CRW_ENTRY *e) {
+// heap, or false; *damaged (when given) tells whether an entry with the tag
+// was passed over because its data does not lie there.
+bool find_root_entry(CRW_ROOT *root, uint16_t tag, CRW_ENTRY *e, bool *damaged = nullptr) {
+    if (damaged != nullptr) *damaged = false;
     for (uint16_t i = 0; i < root->count; i++) {
         // Window positions count from the directory's entries; the heap
         // itself is not in the window, only offsets into it are used.
-        if (read_entry(&root->entries, 0, root->size, (int64_t)i * CRW_ENTRY_SIZE, e) &&
-            (e->tag & CRW_TAG_LOCATION) == CRW_IN_HEAP && e->tag == tag)
-            return true;
+        bool inside = read_entry(&root->entries, 0, root->size, (int64_t)i * CRW_ENTRY_SIZE, e);
+        if (inside && (e->tag & CRW_TAG_LOCATION) == CRW_IN_HEAP && e->tag == tag) return true;
+        if (!inside && e->tag == tag && damaged != nullptr) *damaged = true;
         root->entries.errors = 0;
     }
     return false;
 }
 
-}  // namespace
+// Why read_properties found no heap to read.
+const uint8_t PROPS_FOUND = 0;    // found (or the root itself failed)
+const uint8_t PROPS_MISSING = 1;  // the root names none, or an empty one
+const uint8_t PROPS_DAMAGED = 2;  // the root places it outside itself
 
-EXIF_ERROR crw_read_heap(const char *directory, const char *file_name, MFILE *file,
-                         uint8_t big_endian, BUF_CURSOR *c, uint32_t *block_size) {
-    (void)directory;
-    (void)file_name;
+// Reads the image-properties heap into a tracked "CR" buffer with the cursor
+// over it, as crw_read_heap, without its message for a missing heap: 11 then,
+// with *absent PROPS_MISSING or PROPS_DAMAGED.
+EXIF_ERROR read_properties(MFILE *file, uint8_t big_endian, BUF_CURSOR *c, uint32_t *block_size,
+                           uint8_t *absent) {
     CRW_ROOT root;
+    *absent = PROPS_FOUND;
     EXIF_ERROR rc = read_root(file, big_endian, &root);
     if (rc != EXIF_OK) return rc;
     CRW_ENTRY e;
-    bool found = find_root_entry(&root, CRW_PROPERTIES, &e);
+    bool damaged = false;
+    bool found = find_root_entry(&root, CRW_PROPERTIES, &e, &damaged);
     exif_mfree(root.entries.start, EXIF_OWNER_CR);
     if (!found || e.size == 0) {
-        exif_error("Error: Canon Raw file holds no image properties heap\n");
+        *absent = !found && damaged ? PROPS_DAMAGED : PROPS_MISSING;
         return EXIF_ERR_READ;
     }
     const uint32_t n = e.size;
@@ -378,6 +417,18 @@ EXIF_ERROR crw_read_heap(const char *directory, const char *file_name, MFILE *fi
     c->big_endian = big_endian;
     *block_size = n;
     return EXIF_OK;
+}
+
+}  // namespace
+
+EXIF_ERROR crw_read_heap(const char *directory, const char *file_name, MFILE *file,
+                         uint8_t big_endian, BUF_CURSOR *c, uint32_t *block_size) {
+    (void)directory;
+    (void)file_name;
+    uint8_t absent = PROPS_FOUND;
+    EXIF_ERROR rc = read_properties(file, big_endian, c, block_size, &absent);
+    if (absent != PROPS_FOUND) exif_error(NO_PROPERTIES);
+    return rc;
 }
 
 EXIF_ERROR crw_find_blocks(const char *directory, const char *file_name, MFILE *file,
@@ -425,25 +476,40 @@ void crw_format_shutter(int16_t v, char *out) {
 }
 
 void crw_format_value(BUF_CURSOR *c, int32_t row, uint16_t type, uint32_t count,
-                      const FILE_RECORD *record, char *out) {
+                      const FILE_RECORD *record, uint16_t focal_units, char *out) {
     const FIELD_DEF *def = &exif_catalogue[row];
+    const uint32_t o = def->tag & 0xFFFF;
     out[0] = '\0';
     if (exif_settings->raw_values) {
         format_raw_value(c, type, count, out);
+        return;
+    }
+    if (def->value_list != nullptr && type == DT_SSHORT) {
+        // A setting the list does not name shows its stored number, signed
+        // as it is stored; an aperture the list does not name, its f-number.
+        int16_t v = (int16_t)exif_get2(c);
+        const char *name = nullptr;
+        if (value_list_find_value_as(def->value_list, record->camera_id, DT_SSHORT, v, &name))
+            snprintf(out, FIELD_VALUE_SIZE, "%s", name);
+        else if (o == CRW_APERTURE)
+            canon_format_aperture(v, out);
+        else
+            snprintf(out, FIELD_VALUE_SIZE, "%d", v);
         return;
     }
     if (def->value_list != nullptr || def->bytes_list != nullptr) {
         format_enum_value(c, def->value_list, def->bytes_list, type, count, record->camera_id, out);
         return;
     }
-    const uint32_t o = def->tag & 0xFFFF;
     if (o == CRW_DATE) {
-        // Seconds since 1970; 0 and times before 1970 stand for no date.
+        // Seconds since 1970 on the camera's clock, which knows no time
+        // zone: shown as they are, wherever the file is read. 0 and times
+        // before 1970 stand for no date.
         int32_t t = (int32_t)exif_get4(c);
         if (t <= 0)
             strcpy(out, ZERO_DATE);
         else
-            format_time(t, out, FIELD_VALUE_SIZE);
+            format_clock_time(t, out, FIELD_VALUE_SIZE);
     } else if (o == CRW_FOCUS_LOWER || o == CRW_FOCUS_UPPER) {
         uint16_t v = exif_get2(c);
         if (v == CRW_INFINITY)
@@ -452,6 +518,8 @@ void crw_format_value(BUF_CURSOR *c, int32_t row, uint16_t type, uint32_t count,
             snprintf(out, FIELD_VALUE_SIZE, "%.3f", v * 0.01);
     } else if (o == CRW_SHUTTER) {
         crw_format_shutter((int16_t)exif_get2(c), out);
+    } else if (o == CRW_ZOOM_LOWER || o == CRW_ZOOM_UPPER || o == CRW_FOCAL_LENGTH) {
+        canon_format_focal_length(exif_get2(c), focal_units, out);
     } else if (o == CRW_SHUTTER_DELAY) {
         snprintf(out, FIELD_VALUE_SIZE, "%.2f", exif_get2(c) * 0.1);
     } else if (o == CRW_CUSTOM_FIRST ||
@@ -466,7 +534,16 @@ EXIF_ERROR crw_read_fields(const char *directory, const char *file_name, MFILE *
                            uint8_t big_endian, FILE_RECORD *record) {
     BUF_CURSOR c;
     uint32_t size = 0;
-    EXIF_ERROR rc = crw_read_heap(directory, file_name, file, big_endian, &c, &size);
+    uint8_t absent = PROPS_FOUND;
+    EXIF_ERROR rc = read_properties(file, big_endian, &c, &size, &absent);
+    if (absent == PROPS_DAMAGED) {
+        // The metadata are lost, but the rest of the file is intact: its
+        // preview is still found.
+        exif_warning(DAMAGED_HEAP, file_name);
+        crw_find_blocks(directory, file_name, file, big_endian, &record->thumb_offset, &record->thumb_length);
+        return EXIF_OK;
+    }
+    if (absent == PROPS_MISSING) exif_error(NO_PROPERTIES);
     if (rc != EXIF_OK) return rc;
     int32_t first = first_canon_raw_row();
     if (first < 0) exif_fatal(EXIF_EXIT_FATAL, "Internal Error: Can't find Canon Raw field definitions\n");
@@ -475,7 +552,8 @@ EXIF_ERROR crw_read_fields(const char *directory, const char *file_name, MFILE *
     w.heap = &c;
     walk_heap(&w, 0, size, CRW_PROPERTIES, 0);
     c.errors = 0;
-    if (w.damaged) exif_warning("Warning: Damaged Canon Raw heap in %s; records in the damaged part are skipped\n", file_name);
+    if (w.damaged) exif_warning(DAMAGED_HEAP, file_name);
+    const uint16_t units = focal_units(&w);
     char text[FIELD_VALUE_SIZE];
     for (int32_t r = first; r < EXIF_END_ROW && exif_catalogue[r].group == GROUP_CANON_RAW; r++) {
         const FIELD_DEF *def = &exif_catalogue[r];
@@ -484,11 +562,8 @@ EXIF_ERROR crw_read_fields(const char *directory, const char *file_name, MFILE *
         while (s < CRW_ROW_SOURCE_COUNT && crw_row_sources[s].offset != o) s++;
         if (s == CRW_ROW_SOURCE_COUNT || w.found[s].size == 0) continue;
         const CRW_ROW_SOURCE *src = &crw_row_sources[s];
-        // The value is read through a cursor over its record alone, so a
-        // short record can never lend the bytes of the next one.
         BUF_CURSOR v;
-        buf_init(&v, file, c.start + w.found[s].pos, w.found[s].size, c.file_offset + w.found[s].pos);
-        v.big_endian = big_endian;
+        record_cursor(&c, &w.found[s], &v);
         uint32_t at = src->at;
         if (src->place == LOW_HALF && big_endian) at += 2;
         if (src->place == AFTER_NUL) {
@@ -511,7 +586,7 @@ EXIF_ERROR crw_read_fields(const char *directory, const char *file_name, MFILE *
             continue;
         }
         buf_set_pos(&v, at);
-        crw_format_value(&v, r, def->data_type, count, record, text);
+        crw_format_value(&v, r, def->data_type, count, record, units, text);
         rc = push_field(record, GROUP_CANON_RAW, 1, 0, def->tag, (uint32_t)r, def->long_name, text,
                         (uint32_t)(w.found[s].pos + at), def->data_type, count, nullptr);
         if (rc != EXIF_OK) break;

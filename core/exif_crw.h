@@ -41,8 +41,10 @@ const int16_t CRW_SHUTTER_BULB = -208;  // 0xFF30
 // heap as value offset. Then records the preview's position as the
 // thumbnail. A damaged sub-heap (outside its parent, a count that does not
 // fit, nesting past CRW_MAX_DEPTH, more than CRW_MAX_ENTRIES entries) gets
-// one warning and its records are absent. Returns 0, 9 when the record became
-// full, or the failure of crw_read_heap.
+// one warning and its records are absent; so does a properties heap that the
+// root directory places outside the root heap, and then only the preview is
+// read. Returns 0, 9 when the record became full, or the failure of
+// crw_read_heap.
 EXIF_ERROR crw_read_fields(const char *directory, const char *file_name, MFILE *file,
                            uint8_t big_endian, FILE_RECORD *record);
 
@@ -66,8 +68,11 @@ EXIF_ERROR crw_find_blocks(const char *directory, const char *file_name, MFILE *
 
 // Formats the value at the cursor for a group-30 catalogue row into out
 // (2000 bytes): raw form, value-list name, or the form its offset calls for.
+// A setting its list does not name shows its signed number, an aperture its
+// f-number; focal lengths count focal_units per mm (the camera settings'
+// focal units; 0 counts as 1).
 void crw_format_value(BUF_CURSOR *c, int32_t row, uint16_t type, uint32_t count,
-                      const FILE_RECORD *record, char *out);
+                      const FILE_RECORD *record, uint16_t focal_units, char *out);
 
 // Shutter speed of an APEX value in 1/32 steps: "Bulb", "%.1f" seconds or
 // "1/%d". out holds at least 32 bytes.

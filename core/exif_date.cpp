@@ -374,8 +374,7 @@ struct tm *local_time(int64_t t) {
   return localtime_r(&tt, &broken);
 }
 
-char *format_time(int64_t t, char *out, size_t size) {
-  const struct tm *tm = local_time(t);
+static char *format_broken_time(const struct tm *tm, char *out, size_t size) {
   if (!tm) {
     snprintf(out, size, "0000:00:00 00:00:00");
     return out;
@@ -383,6 +382,16 @@ char *format_time(int64_t t, char *out, size_t size) {
   snprintf(out, size, "%04d:%02d:%02d %02d:%02d:%02d", tm->tm_year + 1900, tm->tm_mon + 1,
            tm->tm_mday, tm->tm_hour, tm->tm_min, tm->tm_sec);
   return out;
+}
+
+char *format_time(int64_t t, char *out, size_t size) {
+  return format_broken_time(local_time(t), out, size);
+}
+
+char *format_clock_time(int64_t t, char *out, size_t size) {
+  struct tm broken;
+  time_t tt = (time_t)t;
+  return format_broken_time(gmtime_r(&tt, &broken), out, size);
 }
 
 int64_t time_now() { return (int64_t)time(nullptr); }

@@ -121,6 +121,11 @@ int parsed_date_to_iptc_time(const PARSED_DATE *d, char *out, size_t size);  // 
 // A time as local time "%04d:%02d:%02d %02d:%02d:%02d" into out (size bytes);
 // "0000:00:00 00:00:00" when it cannot be converted. Returns out.
 char *format_time(int64_t t, char *out, size_t size);
+// A camera's clock reading, seconds since 1970 counted on the camera's own
+// clock, as "%04d:%02d:%02d %02d:%02d:%02d" into out (size bytes) without
+// any time zone, so every reader shows the same time; "0000:00:00 00:00:00"
+// when it cannot be converted. Returns out.
+char *format_clock_time(int64_t t, char *out, size_t size);
 // Broken-down local time of t in a static record (overwritten by the next
 // call), or null when it cannot be converted.
 struct tm *local_time(int64_t t);

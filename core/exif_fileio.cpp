@@ -83,6 +83,20 @@ EXIF_ERROR mf_read_u16(MFILE *f, uint16_t *value, int big_endian) {
     return EXIF_OK;
 }
 
+EXIF_ERROR mf_read_marker(MFILE *f, uint16_t *marker, int64_t *marker_at) {
+    int64_t at = mftell(f);
+    uint8_t b[2];
+    if (mfread(b, 1, 2, f) < 2) return EXIF_ERR_END_OF_BUFFER;
+    // Any number of 0xFF fill bytes may stand before a marker's 0xFF.
+    while (b[0] == 0xFF && b[1] == 0xFF) {
+        if (mfread(b + 1, 1, 1, f) < 1) return EXIF_ERR_END_OF_BUFFER;
+        at++;
+    }
+    *marker = (uint16_t)(b[0] << 8 | b[1]);
+    if (marker_at != nullptr) *marker_at = at;
+    return EXIF_OK;
+}
+
 EXIF_ERROR mf_read_u32(MFILE *f, uint32_t *value, int big_endian) {
     uint8_t b[4];
     if (mfread(b, 1, 4, f) < 4) return EXIF_ERR_END_OF_BUFFER;

@@ -57,6 +57,13 @@ EXIF_ERROR mf_write_u32(MFILE *f, uint32_t value, int big_endian);
 EXIF_ERROR mf_read_u16(MFILE *f, uint16_t *value, int big_endian);
 EXIF_ERROR mf_read_u32(MFILE *f, uint32_t *value, int big_endian);
 
+// JPEG: reads the marker at the file's position, passing over the 0xFF fill
+// bytes that may stand before it, and leaves the file behind it. *marker_at
+// (when not null) gets the file offset of the marker's first byte, the 0xFF
+// right before its code. Two bytes that do not begin with 0xFF are given as
+// they are, for the caller to judge. Returns 0, or 8 when the file ends first.
+EXIF_ERROR mf_read_marker(MFILE *f, uint16_t *marker, int64_t *marker_at);
+
 // Seek to offset, then write or read: 0, or 10 when either step fails (the
 // write step still prints its message).
 EXIF_ERROR mf_write_u16_at(MFILE *f, int64_t offset, int big_endian, uint16_t value);
@@ -107,8 +114,10 @@ EXIF_ERROR create_output_file(char *name, size_t name_size, uint16_t file_type, 
 EXIF_ERROR write_mark_and_copy(MFILE *src, MFILE *dst, uint16_t marker, int64_t src_offset,
                                int64_t count);
 
-// JPEG: seeks to offset 2, behind the start-of-image marker (0 or 10). Any
-// other type is an internal error that ends the process with status -1.
+// JPEG: seeks to offset 2, behind the start-of-image marker (0 or 10); the
+// first marker, which fill bytes may precede, is then read with
+// mf_read_marker. Any other type is an internal error that ends the process
+// with status -1.
 EXIF_ERROR seek_to_first_mark(MFILE *f, uint16_t file_type);
 
 // 1 when the APP1 segment whose marker is at marker_offset, with the given

@@ -110,6 +110,24 @@ static int32_t clamp_int(double v) {
     return (int32_t)v;
 }
 
+// Shutter speed of an APEX time value t, the exposure being 2^-t seconds,
+// in the exposure time's own forms: up to half a second "1/N" with N = 2^t
+// rounded to a whole number, longer ones in seconds, "2" or "1.5" (whole
+// seconds without the decimal). Values no shutter has are clamped to what
+// "%d" shows; a zero denominator gives t = 0, one second.
+static void format_apex_shutter(float t, char* out, size_t* len) {
+    if (t >= 1.0f) {
+        append(out, len, "1/%d", clamp_int(round_nearest(std::exp2((double)t))));
+        return;
+    }
+    double seconds = std::exp2(-(double)t);
+    double tenths = round_nearest(seconds * 10.0);
+    if (seconds >= 2147483647.0 || std::fmod(tenths, 10.0) == 0.0)
+        append(out, len, "%d", clamp_int(round_nearest(seconds)));
+    else
+        append(out, len, "%.1f", tenths / 10.0);
+}
+
 void blanks_to_zeros(char* text) {
     if (text == nullptr) return;
     for (; *text == ' '; text++) *text = '0';
@@ -450,16 +468,8 @@ void format_exif_value(BUF_CURSOR* c, uint32_t tag, uint16_t type, uint32_t coun
         set_text(out, "%3.1f", urational(c));
         return;
     case 0x9201: {
-        // APEX time value t: 2^t in floating point, clamped to what "%d"
-        // shows; a zero denominator gives t = 0.
-        float t = srational(c);
         size_t len = 0;
-        if (t < 0.0f) {
-            append(out, &len, "%d", clamp_int(round_nearest(std::exp2(-(double)t))));
-        } else {
-            double shift = round_nearest((double)t - 1.0);
-            append(out, &len, "1/%d", clamp_int(std::exp2(shift + 1.0)));
-        }
+        format_apex_shutter(srational(c), out, &len);
         if (exif_settings->excel_compat) append(out, &len, " sec");
         return;
     }

@@ -1,7 +1,9 @@
 // IFD walk: the chain of TIFF directories, entry by entry, with its error
 // budget, the sub-directories and maker notes it follows, and the field
 // records it appends. A walk remembers every IFD it has walked, so a chain or
-// pointer that leads back is counted as an error instead of walked again.
+// pointer that leads back is counted as an error instead of walked again. It
+// also counts what it leaves out of the file's own IFD tree, which a rewrite
+// from the field records would lose.
 #include "core/exif_ifd.h"
 
 #include <cstdarg>
@@ -27,8 +29,20 @@ struct WALK_STATE {
     int depth;                        // walks running inside the outermost one
     int walked_count;                 // IFDs walked so far
     int embedded;                     // walks of a TIFF block held in a field, running
+    int in_note;                      // walks of a maker note, running
+    int failure;                      // first value that could not be reached (its result), 0 none
     int64_t walked[IFD_MAX_WALKED];   // their file offsets
 };
+
+// True while the walk reads the file's own IFD tree: not a maker note (which
+// the writer keeps as one block of bytes) and not a TIFF block held in a
+// field (kept with its field's value).
+static bool in_own_tree(const WALK_STATE* st) { return st->embedded == 0 && st->in_note == 0; }
+
+// Counts IFDs or entries the walk leaves out of the file's own tree.
+static void count_skipped(const WALK_STATE* st, FILE_RECORD* record, uint32_t n) {
+    if (in_own_tree(st)) record->exif_skipped += n;
+}
 
 // The walk in progress, so that a walk started from inside it (a TIFF block
 // held in a field) shares its record of walked IFDs and its depth. It lives
@@ -38,8 +52,15 @@ static WALK_STATE* active_walk = nullptr;
 // Outcome of a chain walk for the multi-IFD loop.
 enum { CHAIN_WALKED = 0, CHAIN_NOT_REACHED = 1 };
 
+// The maker note a chain walk enters: its length (from the MakerNote entry)
+// and what the walk found its offsets shifted by.
+struct NOTE_WALK {
+    uint32_t length;
+    int32_t shift;
+};
+
 static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32_t parent, uint16_t level,
-                      uint32_t sequence, FILE_RECORD* record, int* outcome);
+                      uint32_t sequence, FILE_RECORD* record, int* outcome, NOTE_WALK* mn = nullptr);
 static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t sequence, uint16_t level,
                       FILE_RECORD* record, int* format_errors);
 
@@ -65,58 +86,79 @@ static bool already_walked(const WALK_STATE* st, int64_t file_offset) {
     return false;
 }
 
-// Positions the cursor at an IFD and claims it for this walk. Returns true
-// when the IFD may be walked; otherwise it has counted one error.
-static bool enter_ifd(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint8_t* alt, uint16_t level,
-                      int* errors) {
+// Why an IFD was or was not entered.
+enum { IFD_ENTERED, IFD_UNREACHABLE, IFD_SEEN, IFD_TOO_MANY };
+
+// Positions the cursor at an IFD and claims it for this walk. Returns
+// IFD_ENTERED when the IFD may be walked; otherwise it has counted one error.
+static int enter_ifd(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint8_t* alt, uint16_t level,
+                     int* errors) {
     if (buf_seek_tiff(c, ifd_offset, alt, ALT_BUFFER_SIZE) != 0) {
         ifd_trace(level, "Pointer to next IFD (%d) out of bounds. IFD ignored.\n", (int32_t)ifd_offset);
         (*errors)++;
-        return false;
+        return IFD_UNREACHABLE;
     }
     int64_t file_offset = buf_file_offset(c);
     if (already_walked(st, file_offset)) {
         ifd_trace(level, "IFD at offset %d already walked. IFD ignored.\n", (int32_t)ifd_offset);
         (*errors)++;
-        return false;
+        return IFD_SEEN;
     }
     if (st->walked_count >= IFD_MAX_WALKED) {
         ifd_trace(level, "Number of IFDs exceeds maximum sane value (%d). IFD ignored.\n", IFD_MAX_WALKED);
         (*errors)++;
-        return false;
+        return IFD_TOO_MANY;
     }
     st->walked[st->walked_count++] = file_offset;
-    return true;
+    return IFD_ENTERED;
 }
 
 static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32_t parent, uint16_t level,
-                      uint32_t sequence, FILE_RECORD* record, int* outcome) {
+                      uint32_t sequence, FILE_RECORD* record, int* outcome, NOTE_WALK* mn) {
     *outcome = CHAIN_NOT_REACHED;
     c->errors = 0;
     int errors = 0;
+    const bool note = parent == TAG_MAKERNOTE;
+    const bool embedded = parent == PARENT_EMBEDDED;
+    // What this chain leaves out is lost to a rewrite when the chain belongs
+    // to the file's own tree. Of a maker note only the note itself can be
+    // lost (when it cannot be reached): whatever lies inside it is kept with
+    // its bytes.
+    const bool own = in_own_tree(st) && !embedded;
+    const bool own_inside = own && !note;
     if (st->depth >= IFD_MAX_DEPTH) {
         ifd_trace(level, "IFDs nested deeper than maximum sane value (%d). IFD ignored.\n", IFD_MAX_DEPTH);
+        if (own_inside) record->exif_skipped++;
         return 0;
     }
     uint8_t* alt = (uint8_t*)exif_malloc(ALT_BUFFER_SIZE, "CB", __LINE__);
     if (alt == nullptr) return EXIF_ERR_NO_MEMORY;
     st->depth++;
-    const bool embedded = parent == PARENT_EMBEDDED;
     if (embedded) st->embedded++;
+    if (note) st->in_note++;
 
     // Where the first IFD starts.
     bool reachable = true;
     uint32_t offset = ifd_offset;
-    if (parent == TAG_MAKERNOTE) {
-        if (makernote_walk_start(c, ifd_offset, record->camera_id, record, alt, ALT_BUFFER_SIZE, &offset) != 0)
+    if (note) {
+        // A note of unknown length (walked without its entry) is read as its
+        // camera row says.
+        int32_t shift = 0;
+        if (makernote_walk_start(c, ifd_offset, mn != nullptr ? mn->length : 0, record->camera_id, record, alt,
+                                 ALT_BUFFER_SIZE, &offset, &shift) != 0)
             reachable = false;
+        if (shift != 0)
+            exif_warning("Warning: File %s: maker note moved by %d bytes without its offsets; read with them "
+                         "moved as well\n",
+                         record->path[0] != '\0' ? record->path : record->file_name, shift);
+        if (mn != nullptr) mn->shift = shift;
     } else if (parent == TAG_RICOH_CAMERA_INFO) {
         // The camera-information block starts with a 20-byte header.
         if (ifd_offset > UINT32_MAX - 20)
             reachable = false;
         else
             offset = ifd_offset + 20;
-    } else if (parent == PARENT_EMBEDDED) {
+    } else if (embedded) {
         // An embedded TIFF block: its header gives the byte order; IFD0 at 8.
         if (buf_seek_tiff(c, 0, alt, ALT_BUFFER_SIZE) == 0)
             c->big_endian = buf_peek_equals(c, "MM", 2) == 1 ? 1 : 0;
@@ -128,13 +170,20 @@ static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32
     if (!reachable) {
         ifd_trace(level, "Pointer to next IFD (%d) out of bounds. IFD ignored.\n", (int32_t)ifd_offset);
         errors++;
+        if (own) record->exif_skipped++;
     }
 
     int result = 0;
     uint32_t next = offset;
     bool first = true;
     while (reachable) {
-        if (!enter_ifd(st, c, next, alt, level, &errors)) break;
+        int entered = enter_ifd(st, c, next, alt, level, &errors);
+        if (entered != IFD_ENTERED) {
+            // A chain that leads back loses nothing: that IFD was read.
+            if ((entered == IFD_UNREACHABLE && own && (first || !note)) || (entered == IFD_TOO_MANY && own_inside))
+                record->exif_skipped++;
+            break;
+        }
         if (first) *outcome = CHAIN_WALKED;
         first = false;
         uint16_t entries = buf_get2(c);
@@ -143,21 +192,30 @@ static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32
             ifd_trace(level, "Number of IFD entries (%d) exceed maximum sane value (%d). IFD ignored.\n", entries,
                       IFD_MAX_ENTRIES);
             errors++;
+            if (own_inside) record->exif_skipped++;
             break;
         }
-        for (int i = 0; i < entries && result == 0 && errors <= IFD_ERROR_BUDGET; i++) {
+        int i = 0;
+        for (; i < entries && result == 0 && errors <= IFD_ERROR_BUDGET; i++) {
             int entry_errors = 0;
             result = walk_entry(st, c, parent, sequence, level, record, &entry_errors);
             errors += entry_errors;
         }
         next = buf_get4(c);
         sequence++;
-        if (result != 0 || errors + c->errors > IFD_ERROR_BUDGET || next == 0) break;
+        if (result != 0) break;
+        if (errors + c->errors > IFD_ERROR_BUDGET) {
+            // The budget is spent: the rest of this IFD and of the chain stay unread.
+            if (own_inside) record->exif_skipped += (uint32_t)(entries - i) + (next != 0 ? 1 : 0);
+            break;
+        }
+        if (next == 0) break;
     }
 
     exif_mfree(alt, "CB");
     st->depth--;
     if (embedded) st->embedded--;
+    if (note) st->in_note--;
     if (errors + c->errors > IFD_ERROR_BUDGET)
         exif_error("Error: (%s) Too many format errors detected, EXIF data may be incomplete\n", record->file_name);
     return result;
@@ -262,17 +320,19 @@ static void format_value(BUF_CURSOR* v, FILE_RECORD* record, uint32_t tag, uint1
 }
 
 // Remembers the EXIF IFD's maker note (the first one of the file's own tree,
-// not of a TIFF block held in a field) as one block of bytes.
-static void note_makernote(FILE_RECORD* record, const BUF_CURSOR* at_value, uint32_t offset, uint32_t count,
+// not of a TIFF block held in a field) as one block of bytes. True when it
+// did.
+static bool note_makernote(FILE_RECORD* record, const BUF_CURSOR* at_value, uint32_t offset, uint32_t count,
                            uint16_t level, bool walked) {
-    if (record->makernote.offset != 0 || level != 1 || active_walk == nullptr || active_walk->embedded) return;
+    if (record->makernote.offset != 0 || level != 1 || active_walk == nullptr || active_walk->embedded) return false;
     int64_t file_offset = buf_tiff_to_file_offset(at_value, offset);
-    if (file_offset <= 0 || file_offset > (int64_t)UINT32_MAX) return;
+    if (file_offset <= 0 || file_offset > (int64_t)UINT32_MAX) return false;
     record->makernote.offset = (uint32_t)file_offset;
     record->makernote.length = count;
     record->makernote.tiff_offset = offset;
     record->makernote.shift = 0;
     record->makernote.walked = walked ? 1 : 0;
+    return true;
 }
 
 static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t sequence, uint16_t level,
@@ -297,6 +357,7 @@ static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t s
         ifd_trace(level, "Warning: (%s) Field 0x%.4x has unknown field data type %d, field ignored\n", record->file_name,
                   tag, type);
         (*format_errors)++;
+        count_skipped(st, record, 1);
         c->errors += v.errors;
         return 0;
     }
@@ -321,13 +382,13 @@ static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t s
                 uint8_t* alt = take_buffer(&bufs.makernote);
                 // A maker note that cannot be reached leaves the camera as it
                 // is; the walk below then counts it unreachable.
-                if (alt != nullptr) makernote_check(&check, offset, alt, ALT_BUFFER_SIZE, &record->camera_id);
+                if (alt != nullptr) makernote_check(&check, offset, count, alt, ALT_BUFFER_SIZE, &record->camera_id);
                 if (camera_def(record->camera_id)->offset_base == MN_BASE_NONE) {
                     walk = false;
                     buf_copy(&at_value, &v);  // the maker note is plain data after all
                 }
             }
-            note_makernote(record, &at_value, offset, count, level, walk);
+            const bool recorded = note_makernote(record, &at_value, offset, count, level, walk);
             if (walk) {
                 ifd_trace(level, "\n");
                 ifd_trace(level, "IFD Entry: %s %-15s tag=0x%04x, level=%d, seq=%8x, data_type=%s, count=%d, val_offset=%d(0%o)\n",
@@ -335,7 +396,9 @@ static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t s
                           offset);
                 ifd_trace(level, "Entering nested IFD, offset=%d\n", (int32_t)offset);
                 int outcome;
-                result = walk_chain(st, &v, offset, tag, level + 1, 0, record, &outcome);
+                NOTE_WALK mn = {count, 0};
+                result = walk_chain(st, &v, offset, tag, level + 1, 0, record, &outcome, makernote ? &mn : nullptr);
+                if (recorded) record->makernote.shift = mn.shift;
                 free_buffers(&bufs);
                 c->errors += v.errors;
                 return result;
@@ -353,7 +416,8 @@ static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t s
                 // count kept in the high half.
                 uint32_t elements = count < 0xFFFF ? count : 0xFFFF;
                 arr.errors = 0;
-                for (uint32_t i = 0; i < elements; i++) {
+                uint32_t i = 0;
+                for (; i < elements; i++) {
                     if (buf_remaining(&arr) < 4) break;  // only the offsets present
                     uint32_t element_offset = buf_get4(&arr);
                     if (arr.errors != 0) break;
@@ -364,8 +428,14 @@ static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t s
                     int outcome;
                     result = walk_chain(st, &d, element_offset, tag, level + 1, (elements << 16) + i, record,
                                         &outcome);
-                    if (result != 0 || outcome != CHAIN_WALKED) break;
+                    if (result != 0) break;
+                    if (outcome != CHAIN_WALKED) {
+                        i++;  // the element itself was counted by its walk
+                        break;
+                    }
                 }
+                // The elements after the one the walk stopped at stay unread.
+                if (result == 0) count_skipped(st, record, elements - i);
                 free_buffers(&bufs);
                 c->errors += v.errors + arr.errors;
                 return result;
@@ -381,11 +451,22 @@ static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t s
     if (size > 4) {
         uint32_t offset = buf_get4(&v);
         uint8_t* alt = take_buffer(&bufs.value);
-        result = alt != nullptr ? buf_seek_tiff(&v, offset, alt, ALT_BUFFER_SIZE) : EXIF_ERR_NO_MEMORY;
-        if (result != 0) {
+        if (alt == nullptr) {
+            free_buffers(&bufs);
+            return EXIF_ERR_NO_MEMORY;
+        }
+        int reach = buf_seek_tiff(&v, offset, alt, ALT_BUFFER_SIZE);
+        if (reach != 0) {
+            // One bad entry costs one entry: the walk goes on with the next,
+            // and the first such failure becomes the result of the read.
+            ifd_trace(level, "Value of field 0x%.4x at offset %d out of bounds. Field ignored.\n", tag,
+                      (int32_t)offset);
+            (*format_errors)++;
+            count_skipped(st, record, 1);
+            if (st->embedded == 0 && st->failure == 0) st->failure = reach;
             free_buffers(&bufs);
             c->errors += v.errors;
-            return result;
+            return 0;
         }
     }
     int64_t value_offset = buf_file_offset(&v);
@@ -403,6 +484,7 @@ static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t s
     }
     result = push_field(record, (uint16_t)group, level, sequence, tag, (uint32_t)row, name, text,
                         (uint32_t)value_offset, type, count, raw);
+    if (result != 0) count_skipped(st, record, 1);  // the record is full: the walk ends here
 
     if (result == 0 && row != 0) {
         bool thumb_group = group == 3 || group == 34 || (group >= 19 && group <= 27);
@@ -419,17 +501,39 @@ static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t s
     return result;
 }
 
+static void start_walk(WALK_STATE* st) {
+    st->depth = 0;
+    st->walked_count = 0;
+    st->embedded = 0;
+    st->in_note = 0;
+    st->failure = 0;
+    active_walk = st;
+}
+
+// One warning for a file whose EXIF data could only partly be read, so that
+// a failed read always comes with its reason, trace or not.
+static void warn_partly_read(const FILE_RECORD* record, int result, uint32_t skipped) {
+    if (result == 0 && skipped == 0) return;
+    char why[64];
+    if (skipped > 0 && result != EXIF_ERR_TOO_MANY_FIELDS)
+        snprintf(why, sizeof why, "%u IFDs or entries left out", skipped);
+    else
+        snprintf(why, sizeof why, "%s", exif_strerror(result));
+    exif_warning("Warning: File %s: EXIF data could only partly be read (%s)\n",
+                 record->path[0] != '\0' ? record->path : record->file_name, why);
+}
+
 int ifd_walk(BUF_CURSOR* c, uint32_t ifd_offset, uint32_t parent, uint16_t level, uint32_t sequence,
              FILE_RECORD* record) {
     int outcome;
     if (active_walk != nullptr) return walk_chain(active_walk, c, ifd_offset, parent, level, sequence, record, &outcome);
     WALK_STATE st;
-    st.depth = 0;
-    st.walked_count = 0;
-    st.embedded = 0;
-    active_walk = &st;
+    start_walk(&st);
+    const uint32_t skipped = record->exif_skipped;
     int result = walk_chain(&st, c, ifd_offset, parent, level, sequence, record, &outcome);
     active_walk = nullptr;
+    if (result == 0) result = st.failure;
+    if (parent != PARENT_EMBEDDED) warn_partly_read(record, result, record->exif_skipped - skipped);
     return result;
 }
 
@@ -437,13 +541,10 @@ int ifd_entry(BUF_CURSOR* c, uint32_t parent, uint32_t sequence, uint16_t level,
               int* format_errors) {
     if (active_walk != nullptr) return walk_entry(active_walk, c, parent, sequence, level, record, format_errors);
     WALK_STATE st;
-    st.depth = 0;
-    st.walked_count = 0;
-    st.embedded = 0;
-    active_walk = &st;
+    start_walk(&st);
     int result = walk_entry(&st, c, parent, sequence, level, record, format_errors);
     active_walk = nullptr;
-    return result;
+    return result != 0 ? result : st.failure;
 }
 
 }  // namespace pixlore

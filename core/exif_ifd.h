@@ -13,8 +13,9 @@ struct FILE_RECORD;
 
 // Format errors and cursor overruns one walk may meet before it gives up.
 constexpr int IFD_ERROR_BUDGET = 100;
-// Entries an IFD may have; an IFD with more is ignored.
-constexpr int IFD_MAX_ENTRIES = 200;
+// Entries an IFD may have; an IFD with more is ignored. The writer builds
+// IFDs of up to the same number, so that it never writes one it cannot read.
+constexpr int IFD_MAX_ENTRIES = 500;
 // Nesting of IFDs inside IFDs (sub-directories, maker notes, blocks held in
 // fields); a deeper IFD is counted as an error and not walked.
 constexpr int IFD_MAX_DEPTH = 12;
@@ -29,11 +30,18 @@ constexpr int IFD_MAX_WALKED = 1024;
 // moved (and may move onto the walk's own buffer); callers pass a copy when
 // they read on. An IFD the walk has already walked (a chain, sub-directory or
 // maker note that points back) counts one error and is not walked again.
-// Returns 0, or the first failure of an entry: an unreachable value (8, 10,
-// 11, 55) or a full record (9). Too many errors end the walk with
+// An entry whose value cannot be reached costs one error and is skipped; the
+// walk goes on with the next entry. Returns 0; a full record (9), which ends
+// the walk at once; or else the first unreachable value's failure (8, 10,
+// 11, 55), once the rest has been walked. Too many errors end the walk with
 // "Error: (%s) Too many format errors detected, EXIF data may be incomplete\n".
-// A walk started while another is running (a TIFF block inside a field)
-// joins that walk's record of walked IFDs and its depth.
+// Every IFD and entry of the file's own tree that the walk leaves out
+// (outside maker notes and TIFF blocks held in fields) is counted in
+// record->exif_skipped. A file read only in part gets one warning, "Warning:
+// File %s: EXIF data could only partly be read (%s)\n", with the count or
+// the failure. A walk started while another is running (a TIFF block inside
+// a field) joins that walk's record of walked IFDs and its depth; its
+// unreachable values do not become the result.
 int ifd_walk(BUF_CURSOR* c, uint32_t ifd_offset, uint32_t parent, uint16_t level,
              uint32_t sequence, FILE_RECORD* record);
 

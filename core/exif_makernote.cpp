@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "core/exif_buf.h"
+#include "core/exif_catalogue.h"
+#include "core/exif_ifd.h"
 #include "core/exif_record.h"
 #include "core/pixlore.h"
 
@@ -193,16 +195,35 @@ const IFD_LINK ifd_link_table[IFD_LINK_ROWS + 1] = {
 };
 // clang-format on
 
+// Length of a text without its trailing blanks.
+static size_t trimmed_length(const char* text) {
+    size_t n = strlen(text);
+    while (n > 0 && text[n - 1] == ' ') n--;
+    return n;
+}
+
+static bool model_matches(const CAMERA_DEF* row, const char* model) {
+    return row->model[0] == '\0' || strcmp(row->model, model) == 0;
+}
+
 int32_t camera_id_from_make(const char* make, const char* model) {
     if (model == nullptr) model = "";
-    for (const CAMERA_DEF* row = camera_table; row->camera_id != -1; row++) {
-        if (make != nullptr) {
-            if (strcmp(row->make, make) == 0 && (row->model[0] == '\0' || strcmp(row->model, model) == 0))
-                return row->camera_id;
-        } else if (strcmp(row->model, model) == 0) {
-            return row->camera_id;
-        }
+    if (make == nullptr) {
+        for (const CAMERA_DEF* row = camera_table; row->camera_id != -1; row++)
+            if (strcmp(row->model, model) == 0) return row->camera_id;
+        return CAMERA_GENERIC;
     }
+    for (const CAMERA_DEF* row = camera_table; row->camera_id != -1; row++)
+        if (strcmp(row->make, make) == 0 && model_matches(row, model)) return row->camera_id;
+    // Cameras and editors pad the Make differently: without an exact match,
+    // the Make matches a row's with trailing blanks left out on both sides
+    // (the text ends at its first NUL, so trailing NULs are gone already).
+    // The exact pass comes first, so rows of the same Make that differ only
+    // in their blanks keep telling their cameras apart.
+    const size_t n = trimmed_length(make);
+    for (const CAMERA_DEF* row = camera_table; row->camera_id != -1; row++)
+        if (trimmed_length(row->make) == n && strncmp(row->make, make, n) == 0 && model_matches(row, model))
+            return row->camera_id;
     return CAMERA_GENERIC;
 }
 
@@ -252,15 +273,64 @@ static int32_t signature_row(const BUF_CURSOR* c, int32_t first, int32_t last) {
     return -1;
 }
 
-int makernote_check(BUF_CURSOR* c, uint32_t tiff_offset, uint8_t* alt, uint32_t alt_length,
+// Another row of the same Make (trailing blanks aside) and Model whose
+// signature the maker note carries: the same camera's note in its other
+// layout or byte order. -1 when none.
+static int32_t same_make_row(const BUF_CURSOR* c, const CAMERA_DEF* row) {
+    const size_t n = trimmed_length(row->make);
+    for (const CAMERA_DEF* other = camera_table; other->camera_id != -1; other++)
+        if (other != row && trimmed_length(other->make) == n && strncmp(other->make, row->make, n) == 0 &&
+            strcmp(other->model, row->model) == 0 && has_signature(c, other))
+            return other->camera_id;
+    return -1;
+}
+
+// 1 when the row's signature holds a byte-order mark ("II" or "MM"): such a
+// maker note declares its own byte order, which the row then gives.
+static bool signature_declares_order(const CAMERA_DEF* row) {
+    for (uint16_t i = 0; i + 1 < row->signature_length; i++) {
+        uint8_t a = row->signature[i], b = row->signature[i + 1];
+        if (a == b && (a == 'I' || a == 'M')) return true;
+    }
+    return false;
+}
+
+// The entry count of the IFD at the cursor read in the given order; true
+// when it is a count an IFD of `room` bytes of maker note can hold (at least
+// one entry, no more than the IFD limit, every entry inside the note).
+static bool ifd_count_fits(const BUF_CURSOR* c, uint8_t big_endian, int64_t room, uint16_t* count) {
+    BUF_CURSOR r;
+    buf_copy(c, &r);
+    r.big_endian = big_endian;
+    *count = 0;
+    if (buf_remaining(&r) < 2) return false;
+    *count = buf_get2(&r);
+    return *count >= 1 && *count <= IFD_MAX_ENTRIES && 2 + 12 * (int64_t)*count <= room;
+}
+
+// The byte order a maker note's IFD at the cursor is read in: the cursor's,
+// unless its entry count does not fit the note and the other order's does
+// (a note written in its own order inside a file of the other order).
+static uint8_t sane_byte_order(const BUF_CURSOR* c, int64_t room) {
+    uint16_t count = 0;
+    if (ifd_count_fits(c, c->big_endian, room, &count)) return c->big_endian;
+    uint8_t other = c->big_endian ? 0 : 1;
+    return ifd_count_fits(c, other, room, &count) ? other : c->big_endian;
+}
+
+int makernote_check(BUF_CURSOR* c, uint32_t tiff_offset, uint32_t length, uint8_t* alt, uint32_t alt_length,
                     int32_t* camera_id) {
     int r = buf_seek_tiff(c, tiff_offset, alt, alt_length);
     if (r != 0) return r;
     int32_t id = *camera_id;
     const CAMERA_DEF* row = camera_def(id);
     if (id == CAMERA_CANON) {
-        // A Canon maker note of five entries or fewer is not a real IFD.
-        uint16_t entries = buf_get2(c);
+        // A Canon maker note of five entries or fewer is not a real IFD. The
+        // count is read in the order the walk will read the note in.
+        BUF_CURSOR order;
+        buf_copy(c, &order);
+        order.big_endian = sane_byte_order(c, length);
+        uint16_t entries = buf_get2(&order);
         if (entries <= 5) *camera_id = CAMERA_GENERIC;
         return buf_seek_tiff(c, tiff_offset, alt, alt_length);
     }
@@ -285,6 +355,11 @@ int makernote_check(BUF_CURSOR* c, uint32_t tiff_offset, uint8_t* alt, uint32_t 
         return 0;
     }
     if (row->signature_length > 0 && !has_signature(c, row)) {
+        int32_t other = same_make_row(c, row);
+        if (other >= 0) {
+            *camera_id = other;
+            return 0;
+        }
         uint8_t first[8] = {0, 0, 0, 0, 0, 0, 0, 0};
         int64_t n = buf_remaining(c);
         if (n > 8) n = 8;
@@ -296,10 +371,98 @@ int makernote_check(BUF_CURSOR* c, uint32_t tiff_offset, uint8_t* alt, uint32_t 
     return 0;
 }
 
-int makernote_walk_start(BUF_CURSOR* c, uint32_t t, int32_t camera_id, FILE_RECORD* record,
-                         uint8_t* alt, uint32_t alt_length, uint32_t* ifd_offset) {
+// Where an out-of-line value of a maker note's IFD lies: TIFF offset and size.
+struct NOTE_VALUE {
+    uint32_t offset;
+    uint64_t size;
+};
+
+// Most entries a shift is judged by; an IFD with more is judged by its first ones.
+static const int SHIFT_ENTRIES_MAX = 128;
+
+// true when every value, moved by shift, lies inside the note [t, t + length).
+static bool values_fit(const NOTE_VALUE* v, int n, int64_t shift, uint32_t t, uint32_t length) {
+    for (int i = 0; i < n; i++) {
+        int64_t at = (int64_t)v[i].offset + shift;
+        if (at < (int64_t)t || v[i].size > length || at - (int64_t)t > (int64_t)(length - v[i].size)) return false;
+    }
+    return true;
+}
+
+// The TIFF offset a Canon maker note's trailer gives as the note's own: its
+// last 8 bytes are "II*\0" or "MM\0*" and that offset in the same order.
+static bool canon_trailer_offset(const BUF_CURSOR* c, uint32_t t, uint32_t length, uint8_t* alt,
+                                 uint32_t alt_length, uint32_t* stored) {
+    if (length < 8 || t > UINT32_MAX - (length - 8)) return false;
+    BUF_CURSOR r;
+    buf_copy(c, &r);
+    if (buf_seek_tiff(&r, t + length - 8, alt, alt_length) != 0) return false;
+    if (buf_peek_equals(&r, "II*\0", 4) == 1)
+        r.big_endian = 0;
+    else if (buf_peek_equals(&r, "MM\0*", 4) == 1)
+        r.big_endian = 1;
+    else
+        return false;
+    buf_skip(&r, 4);
+    *stored = buf_get4(&r);
+    return r.errors == 0;
+}
+
+// Detects a maker note that an earlier editor moved without fixing its
+// offsets: its IFD is at TIFF offset ifd, its out-of-line values should
+// follow the IFD, yet they lie one constant away. Only a clear case counts:
+// the values do not start where the IFD ends and some lie outside the note,
+// while moved by the shift they all lie inside it. The shift comes from a
+// Canon note's trailer, or else from where the first value lies against the
+// end of the IFD (with or without its next-IFD offset). 0 when the note
+// reads as it stands, or when nothing is clear.
+static int32_t find_shift(const BUF_CURSOR* c, uint32_t t, uint32_t length, uint32_t ifd, int32_t camera_id,
+                          uint8_t* alt, uint32_t alt_length) {
+    BUF_CURSOR r;
+    buf_copy(c, &r);
+    if (buf_seek_tiff(&r, ifd, alt, alt_length) != 0) return 0;
+    uint16_t count = 0;
+    if (!ifd_count_fits(&r, r.big_endian, (int64_t)t + length - ifd, &count)) return 0;
+    buf_skip(&r, 2);
+    NOTE_VALUE values[SHIFT_ENTRIES_MAX];
+    int n = 0;
+    uint32_t first = UINT32_MAX;
+    for (int i = 0; i < count && n < SHIFT_ENTRIES_MAX; i++) {
+        buf_skip(&r, 2);
+        uint16_t type = buf_get2(&r);
+        uint32_t items = buf_get4(&r);
+        uint32_t field = buf_get4(&r);
+        if (r.errors != 0) return 0;
+        uint64_t size = (uint64_t)data_type_size(type) * items;
+        if (type < 1 || type > 12 || size <= 4) continue;
+        values[n].offset = field;
+        values[n].size = size;
+        n++;
+        if (field < first) first = field;
+    }
+    const int64_t end = (int64_t)ifd + 2 + 12 * (int64_t)count + 4;  // with the next-IFD offset
+    if (n == 0 || first == end || first == end - 4 || values_fit(values, n, 0, t, length)) return 0;
+    int64_t candidates[3];
+    int k = 0;
+    uint32_t stored = 0;
+    if (camera_id >= CAMERA_CANON && camera_id <= CAMERA_CANON_LAST &&
+        canon_trailer_offset(c, t, length, alt, alt_length, &stored))
+        candidates[k++] = (int64_t)t - stored;
+    candidates[k++] = end - first;
+    candidates[k++] = end - 4 - first;
+    for (int i = 0; i < k; i++) {
+        int64_t shift = candidates[i];
+        if (shift != 0 && shift >= INT32_MIN && shift <= INT32_MAX && values_fit(values, n, shift, t, length))
+            return (int32_t)shift;
+    }
+    return 0;
+}
+
+int makernote_walk_start(BUF_CURSOR* c, uint32_t t, uint32_t length, int32_t camera_id, FILE_RECORD* record,
+                         uint8_t* alt, uint32_t alt_length, uint32_t* ifd_offset, int32_t* shift) {
     const CAMERA_DEF* row = camera_def(camera_id);
     uint32_t s = row->signature_length;
+    *shift = 0;
     switch (row->offset_base) {
     case MN_BASE_TIFF:
         // An IFD past the 32-bit range cannot be reached.
@@ -309,7 +472,6 @@ int makernote_walk_start(BUF_CURSOR* c, uint32_t t, int32_t camera_id, FILE_RECO
     case MN_BASE_START:
         c->tiff_base += t;
         *ifd_offset = s;
-        record->mn_big_endian = 0;
         break;
     case MN_BASE_HEADER: {
         c->tiff_base += (int64_t)t + s;
@@ -336,6 +498,25 @@ int makernote_walk_start(BUF_CURSOR* c, uint32_t t, int32_t camera_id, FILE_RECO
     default:
         exif_error("Internal Error: Unknown Maker Note byte ordering %d\n", row->byte_order);
         break;
+    }
+    if (!signature_declares_order(row)) {
+        BUF_CURSOR at_ifd;
+        buf_copy(c, &at_ifd);
+        if (buf_seek_tiff(&at_ifd, *ifd_offset, alt, alt_length) == 0)
+            c->big_endian = sane_byte_order(&at_ifd, (int64_t)length - s);
+    }
+    record->mn_big_endian = c->big_endian;
+    if (row->offset_base == MN_BASE_TIFF) {
+        *shift = find_shift(c, t, length, *ifd_offset, camera_id, alt, alt_length);
+        // The walk's offsets reach the data with the shift added; the IFD
+        // itself stands where the note is.
+        int64_t at = (int64_t)*ifd_offset - *shift;
+        if (at < 0 || at > (int64_t)UINT32_MAX) {
+            *shift = 0;
+        } else {
+            c->tiff_base += *shift;
+            *ifd_offset = (uint32_t)at;
+        }
     }
     return 0;
 }

@@ -37,6 +37,7 @@ constexpr uint16_t MN_ORDER_LITTLE = 2;
 // Camera ids the code names.
 constexpr int32_t CAMERA_GENERIC = 0;
 constexpr int32_t CAMERA_CANON = 1;
+constexpr int32_t CAMERA_CANON_LAST = 8;     // Canon rows: 1 to 8
 constexpr int32_t CAMERA_PENTAX_BLANK = 10;  // "PENTAX Corporation " (trailing blank)
 constexpr int32_t CAMERA_MINOLTA_7HI = 29;   // DiMAGE 7Hi
 constexpr int32_t CAMERA_NIKON_FIRST = 33;   // Nikon rows without signature: 33 to 38
@@ -67,7 +68,9 @@ constexpr int32_t GROUP_GENERIC_IFD = 63;
 
 // Camera id from the Make (null when no Make field was read) and Model texts:
 // the first row whose Make equals the Make and whose Model is empty or equals
-// the Model; without a Make the first row whose Model equals the Model; else 0.
+// the Model; failing that, the first such row whose Make equals the Make when
+// trailing blanks are left out of both; without a Make the first row whose
+// Model equals the Model; else 0.
 int32_t camera_id_from_make(const char* make, const char* model);
 
 // Field group of the IFD pointed to by `parent`, at chain position `sequence`
@@ -81,21 +84,32 @@ uint16_t ifd_link_parent_tag(int32_t group);
 // The camera row of an id; the generic row 0 for an id outside the table.
 const CAMERA_DEF* camera_def(int32_t camera_id);
 
-// Checks the maker-note signature at TIFF offset `tiff_offset` through the
-// cursor copy `c` (moved onto `alt` of `alt_length` bytes when needed) and
-// refines *camera_id. Returns 0, or the seek failure of the cursor (8, 10, 11,
-// 55); after a failure *camera_id is unchanged.
-int makernote_check(BUF_CURSOR* c, uint32_t tiff_offset, uint8_t* alt, uint32_t alt_length,
+// Checks the signature of the maker note of `length` bytes at TIFF offset
+// `tiff_offset` through the cursor copy `c` (moved onto `alt` of `alt_length`
+// bytes when needed) and refines *camera_id: by the rules of the Pentax and
+// Nikon rows, or, when the note does not carry its row's signature, to
+// another row of the same Make whose signature it carries. A Canon note of
+// five entries or fewer (counted in the order the walk will take) becomes
+// generic. Returns 0, or the seek failure of the cursor (8, 10, 11, 55);
+// after a failure *camera_id is unchanged.
+int makernote_check(BUF_CURSOR* c, uint32_t tiff_offset, uint32_t length, uint8_t* alt, uint32_t alt_length,
                     int32_t* camera_id);
 
 // Start of a maker-note walk: applies the offset base of the camera row to the
-// walk's cursor for a maker note at TIFF offset `t` and gives the TIFF offset
-// of its first IFD. Base 2 moves the TIFF base to the maker note and clears
-// the record's maker-note big-endian flag; base 3 moves it to the embedded
-// TIFF header, takes that header's byte order and stores it in the record.
-// Returns 0, or the cursor's failure when the embedded header cannot be read.
-int makernote_walk_start(BUF_CURSOR* c, uint32_t t, int32_t camera_id, FILE_RECORD* record,
-                         uint8_t* alt, uint32_t alt_length, uint32_t* ifd_offset);
+// walk's cursor for a maker note of `length` bytes at TIFF offset `t` and
+// gives the TIFF offset of its first IFD. Base 2 moves the TIFF base to the
+// maker note; base 3 moves it to the embedded TIFF header and takes that
+// header's byte order. For bases 1 and 2 the row's byte order applies, except
+// that a note whose signature does not declare its order is read in the other
+// order when only that one gives an entry count the note can hold. The order
+// taken is stored as the record's maker-note big-endian flag, for every
+// walked note. For base 1, *shift is the constant an earlier editor moved the
+// note by without fixing its offsets (0 normally): the cursor's TIFF base
+// then moves by it, so that every offset inside the note reaches its data,
+// and *ifd_offset is where the note's IFD lies in those terms. Returns 0, or
+// the cursor's failure when the embedded header cannot be read.
+int makernote_walk_start(BUF_CURSOR* c, uint32_t t, uint32_t length, int32_t camera_id, FILE_RECORD* record,
+                         uint8_t* alt, uint32_t alt_length, uint32_t* ifd_offset, int32_t* shift);
 
 }  // namespace pixlore
 

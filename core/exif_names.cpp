@@ -1,11 +1,13 @@
-// File names: temporary, numbered and backup names, renaming that never
-// replaces a file, the path helpers, name cleaning, the created-file list of a
-// directory walk and pixclone's remembered names.
+// File names: temporary, numbered and backup names and their shapes,
+// renaming that never replaces a file, the path helpers, name cleaning, the
+// created-file list of a run and pixclone's remembered names.
 #include "core/exif_names.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <unordered_set>
 #include <fcntl.h>
@@ -56,6 +58,59 @@ static int temp_counter;
 
 void make_temp_name(char *out, size_t size) {
     snprintf(out, size, "pixlore_%lx%d", (unsigned long)getpid(), temp_counter++);
+}
+
+static const char TEMP_PREFIX[] = "pixlore_";
+const size_t TEMP_NUMBERS_MAX = 26;  // 16 hexadecimal digits of a long, 10 decimal of an int
+
+bool is_temp_name(const char *name) {
+    const size_t prefix = sizeof TEMP_PREFIX - 1;
+    if (strncmp(name, TEMP_PREFIX, prefix) != 0) return false;
+    const char *numbers = name + prefix;
+    const size_t n = strlen(numbers);
+    // The process id (never 0, so no leading zero), then at least one digit
+    // of the counter.
+    if (n < 2 || n > TEMP_NUMBERS_MAX || numbers[0] == '0') return false;
+    if (strspn(numbers, "0123456789abcdef") != n) return false;
+    return numbers[n - 1] >= '0' && numbers[n - 1] <= '9';
+}
+
+static const char BACKUP_TEXT[] = "-be";
+
+bool numbered_name_base(const char *name, char *out, size_t size, int *n) {
+    const char *dot = extension_dot(name, 1);
+    const size_t head = dot ? (size_t)(dot - name) : strlen(name);
+    if (head == 0 || name[head - 1] != ')') return false;
+    size_t open = head - 1;
+    while (open > 0 && name[open - 1] >= '0' && name[open - 1] <= '9') open--;
+    const size_t digits = head - 1 - open;
+    if (open == 0 || name[open - 1] != '(' || digits == 0 || digits > 2 || name[open] == '0') return false;
+    const int len = snprintf(out, size, "%.*s%s", (int)(open - 1), name, dot ? dot : "");
+    if (len <= 0 || (size_t)len >= size) return false;
+    // The number stands where make_numbered_name puts it for that name.
+    char again[EXIF_NAME_SIZE];
+    *n = atoi(name + open);
+    return make_numbered_name_sized(out, *n, again, sizeof again) == 0 && strcmp(again, name) == 0;
+}
+
+bool backup_original_name(const char *name, char *out, size_t size) {
+    // A backup name is insert_before_extension(NAME, "-be"), or a numbered
+    // form of that.
+    char plain[EXIF_NAME_SIZE];
+    int n = 0;
+    if (!numbered_name_base(name, plain, sizeof plain, &n)) {
+        if (strlen(name) >= sizeof plain) return false;
+        strcpy(plain, name);
+    }
+    const char *dot = extension_dot(plain, 0);
+    const size_t head = dot ? (size_t)(dot - plain) : strlen(plain);
+    const size_t text = sizeof BACKUP_TEXT - 1;
+    if (head < text || strncmp(plain + head - text, BACKUP_TEXT, text) != 0) return false;
+    const size_t stem = head - text;
+    const char *ext = dot ? dot : "";
+    if (stem + strlen(ext) == 0) return false;
+    const int len = snprintf(out, size, "%.*s%s", (int)stem, plain, ext);
+    return len > 0 && (size_t)len < size;
 }
 
 int make_numbered_name_sized(const char *name, int n, char *out, size_t size) {
@@ -220,14 +275,44 @@ int link_numbered(const char *old_name, char *new_name, size_t new_size) {
 // ---------------------------------------------------------------------------
 // Created-file list
 
-static uint32_t name_hash(const char *name) {
+// The key a name is recorded and looked up by: the identity of the
+// directory it names a file in, and its last component. A directory that
+// cannot be examined gives the identity 0 and the whole name.
+struct CREATED_KEY {
+    CREATED_DIR dir;
+    const char *leaf;
+};
+
+bool name_location(const char *name, CREATED_DIR *dir, const char **leaf) {
+    const char *slash = strrchr(name, '/');
+    std::string d = slash == nullptr ? "." : slash == name ? "/" : std::string(name, (size_t)(slash - name));
+    struct stat st;
+    if (stat(d.c_str(), &st) != 0) {
+        *dir = {0, 0};
+        *leaf = name;
+        return false;
+    }
+    *dir = {(uint64_t)st.st_dev, (uint64_t)st.st_ino};
+    *leaf = slash ? slash + 1 : name;
+    return true;
+}
+
+static CREATED_KEY created_key(const char *name) {
+    CREATED_KEY key;
+    name_location(name, &key.dir, &key.leaf);
+    return key;
+}
+
+static uint32_t key_hash(const CREATED_DIR &dir, const char *leaf) {
     uint32_t h = 2166136261u;
-    for (const unsigned char *p = (const unsigned char *)name; *p; p++) h = (h ^ *p) * 16777619u;
+    for (const unsigned char *p = (const unsigned char *)leaf; *p; p++) h = (h ^ *p) * 16777619u;
+    for (uint64_t v : {dir.device, dir.inode})
+        for (int i = 0; i < 8; i++) h = (h ^ (uint8_t)(v >> (8 * i))) * 16777619u;
     return h;
 }
 
-static void hash_insert(uint32_t *hash, uint32_t size, const char *name, uint32_t index) {
-    uint32_t slot = name_hash(name) & (size - 1);
+static void hash_insert(uint32_t *hash, uint32_t size, const CREATED_DIR &dir, const char *leaf, uint32_t index) {
+    uint32_t slot = key_hash(dir, leaf) & (size - 1);
     while (hash[slot]) slot = (slot + 1) & (size - 1);
     hash[slot] = index + 1;
 }
@@ -244,7 +329,7 @@ static bool rebuild_hash(CREATED_LIST *list, uint32_t size) {
     uint32_t *hash = (uint32_t *)EXIF_MALLOC((int64_t)size * sizeof(uint32_t), EXIF_OWNER_CF);
     if (!hash) return false;
     memset(hash, 0, (size_t)size * sizeof(uint32_t));
-    for (int32_t i = 0; i < list->count; i++) hash_insert(hash, size, list->names[i], (uint32_t)i);
+    for (int32_t i = 0; i < list->count; i++) hash_insert(hash, size, list->dirs[i], list->names[i], (uint32_t)i);
     exif_mfree(list->hash, EXIF_OWNER_CF);
     list->hash = hash;
     list->hash_size = size;
@@ -261,10 +346,12 @@ CREATED_LIST *created_list_new(int line) {
     list->capacity = CREATED_LIST_TIME_MODE_AT;
     list->names = (char(*)[CREATED_NAME_MAX + 1])exif_malloc(
         (int64_t)list->capacity * (CREATED_NAME_MAX + 1), EXIF_OWNER_CF, line);
+    list->dirs = (CREATED_DIR *)exif_malloc((int64_t)list->capacity * sizeof(CREATED_DIR), EXIF_OWNER_CF, line);
     list->hash_size = 2048;
     list->hash = (uint32_t *)exif_malloc((int64_t)list->hash_size * sizeof(uint32_t), EXIF_OWNER_CF, line);
-    if (!list->names || !list->hash) {
+    if (!list->names || !list->dirs || !list->hash) {
         exif_mfree(list->names, EXIF_OWNER_CF);
+        exif_mfree(list->dirs, EXIF_OWNER_CF);
         exif_mfree(list->hash, EXIF_OWNER_CF);
         exif_mfree(list, EXIF_OWNER_CF);
         exif_error("Error: Could not allocate memory for created file list\n");
@@ -279,6 +366,7 @@ CREATED_LIST *created_list_new(int line) {
 void created_list_free(CREATED_LIST *list) {
     if (!list) return;
     exif_mfree(list->names, EXIF_OWNER_CF);
+    exif_mfree(list->dirs, EXIF_OWNER_CF);
     exif_mfree(list->hash, EXIF_OWNER_CF);
     exif_mfree(list, EXIF_OWNER_CF);
 }
@@ -294,13 +382,19 @@ void created_list_add(CREATED_LIST *list, const char *name) {
         memcpy(names, list->names, (size_t)list->count * (CREATED_NAME_MAX + 1));
         exif_mfree(list->names, EXIF_OWNER_CF);
         list->names = names;
+        CREATED_DIR *dirs = (CREATED_DIR *)list_alloc((int64_t)capacity * sizeof(CREATED_DIR));
+        memcpy(dirs, list->dirs, (size_t)list->count * sizeof(CREATED_DIR));
+        exif_mfree(list->dirs, EXIF_OWNER_CF);
+        list->dirs = dirs;
         list->capacity = capacity;
     }
     if ((uint32_t)(list->count + 1) * 2 > list->hash_size &&
         !rebuild_hash(list, list->hash_size * 2))
         exif_exit(EXIF_EXIT_FATAL);
-    memcpy(list->names[list->count], name, strlen(name) + 1);
-    hash_insert(list->hash, list->hash_size, name, (uint32_t)list->count);
+    const CREATED_KEY key = created_key(name);
+    memcpy(list->names[list->count], key.leaf, strlen(key.leaf) + 1);
+    list->dirs[list->count] = key.dir;
+    hash_insert(list->hash, list->hash_size, key.dir, key.leaf, (uint32_t)list->count);
     list->count++;
     if (list->count == CREATED_LIST_TIME_MODE_AT && list->start_time != 0 && !list->time_mode) {
         list->time_mode = 1;
@@ -311,9 +405,14 @@ void created_list_add(CREATED_LIST *list, const char *name) {
 
 uint8_t created_list_contains(const CREATED_LIST *list, const char *name) {
     if (!list) return 0;
-    uint32_t slot = name_hash(name) & (list->hash_size - 1);
-    for (; list->hash[slot]; slot = (slot + 1) & (list->hash_size - 1))
-        if (strcmp(list->names[list->hash[slot] - 1], name) == 0) return 1;
+    const CREATED_KEY key = created_key(name);
+    uint32_t slot = key_hash(key.dir, key.leaf) & (list->hash_size - 1);
+    for (; list->hash[slot]; slot = (slot + 1) & (list->hash_size - 1)) {
+        const uint32_t i = list->hash[slot] - 1;
+        if (list->dirs[i].device == key.dir.device && list->dirs[i].inode == key.dir.inode &&
+            strcmp(list->names[i], key.leaf) == 0)
+            return 1;
+    }
     if (!list->time_mode) return 0;
     struct stat st;
     if (stat(name, &st) != 0) {

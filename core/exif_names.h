@@ -1,7 +1,8 @@
 // Names of the files the programs write next to the files they process
-// (temporary, numbered and backup names), renaming without replacing, the
-// small path helpers, file-name cleaning, the created-file list with which a
-// directory walk skips this run's own output, and pixclone's remembered names.
+// (temporary, numbered and backup names, and how to know them again),
+// renaming without replacing, the small path helpers, file-name cleaning, the
+// created-file list with which a directory walk skips this run's own output,
+// and pixclone's remembered names.
 #ifndef PIXLORE_EXIF_NAMES_H
 #define PIXLORE_EXIF_NAMES_H
 
@@ -20,6 +21,18 @@ const int CREATED_NAME_MAX = 256;        // characters of a name in either list
 // "pixlore_%lx%d": the process id in lower-case hexadecimal and a counter
 // (0, 1, ...) of this process's temporary names. out holds size bytes (32 do).
 void make_temp_name(char *out, size_t size);
+
+// True when the bare name has the shape of make_temp_name's names, of this
+// or any other run: "pixlore_", a lower-case hexadecimal number without
+// leading zero and a decimal one (at most 26 characters after "pixlore_").
+bool is_temp_name(const char *name);
+
+// When the bare name has the shape of make_backup_name's names with "-be"
+// (NAME-be.EXT, NAME-be(n).EXT with n from 1 to 99, NAME-be and NAME-be(n)
+// for a name without extension), writes the name it is the backup of
+// (NAME.EXT, NAME) into out (size bytes) and returns true; false (out
+// unspecified) for any other name or when it does not fit.
+bool backup_original_name(const char *name, char *out, size_t size);
 
 // Renames from to to unless a file (or link) of that name exists: 0, or -1
 // with errno set (EEXIST when the name is taken).
@@ -56,6 +69,12 @@ void make_numbered_name(const char *name, int n, char *out);
 // The same into size bytes: 0, or -1 (nothing useful in out) when the
 // result does not fit.
 int make_numbered_name_sized(const char *name, int n, char *out, size_t size);
+
+// The other way: when name is make_numbered_name of some name with a number
+// from 1 to 99, writes that name into out (size bytes), the number into *n,
+// and returns true; false for any other name (photo(3).jpg gives photo.jpg
+// and 3; photo(03).jpg and photo(100).jpg are no numbered names).
+bool numbered_name_base(const char *name, char *out, size_t size, int *n);
 
 // The name with text inserted before the last '.' of its last path
 // component (a leading '.' counts: .profile gives -be.profile), or appended
@@ -94,15 +113,32 @@ void sanitize_file_name(char *name, char replacement);
 // blanks is set.
 void replace_invalid_name_chars(char *name, char replacement, uint8_t blanks);
 
-// The created-file list of one directory. Every name added is kept; from the
-// 1000th name on a file also counts as created when its modification time is
-// strictly later than the time the list was made (time mode).
+// The directory a created file lies in, by identity: the same directory
+// reached through another path (a second operand, a link) is the same.
+struct CREATED_DIR {
+    uint64_t device;        // 0 with inode 0: the directory could not be examined
+    uint64_t inode;
+};
+
+// The directory a name (relative to the working directory, or absolute)
+// lies in, by identity, and the name's last component. False, with the
+// identity 0 and the whole name as leaf, when the directory cannot be
+// examined.
+bool name_location(const char *name, CREATED_DIR *dir, const char **leaf);
+
+// The created-file list of a run. A name is recorded with the directory it
+// names a file in (the working directory, or the directory part of the
+// name), so one list serves every operand and directory level of the run.
+// Every name added is kept; from the 1000th name on a file also counts as
+// created when its modification time is strictly later than the time the
+// list was made (time mode).
 struct CREATED_LIST {
     int32_t count;          // names recorded
     int64_t start_time;     // seconds when the list was made, 0 when the clock failed
     uint8_t time_mode;      // set once 1000 names have been recorded (and the clock worked)
-    int32_t capacity;       // name slots in names
-    char (*names)[CREATED_NAME_MAX + 1];  // tracked block "CF"
+    int32_t capacity;       // name slots in names and dirs
+    char (*names)[CREATED_NAME_MAX + 1];  // tracked block "CF": last components of the names
+    CREATED_DIR *dirs;      // tracked block "CF": the directory of each name
     uint32_t *hash;         // tracked block "CF": slot -> name index + 1, 0 empty
     uint32_t hash_size;     // slots, a power of two above twice the count
 };
@@ -114,13 +150,15 @@ struct CREATED_LIST {
 CREATED_LIST *created_list_new(int line);
 void created_list_free(CREATED_LIST *list);
 
-// Records a name; the list grows as needed. A name of more than 256
+// Records a name (relative to the working directory, or absolute); the list
+// grows as needed. A name of more than 256
 // characters ends the process with status 1 after "Error: File name '%s' too
 // long - exiting\n"; memory running out for a longer list ends it with
 // status -1 after the allocator's message.
 void created_list_add(CREATED_LIST *list, const char *name);
 
-// 1 when the name was recorded; in time mode also when the file's
+// 1 when the name was recorded, for the same directory, by whatever path;
+// in time mode also when the file's
 // modification time is later than the list's start time, or (after
 // "Error: Can't determine file modification timestamp for %s: %s\n" and
 // "       File will be ignored\n") when its status cannot be read.

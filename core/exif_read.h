@@ -27,10 +27,11 @@ const int64_t EXIF_MIN_FILE = 6;           // fewer bytes are no image file
 // With sort, the field records are sorted (field_record_order) after a
 // successful read. Returns 0; 1 when the file or buffer cannot be opened;
 // 3 when no TIFF/EXIF data was found; 4, 7, 10 for a bad or unreachable DOS
-// EPS preview; 8, 10, 11, 55 when the walk could not reach a directory or
-// value; 9 for a full record; 49 for fewer than 6 bytes or an unrecognised
+// EPS preview; 8, 10, 11, 55 when the walk could not reach a value (it read
+// the rest; record->exif_skipped counts what it left out); 9 for a full
+// record; 49 for fewer than 6 bytes or an unrecognised
 // type; a CRW or EPSF-3.0 file gives its block reader's result. Prints
-// nothing of its own.
+// nothing of its own (the walk warns of a file read only in part).
 EXIF_ERROR exif_read_file(const char *directory, const char *file_name, const uint8_t *buffer,
                           int64_t buffer_length, FILE_RECORD **record, IPTC_LIST **iptc,
                           XMP_RECORD **xmp, uint8_t sort);

@@ -111,6 +111,13 @@ DIR_ENTRY *dir_read(DIR_LISTING *l) {
   return &l->entry;
 }
 
+bool dir_has_name(const DIR_LISTING *l, const char *name) {
+  if (l == nullptr) return false;
+  auto it = std::lower_bound(l->names.begin(), l->names.end(), name,
+                             [](const LISTED_NAME &a, const char *b) { return a.name < b; });
+  return it != l->names.end() && it->name == name;
+}
+
 void dir_close(DIR_LISTING *l) { delete l; }
 
 int dir_entry_kind(const DIR_ENTRY *e) {

@@ -38,6 +38,10 @@ DIR_LISTING *dir_open(const char *directory);
 // Reading again after the end returns null with errno 0 again.
 DIR_ENTRY *dir_read(DIR_LISTING *listing);
 
+// True when the listing holds an entry of exactly that name, whether or not
+// it has been read yet (false for null).
+bool dir_has_name(const DIR_LISTING *listing, const char *name);
+
 // Releases the listing (null is ignored).
 void dir_close(DIR_LISTING *listing);
 

@@ -19,7 +19,7 @@
 #include "core/exif_status.h"
 #include "core/exif_template.h"
 #include "core/exif_version.h"
-#include "core/exif_win.h"
+#include "core/exif_walk.h"
 #include "core/pixlore.h"
 #include "listing/show_display.h"
 #include "listing/show_extract.h"
@@ -92,66 +92,19 @@ void pixshow_file_road(const char *display, const char *name, CREATED_LIST *crea
   if (xmp) xmp_free_record(xmp);
 }
 
-void pixshow_walk_directory(char *display, const char *name, uint8_t recurse) {
-  const size_t display_length = strlen(display);
-  int parent_fd = -1;
-  if (strcmp(name, ".") != 0) {
-    size_t need = display_length + (display_length ? 1 : 0) + strlen(name);
-    if (need >= (size_t)SHOW_PATH_SIZE) {
-      exif_error("Error: Can't open directory %s/%s: %s\n", display, name, strerror(ENAMETOOLONG));
-      exif_note_file_failure();
-      return;
-    }
-    // Entered through a descriptor opened without following a link, and
-    // left through one of the directory it was entered from.
-    parent_fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int fd = parent_fd < 0 ? -1 : openat(parent_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 || fchdir(fd) != 0) {
-      exif_error("Error: Can't open directory %s%s%s: %s\n", display, display_length ? "/" : "",
-                 name, strerror(errno));
-      exif_note_file_failure();
-      if (fd >= 0) close(fd);
-      if (parent_fd >= 0) close(parent_fd);
-      return;
-    }
-    close(fd);
-    if (display_length) strcat(display, "/");
-    strcat(display, name);
-  }
+// The walk hands each file to the file road with the run's created-file list.
+static bool walk_file(const char *display, const char *name, void *created) {
+  pixshow_file_road(display, name, (CREATED_LIST *)created, true);
+  return true;
+}
 
-  CREATED_LIST *created = created_list_new(__LINE__);
-  if (!created) no_created_list();
-  DIR_LISTING *listing = dir_open(".");
-  if (!listing) {
-    exif_error("Error: Can't open directory %s:%s\n", display, strerror(errno));
-    exif_note_file_failure();
-  } else {
-    for (DIR_ENTRY *e = dir_read(listing); e != nullptr; e = dir_read(listing)) {
-      switch (dir_entry_kind(e)) {
-        case DIR_KIND_DIRECTORY:
-          if (recurse) pixshow_walk_directory(display, e->name, recurse);
-          break;
-        case DIR_KIND_FILE:
-          if (!created_list_contains(created, e->name))
-            pixshow_file_road(display, e->name, created, true);
-          break;
-        default:
-          break;
-      }
-    }
-    dir_close(listing);
-  }
-  created_list_free(created);
-
-  if (parent_fd >= 0) {
-    if (fchdir(parent_fd) != 0) {
-      // Going on anywhere else would list files of the wrong directory.
-      exif_error("Error: Can't return to directory %s: %s\n", display, strerror(errno));
-      exif_exit(EXIF_EXIT_LIMIT);
-    }
-    close(parent_fd);
-  }
-  display[display_length] = '\0';
+void pixshow_walk_directory(char *display, const char *name, uint8_t recurse, CREATED_LIST *created) {
+  DIR_WALK walk = {};
+  walk.recurse = recurse;
+  walk.created = created;
+  walk.file = walk_file;
+  walk.context = created;
+  dir_walk(display, SHOW_PATH_SIZE, name, &walk);
 }
 
 // The display directory of an operand: the absolute working directory with
@@ -185,7 +138,7 @@ static void run_operand(const char *operand, CREATED_LIST *created) {
         return;
       }
       operand_display(operand, display);
-      pixshow_walk_directory(display, ".", show_options.recurse);
+      pixshow_walk_directory(display, ".", show_options.recurse, created);
       break;
     case PATH_FILE:
       if (split_dir_name(operand, directory, name) != 0) {

@@ -22,14 +22,16 @@ const int SHOW_PATH_SIZE = 4096;  // display directory texts, terminator include
 // (255) when the created-file list cannot be made.
 int pixshow_main(int argc, char16_t *const wargv[]);
 
-// Walks one directory level: name "." is the working directory, any other
-// name a subdirectory of it, entered without following a link and left
-// again through a descriptor of the directory it was entered from. display
-// is the level's display directory text (SHOW_PATH_SIZE bytes; extended for
-// a subdirectory and restored before return). Regular files (also through a
-// link) go to the file road; subdirectories are walked with recurse; links
-// to directories and every other kind of entry are passed over.
-void pixshow_walk_directory(char *display, const char *name, uint8_t recurse);
+// Walks one directory level (dir_walk): name "." is the working directory,
+// any other name a subdirectory of it, entered without following a link and
+// left again through a descriptor of the directory it was entered from.
+// display is the level's display directory text (SHOW_PATH_SIZE bytes;
+// extended for a subdirectory and restored before return). Regular files
+// (also through a link) go to the file road with created, the run's
+// created-file list, unless they are on it or are temporary files or
+// backups beside their originals; subdirectories are walked with recurse;
+// links to directories and every other kind of entry are passed over.
+void pixshow_walk_directory(char *display, const char *name, uint8_t recurse, CREATED_LIST *created);
 
 // The road of one file of the working directory: read, then output or
 // extract by the options; a failure is noted (exif_note_file_failure).

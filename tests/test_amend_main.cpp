@@ -19,9 +19,11 @@
 #include "blocks/iptc.h"
 #include "blocks/xmp.h"
 #include "core/exif_getopt.h"
+#include "core/exif_ifd.h"
 #include "core/pixlore.h"
 #include "support/blob.h"
 #include "support/fixtures.h"
+#include "support/real_tools.h"
 #include "writer/amend_main.h"
 #include "writer/exif_edit.h"
 
@@ -301,7 +303,7 @@ Bytes exif_tiff() {
 }
 
 // A JPEG whose copyright value lies past the end of its data: the reader
-// keeps what came before and stops there.
+// skips it and reads on, but the file's EXIF is read only in part.
 Bytes partial_exif_jpeg() {
     Tiff t(II);
     t.ifd({ascii(0x010F, "Canon"), ascii(0x013B, "Old"), field(0x8298, 2, 40, 0x7FFFFF00),
@@ -455,13 +457,13 @@ TEST_F(AmendRunTest, WalksDirectories) {
     // The backups this run made were not edited again.
     EXPECT_FALSE(exists("photos/a-be-be.jpg"));
 
+    // The backups of the first run stand beside their originals and are no
+    // photographs to edit; sub/c.jpg, edited for the first operand, is this
+    // run's own output when the second one reaches it.
     r = amend({"/b", "/i", "/a", "artist=V", "photos/sub", "photos"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out,
-              "c.jpg: Edit successful.\n"
-              "a-be.jpg: Edit successful.\na.jpg: Edit successful.\n"
-              "b-be.jpg: Edit successful.\nb.jpg: Edit successful.\n"
-              "c.jpg: Edit successful.\n");
+    EXPECT_EQ(r.out, "c.jpg: Edit successful.\na.jpg: Edit successful.\nb.jpg: Edit successful.\n");
+    EXPECT_TRUE(read_file(dir.file("photos/a-be.jpg")) == exif_jpeg());
     // A link to a directory is never followed.
     EXPECT_EQ(shown("elsewhere/d.jpg", "artist"), "");
     EXPECT_FALSE(exists("elsewhere/d-be.jpg"));
@@ -589,6 +591,77 @@ TEST_F(AmendRunTest, PartlyReadExifIsNotRegenerated) {
     EXPECT_EQ(shown("p.jpg", "artist"), "Old");
 }
 
+// A JPEG whose EXIF IFD holds the exposure time and n more entries of
+// unknown tags; with bad, the first of them has a type no TIFF reader knows.
+Bytes exif_ifd_jpeg(int n, bool bad = false) {
+    Tiff t(II);
+    int i0 = t.ifd({ascii(0x010F, "Canon"), ascii(0x013B, "Old")});
+    std::vector<Entry> exif = {rationals(0x829A, {{1, 60}})};
+    for (int i = 0; i < n; i++) exif.push_back(shorts((uint16_t)(0xC000 + i), {(uint16_t)i}));
+    if (bad) exif[1].type = 0;
+    int e = t.ifd(exif);
+    t.entries(i0).push_back(sub(0x8769, e));
+    return jpeg({app1_exif(t.build()), sof0(64, 48)});
+}
+
+TEST_F(AmendRunTest, LargeExifIfdIsKept) {
+    // 211 entries: more than the reader once read, fewer than the writer's limit.
+    dir.write("l.jpg", exif_ifd_jpeg(210));
+    RUN r = amend({"/b", "/a", "artist=X", "l.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("l.jpg", "artist"), "X");
+    EXPECT_EQ(shown("l.jpg", "exp-time"), "1/60");
+    RUN all = run(dir.path(), "pixshow", {"/o", "ln", "/f", "all", "l.jpg"});
+    EXPECT_NE(all.out.find("=\"209\""), std::string::npos) << all.out;  // the last entry
+}
+
+TEST_F(AmendRunTest, ExifWithEntriesLeftOutIsNotRegenerated) {
+    struct Case {
+        const char *what;
+        Bytes file;
+        const char *left_out;
+    } cases[] = {
+        {"an IFD of too many entries", exif_ifd_jpeg(IFD_MAX_ENTRIES), "1 IFDs or entries left out"},
+        {"an entry of an unknown type", exif_ifd_jpeg(3, true), "1 IFDs or entries left out"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        dir.write("s.jpg", k.file);
+        RUN r = amend({"/b", "/a", "artist=New", "s.jpg"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, std::string("Warning: File s.jpg: EXIF data could only partly be read (") + k.left_out +
+                             ")\nError: File s.jpg: EXIF data could not be read whole (" + k.left_out +
+                             "); file not changed\nError: File s.jpg: Error while reading image file\n");
+        EXPECT_EQ(read_file(dir.file("s.jpg")), k.file);
+        // An IPTC-only edit keeps the EXIF segment as it is and goes ahead.
+        r = amend({"/b", "/q", "/a", "ip-keyword=one", "s.jpg"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(shown("s.jpg", "ip-keyword"), "one");
+        EXPECT_EQ(shown("s.jpg", "artist"), "Old");
+    }
+}
+
+TEST_F(AmendRunTest, FillBytesBeforeMarkers) {
+    // 0xFF fill bytes after the start of image and between segments.
+    Tiff t(II);
+    t.ifd({ascii(0x010F, "Canon"), ascii(0x013B, "Old")});
+    const Bytes file = jpeg({hex("FF"), app1_exif(t.build()), hex("FF FF"),
+                             app13_photoshop(ps_resource(0x0404, iim(2, 120, text("caption")))), hex("FF"),
+                             sof0(64, 48)});
+    dir.write("f.jpg", file);
+    EXPECT_EQ(shown("f.jpg", "artist"), "Old");
+    RUN r = amend({"/b", "/a", "artist=New", "f.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("f.jpg", "artist"), "New");
+    EXPECT_EQ(shown("f.jpg", "make"), "Canon");
+    EXPECT_EQ(shown("f.jpg", "ip-caption"), "caption");
+    dir.write("g.jpg", file);
+    r = amend({"/b", "/a", "ip-keyword=one", "g.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("g.jpg", "ip-keyword"), "one");
+    EXPECT_EQ(shown("g.jpg", "artist"), "Old");
+}
+
 TEST_F(AmendRunTest, WalkWithFailingFile) {
     // A walked file whose edit fails: no success line, the edit's own
     // message, and status 1 after the walk.
@@ -599,7 +672,10 @@ TEST_F(AmendRunTest, WalkWithFailingFile) {
     RUN r = amend({"/b", "/a", "artist=Q", "w"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "a.jpg: Edit successful.\nz.jpg: Edit successful.\n");
-    EXPECT_EQ(r.err.find("Error: File w/p.jpg: EXIF data could not be read whole"), 0u) << r.err;
+    EXPECT_EQ(r.err,
+              "Warning: File w/p.jpg: EXIF data could only partly be read (1 IFDs or entries left out)\n"
+              "Error: File w/p.jpg: EXIF data could not be read whole (Invalid EXIF offset detected); file not "
+              "changed\n");
 }
 
 TEST_F(AmendRunTest, LongPaths) {
@@ -643,6 +719,217 @@ TEST_F(AmendRunTest, FailureStatusAfterAllOperands) {
     EXPECT_EQ(shown("a.jpg", "artist"), "Z");
     EXPECT_EQ(shown("c.jpg", "artist"), "Z");
     EXPECT_NE(r.err.find("missing.jpg"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// XMP packets
+
+std::string xmp_packet(const std::string &xmlns, const std::string &body, const std::string &about = "") {
+    return "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n<x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+           "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about='" +
+           about + "' " + xmlns + ">" + body + "</rdf:Description></rdf:RDF></x:xmpmeta>\n<?xpacket end='w'?>";
+}
+
+const char DC_PS[] = "xmlns:dc='http://purl.org/dc/elements/1.1/' xmlns:photoshop='http://ns.adobe.com/photoshop/1.0/'";
+
+Bytes xmp_jpeg(const std::string &packet, const Bytes &exif_tiff_data = {}) {
+    std::vector<Bytes> segments;
+    if (!exif_tiff_data.empty()) segments.push_back(app1_exif(exif_tiff_data));
+    segments.push_back(app1_xmp(packet));
+    segments.push_back(app13_photoshop(ps_resource(0x0404, iim(2, 5, text("Object")))));
+    segments.push_back(sof0(64, 48));
+    return jpeg(segments);
+}
+
+Bytes canon_exif(const std::string &exif_version = "") {
+    Tiff t(II);
+    int i0 = t.ifd({ascii(0x010F, "Canon"), ascii(0x0110, "EOS")});
+    std::vector<Entry> exif = {rationals(0x829A, {{1, 60}})};
+    if (!exif_version.empty()) exif.insert(exif.begin(), undefined(0x9000, text(exif_version)));
+    const int e = t.ifd(exif);
+    t.entries(i0).push_back(sub(0x8769, e));
+    return t.build();
+}
+
+Bytes xmp_tiff(const std::string &packet) {
+    Tiff t(II);
+    t.ifd({ascii(0x010F, "Canon"), longs(0x0100, {8}), longs(0x0101, {8}),
+           raw(0x02BC, 1, (uint32_t)packet.size(), text(packet))});
+    return t.build();
+}
+
+bool holds(const Bytes &file, const std::string &part) {
+    return std::search(file.begin(), file.end(), part.begin(), part.end()) != file.end();
+}
+
+// A packet the reader did not take (refused by the toolkit, past the element
+// bound, past the size bound) is never replaced: an XMP edit is refused with
+// the file untouched, and edits of EXIF or IPTC carry it byte for byte,
+// in a JPEG segment as in a TIFF field that the rewrite regenerates.
+TEST_F(AmendRunTest, XmpPacketNotReadIsNeverReplaced) {
+    std::string duplicate = xmp_packet(DC_PS, "<dc:format>a</dc:format><dc:format>b</dc:format>");
+    std::string many = xmp_packet(DC_PS, "<photoshop:DocumentAncestors><rdf:Bag>" +
+                                             [] {
+                                                 std::string items;
+                                                 for (int i = 0; i < 10001; i++) items += "<rdf:li>x</rdf:li>";
+                                                 return items;
+                                             }() +
+                                             "</rdf:Bag></photoshop:DocumentAncestors>");
+    struct Case {
+        const char *name;
+        Bytes file;
+        std::string packet;
+    } const cases[] = {
+        {"dup.jpg", xmp_jpeg(duplicate, canon_exif()), duplicate},
+        {"dup.tif", xmp_tiff(duplicate), duplicate},
+        {"many.tif", xmp_tiff(many), many},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write(c.name, c.file);
+        for (const char *edit : {"/a", "/r"}) {
+            RUN r = amend({"/b", edit, edit[1] == 'a' ? "xdc-title=X" : "xdc-title", c.name});
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.err.find(std::string("Error: File ") + c.name +
+                                 ": its XMP packet could not be read; XMP edits refused, file not changed\n"),
+                      std::string::npos)
+                << r.err;
+            EXPECT_EQ(read_file(dir.file(c.name)), c.file);
+        }
+        for (const char *nickname : {"artist", "ip-keyword"}) {
+            SCOPED_TRACE(nickname);
+            dir.write(c.name, c.file);
+            RUN r = amend({"/b", "/q", "/a", std::string(nickname) + "=New", c.name});
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(holds(read_file(dir.file(c.name)), c.packet));
+            EXPECT_EQ(shown(c.name, nickname), "New");
+        }
+    }
+
+    // Past the size bound: the file is that large, the packet zeros.
+    Tiff t(II);
+    t.ifd({ascii(0x010F, "Canon"), longs(0x0100, {8}), longs(0x0101, {8}),
+           field(0x02BC, 1, (uint32_t)XMP_MAX_PACKET + 1, 0x1000)});
+    const std::string big = dir.write("big.tif", t.build());
+    ASSERT_EQ(truncate(big.c_str(), (off_t)0x1000 + XMP_MAX_PACKET + 1), 0);  // sparse
+    struct stat before;
+    ASSERT_EQ(stat(big.c_str(), &before), 0);
+    RUN r = amend({"/b", "/a", "xdc-title=X", "big.tif"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Warning: XMP packet in big.tif is larger than 67108864 bytes; it is not read.\n"
+                     "Error: File big.tif: its XMP packet could not be read; XMP edits refused, file not changed\n"
+                     "Error: File big.tif: Invalid XMP Stream\n");
+    struct stat after;
+    ASSERT_EQ(stat(big.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_FALSE(exists("big-be.tif"));
+}
+
+// Values given to pixamend are templates: a value whose substitutions all
+// come out empty leaves the property as it was; one that cannot be encoded
+// is reported, leaves it too, and makes the run fail while the other edits
+// are written.
+TEST_F(AmendRunTest, XmpValuesThatCannotBeMade) {
+    const std::string packet = xmp_packet(DC_PS + std::string(" xmlns:xmp='http://ns.adobe.com/xap/1.0/'"),
+                                          "<photoshop:City>Straits of Magellan</photoshop:City>"
+                                          "<xmp:CreateDate>2001</xmp:CreateDate>");
+    dir.write("a.jpg", xmp_jpeg(packet, canon_exif()));
+    RUN r = amend({"/b", "/a", "xph-city={gps-latitude}", "a.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(shown("a.jpg", "xph-city"), "Straits of Magellan");
+    r = amend({"/b", "/a", "xdc-rights={gps-latitude}", "a.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(holds(read_file(dir.file("a.jpg")), "dc:rights"));
+
+    r = amend({"/b", "/a", "xmp-date-create={make},xdc-title=T", "a.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Can't encode XMP field xmp-date-create: Date format invalid\n");
+    EXPECT_EQ(shown("a.jpg", "xmp-date-create"), "2001");
+    EXPECT_EQ(shown("a.jpg", "xdc-title"), "T");
+    EXPECT_EQ(shown("a.jpg", "xph-city"), "Straits of Magellan");
+}
+
+// A packet made for a file that had none states exif:ExifVersion only as
+// the file's own EXIF states it.
+TEST_F(AmendRunTest, NewXmpPacketStatesTheFilesExifVersion) {
+    struct Case {
+        const char *name;
+        Bytes file;
+        const char *version;
+    } const cases[] = {
+        {"v0220.jpg", jpeg({app1_exif(canon_exif("0220")), sof0(64, 48)}), "0220"},
+        {"none.jpg", jpeg({app1_exif(canon_exif()), sof0(64, 48)}), ""},
+        {"noexif.jpg", jpeg({app0_jfif(), sof0(64, 48)}), ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write(c.name, c.file);
+        RUN r = amend({"/b", "/a", "xdc-title=X", c.name});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(shown(c.name, "xdc-title"), "X");
+        EXPECT_EQ(shown(c.name, "xex-version"), c.version);
+        EXPECT_EQ(holds(read_file(dir.file(c.name)), "ExifVersion"), c.version[0] != '\0');
+    }
+}
+
+// An XMP edit changes the property asked for; every other property keeps
+// its name and value as the packet wrote them: aliases the toolkit would
+// fold into other properties, a uuid rdf:about it would move, dates of every
+// form. What pixshow lists of them, pixamend takes back as it was.
+TEST_F(AmendRunTest, XmpPropertiesNotEditedKeepTheirValues) {
+    const std::string ns = std::string(DC_PS) +
+                           " xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmlns:exif='http://ns.adobe.com/exif/1.0/'"
+                           " xmlns:tiff='http://ns.adobe.com/tiff/1.0/'";
+    const std::string packet = xmp_packet(
+        ns,
+        "<exif:DateTimeDigitized>2008-05-04T16:47:24+09:00</exif:DateTimeDigitized>"
+        "<xmp:CreateDate>2008-05-04T16:47:25+09:00</xmp:CreateDate>"
+        "<xmp:ModifyDate>2003-03-03T03:33:33.333+03:00</xmp:ModifyDate>"
+        "<xmp:MetadataDate>2008-05</xmp:MetadataDate>"
+        "<photoshop:DateCreated>1993-01-01</photoshop:DateCreated>"
+        "<exif:DateTimeOriginal>2008-05-04T16:47</exif:DateTimeOriginal>"
+        "<tiff:Artist>Ann</tiff:Artist><tiff:DateTime>2008</tiff:DateTime>",
+        "uuid:faf5bdd5-ba3d-11da-ad31-d33d75182f1b");
+    dir.write("a.jpg", xmp_jpeg(packet, canon_exif("0221")));
+    const char *const fields = "xex-date-digi,xmp-date-create,xmp-date-modify,xmp-date-metadata,xph-date-create,"
+                               "xex-date-taken,xtif-artist,xtif-date-time";
+    const std::string listed = "xex-date-digi=\"2008-05-04T16:47:24+09:00\",xmp-date-create=\"2008-05-04T16:47:25+09:00\","
+                               "xmp-date-modify=\"2003-03-03T03:33:33.333+03:00\",xmp-date-metadata=\"2008-05\","
+                               "xph-date-create=\"1993-01-01\",xex-date-taken=\"2008-05-04T16:47\","
+                               "xtif-artist=\"Ann\",xtif-date-time=\"2008\"\n";
+    RUN before = run(dir.path(), "pixshow", {"/o", "ln", "/f", fields, "a.jpg"});
+    EXPECT_EQ(before.out, listed);
+    const bool exiftool = real_tools::have_tool("exiftool") && real_tools::have_tool("python3");
+    int status = 0;
+    if (exiftool) real_tools::shell_output("exiftool -a -G1 -n -j " + dir.file("a.jpg") + " >" + dir.file("b.json"), &status);
+
+    RUN r = amend({"/b", "/a", "xdc-title=X", "a.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(run(dir.path(), "pixshow", {"/o", "ln", "/f", fields, "a.jpg"}).out, listed);
+    const Bytes after = read_file(dir.file("a.jpg"));
+    EXPECT_TRUE(holds(after, "rdf:about=\"uuid:faf5bdd5-ba3d-11da-ad31-d33d75182f1b\""));
+    EXPECT_FALSE(holds(after, "InstanceID"));
+    EXPECT_TRUE(holds(after, "<tiff:Artist>Ann</tiff:Artist>"));
+    EXPECT_FALSE(holds(after, "dc:creator"));
+
+    // The listing taken back into a file without XMP gives the same values.
+    dir.write("b.jpg", jpeg({app1_exif(canon_exif("0221")), sof0(64, 48)}));
+    std::string list = before.out.substr(0, before.out.size() - 1);
+    r = amend({"/b", "/a", "@-", "b.jpg"}, list);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(run(dir.path(), "pixshow", {"/o", "ln", "/f", fields, "b.jpg"}).out, listed);
+
+    if (!exiftool) GTEST_SKIP() << "exiftool absent";
+    real_tools::shell_output("exiftool -a -G1 -n -j " + dir.file("a.jpg") + " >" + dir.file("a.json"), &status);
+    dir.write("expect.json", text("{\"set\": {\"XMP-dc:Title\": \"X\"}, \"new_ok\": [\"XMP-dc:Title-*\"],"
+                                  " \"changed_ok\": [\"XMP-x:XMPToolkit\"]}"));
+    std::string out = real_tools::shell_output("python3 " PIXLORE_SOURCE_DIR "/tests/scripts/amend_compare.py exiftool " +
+                                                   dir.file("b.json") + " " + dir.file("a.json") + " " +
+                                                   dir.file("expect.json"),
+                                               &status);
+    EXPECT_EQ(status, 0) << out;
 }
 
 }  // namespace

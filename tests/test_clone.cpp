@@ -53,6 +53,7 @@ std::map<std::string, Bytes> segments() {
     m["D_APP13b"] = app13_photoshop(ps_resource(0x0404, iim(2, 120, text("second caption"))));
     m["APP14"] = segment(0xFFEE, text("Adobe") + zeros(7));
     m["DQT"] = segment(0xFFDB, zeros(65));
+    m["FILL"] = hex("FF FF");  // fill bytes before a marker
     return m;
 }
 
@@ -99,6 +100,9 @@ TEST(CloneMerge, SegmentsGoWhereTheirKindBelongs) {
         {{"S_EXIF", "S_FPX1"}, {"APP0", "D_FPX1", "ICC", "D_FPX2", "DQT"}, {"APP0", "S_EXIF", "S_FPX1", "ICC", "DQT"}},
         // Without FlashPix in the source the destination's stays; APP14 follows the inserted APP13.
         {{"S_EXIF", "S_APP13"}, {"D_FPX1", "APP14", "DQT"}, {"S_EXIF", "D_FPX1", "S_APP13", "APP14", "DQT"}},
+        // Fill bytes before the markers of either file are passed over, not copied.
+        {{"FILL", "S_EXIF", "FILL", "S_APP13"}, {"FILL", "APP0", "FILL", "D_EXIF", "FILL", "DQT", "FILL"},
+         {"APP0", "S_EXIF", "S_APP13", "DQT"}},
         // Nothing before the start of scan: everything goes right before it.
         {{"S_EXIF", "S_APP13"}, {}, {"S_EXIF", "S_APP13"}},
     };

@@ -104,6 +104,20 @@ TEST(MetaBlocks, JpegSegments) {
   EXPECT_EQ(locate(jpeg({exif}), FT_TIFF).result, EXIF_ERR_UNRECOGNISED_OR_NO_EXIF);
 }
 
+TEST(MetaBlocks, FillBytesBeforeMarkers) {
+  const Bytes exif = exif_segment(), iptc = iptc_segment("one");
+  LOCATED l = locate(jpeg({hex("FF FF"), exif, hex("FF"), iptc, hex("FF"), fpxr_of_length(100), hex("FF"),
+                           fpxr_of_length(50)}));
+  ASSERT_EQ(l.result, 0);
+  EXPECT_EQ(l.blocks.exif_offset, 4u + 2);
+  EXPECT_EQ(l.blocks.exif_length, exif.size() - 2);
+  EXPECT_EQ(l.blocks.iptc_offset, 4 + exif.size() + 1 + 2);
+  const uint32_t fpxr_at = 4 + (uint32_t)(exif.size() + 1 + iptc.size() + 1);
+  EXPECT_EQ(l.blocks.fpxr_offset, fpxr_at + 2);
+  // The run is copied as one span: fill bytes end it.
+  EXPECT_EQ(l.blocks.fpxr_length, 100u);
+}
+
 TEST(MetaBlocks, FlashPixRun) {
   LOCATED l = locate(jpeg({exif_segment(), fpxr_of_length(100), fpxr_of_length(200),
                            fpxr_of_length(50)}));

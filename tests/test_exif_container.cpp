@@ -276,6 +276,35 @@ TEST_F(ExifContainer, MarkerScanPositions) {
     EXPECT_EQ(h, 480);
 }
 
+TEST_F(ExifContainer, FillBytesBeforeMarkers) {
+    // 0xFF fill bytes after the start of image and between segments.
+    Bytes exif = app1_exif(small_tiff());
+    Bytes ps = app13_photoshop(ps_resource(0x0404, iim(2, 120, text("c"))));
+    Bytes file = jpeg({hex("FF"), exif, hex("FF FF FF"), ps, hex("FF"), sof0(640, 480), hex("FF FF")});
+    {
+        Opened o(file);
+        uint32_t ifd0 = 0;
+        EXPECT_EQ(find_tiff_header(&o.c, &ifd0), 0);
+        EXPECT_EQ(o.c.file_offset, 3 + 2);  // the window starts at the EXIF segment's length
+    }
+    MFILE *f = mfopen_memfile(file.data(), (int)file.size(), (int)file.size());
+    FILE_RECORD *rec = &exif_file_record;
+    int32_t w = 0, h = 0;
+    iptc_new_file("", "x.jpg");
+    scan_jpeg_markers("", "x.jpg", f, &w, &h);
+    EXPECT_EQ(rec->exif_seg.offset, 3u + 2);
+    EXPECT_EQ(rec->exif_seg.length, exif.size() - 2);
+    EXPECT_EQ(rec->app13_seg.offset, 3 + exif.size() + 3 + 2);
+    ASSERT_EQ(iptc_list.count, 1);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    w = h = 0;
+    jpeg_sof_size(f, &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    mfclose(f);
+}
+
 // The datasets of the last Photoshop APP13 are kept; an APP13 of another
 // kind after it leaves them alone.
 TEST_F(ExifContainer, OnlyPhotoshopApp13ReplacesTheDatasets) {

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "core/exif_buf.h"
 #include "core/exif_catalogue.h"
@@ -53,18 +54,18 @@ Bytes padded(const std::string &s, size_t n) {
     return b;
 }
 
-// Local time is UTC while the object lives (the CRW date shows local time).
-struct UtcGuard {
+// The reader's time zone is tz while the object lives.
+struct TzGuard {
     std::string old;
     bool had;
-    UtcGuard() {
-        const char *tz = getenv("TZ");
-        had = tz != nullptr;
-        if (had) old = tz;
-        setenv("TZ", "UTC0", 1);
+    explicit TzGuard(const char *tz) {
+        const char *was = getenv("TZ");
+        had = was != nullptr;
+        if (had) old = was;
+        setenv("TZ", tz, 1);
         tzset();
     }
-    ~UtcGuard() {
+    ~TzGuard() {
         if (had)
             setenv("TZ", old.c_str(), 1);
         else
@@ -128,6 +129,8 @@ TEST(ExifCrw, ValueForms) {
         const char *nickname;
         Bytes value;  // little-endian, as the block stores it
         const char *text;
+        uint16_t units = 1;  // focal units per mm
+        bool raw = false;    // the -u form
     } cases[] = {
         {"crw-focus-lower", le16(0xFFFF), "Infinity"},
         {"crw-focus-upper", le16(150), "1.500"},
@@ -137,23 +140,48 @@ TEST(ExifCrw, ValueForms) {
         {"crw-shutter-delay", le16(25), "2.50"},
         {"crw-custom-2", le16(0x0301), "1"},
         {"crw-custom-15", le16(0xFF02), "2"},
+        // Apertures: the list's names where it has one, else the f-number of
+        // the Canon exposure steps (99 is f/2.92; 0x0C and 0x14 are thirds).
+        {"crw-aperture", le16(96), "2.8"},
+        {"crw-aperture", le16(116), "3.5"},
+        {"crw-aperture", le16(0x8000), "None"},
+        {"crw-aperture", le16(99), "2.9"},
+        {"crw-aperture", le16(428), "101.6"},                 // 13 1/3 EV
+        {"crw-aperture", le16((uint16_t)-12), "0.9"},         // -1/3 EV
+        {"crw-aperture", le16(32767), "1.32634e+154"},        // damaged: no cut text
+        {"crw-aperture", le16(99), "99", 1, true},
+        // Settings the list does not name: the stored number, signed.
+        {"crw-autofocus-mode", le16((uint16_t)-8090), "-8090"},
+        {"crw-autofocus-mode", le16(2), "2"},
+        {"crw-iso", le16(0xFFFF), "-1"},
+        {"crw-exp-comp", le16((uint16_t)-64), "-2.0"},
+        {"crw-autofocus-mode", le16((uint16_t)-8090), "-8090", 1, true},
+        // Focal lengths in focal units per mm.
+        {"crw-focal-len-used", le16(227), "7.09", 32},
+        {"crw-zoom-upper", le16(682), "21.31", 32},
+        {"crw-zoom-lower", le16(240), "7.50", 32},
+        {"crw-zoom-lower", le16(18), "18", 1},
+        {"crw-focal-len-used", le16(24), "24", 0},
+        {"crw-focal-len-used", le16(0xFFFF), "65535", 1},
+        {"crw-focal-len-used", le16(227), "227", 32, true},
     };
+    fixtures::SettingsGuard settings;
     for (const Case &k : cases) {
-        SCOPED_TRACE(k.nickname);
+        SCOPED_TRACE(std::string(k.nickname) + " " + k.text);
         int32_t row = row_of(k.nickname);
         ASSERT_GT(row, 0);
         Bytes b = k.value;
         BUF_CURSOR c;
         c.big_endian = 0;
         buf_init(&c, nullptr, b.data(), (int64_t)b.size(), 0);
+        exif_settings->raw_values = k.raw;
         char out[FIELD_VALUE_SIZE];
-        crw_format_value(&c, row, exif_catalogue[row].data_type, 1, &exif_file_record, out);
+        crw_format_value(&c, row, exif_catalogue[row].data_type, 1, &exif_file_record, k.units, out);
         EXPECT_STREQ(out, k.text);
     }
 }
 
 TEST(ExifCrw, RowsComeFromTheirRecords) {
-    UtcGuard utc;
     Bytes props = sample_properties();
     FILE_RECORD *rec = &exif_file_record;
     ASSERT_EQ(read_crw(crw(props), rec), 0);
@@ -201,6 +229,59 @@ TEST(ExifCrw, RowsComeFromTheirRecords) {
     EXPECT_EQ(record_of(rec, "crw-model")->count, 20u);  // "Canon PowerShot S40" and its NUL
     EXPECT_EQ(record_of(rec, "crw-owner")->count, 15u);
     EXPECT_EQ(record_of(rec, "crw-owner")->level, 1);
+}
+
+TEST(ExifCrw, DateIsTheCameraClockInEveryTimeZone) {
+    // 1114278876 s on the camera's clock is 2005:04:23 17:54:36; where the
+    // file is read does not move it (New York once showed 13:54:36).
+    Bytes file = crw(ciff_heap({{0x180E, le32(1114278876) + zeros(8)}}));
+    FILE_RECORD *rec = &exif_file_record;
+    for (const char *tz : {"UTC0", "America/New_York", "EST5EDT,M3.2.0,M11.1.0", "IST-5:30"}) {
+        SCOPED_TRACE(tz);
+        TzGuard zone(tz);
+        ASSERT_EQ(read_crw(file, rec), 0);
+        ASSERT_NE(value_of(rec, "crw-date"), nullptr);
+        EXPECT_STREQ(value_of(rec, "crw-date"), "2005:04:23 17:54:36");
+    }
+}
+
+TEST(ExifCrw, FocalLengthsCountTheCameraSettingsUnits) {
+    // Camera settings of n elements: 23 long and 24 short focal length,
+    // 25 focal units per mm.
+    auto settings = [](size_t n, uint16_t units) {
+        Bytes b;
+        for (size_t i = 0; i < n; i++) b += le16(i == 23 ? 682 : i == 24 ? 227 : i == 25 ? units : 0);
+        return b;
+    };
+    Bytes focal = words({2, 227, 0, 0});
+    struct Case {
+        const char *what;
+        Bytes props;
+        const char *used, *lower, *upper;  // nullptr: absent
+    } cases[] = {
+        {"32 per mm", ciff_heap({{0x5029, focal}, {0x300B, ciff_heap({{0x102D, settings(26, 32)}})}}), "7.09", "7.09", "21.31"},
+        {"1 per mm", ciff_heap({{0x5029, focal}, {0x102D, settings(26, 1)}}), "227", "227", "682"},
+        {"0 counts as 1", ciff_heap({{0x5029, focal}, {0x102D, settings(26, 0)}}), "227", "227", "682"},
+        {"settings end before the units", ciff_heap({{0x5029, focal}, {0x102D, settings(25, 32)}}), "227", "227", "682"},
+        {"no camera settings", ciff_heap({{0x5029, focal}}), "227", nullptr, nullptr},
+    };
+    FILE_RECORD *rec = &exif_file_record;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_EQ(read_crw(crw(k.props), rec), 0);
+        for (auto [nickname, text] : {std::pair<const char *, const char *>{"crw-focal-len-used", k.used},
+                                      {"crw-zoom-lower", k.lower},
+                                      {"crw-zoom-upper", k.upper}}) {
+            SCOPED_TRACE(nickname);
+            const char *v = value_of(rec, nickname);
+            if (text == nullptr) {
+                EXPECT_EQ(v, nullptr) << v;
+            } else {
+                ASSERT_NE(v, nullptr);
+                EXPECT_STREQ(v, text);
+            }
+        }
+    }
 }
 
 TEST(ExifCrw, EveryRowButOrientationHasASource) {
@@ -272,8 +353,6 @@ TEST(ExifCrw, DamagedRootGivesTheReadFailure) {
         {"directory offset past the heap", with_u32(4, 0x7FFFFFFF), 11},
         {"directory offset in the last bytes", with_u32(4, (uint32_t)good.size() - CRW_HEADER_LENGTH - 5), 11},
         {"huge root count", root_count, 11},
-        {"properties heap past the file", with_u32(12, 0xFFFFFFF0u), 11},
-        {"properties heap offset wraps", with_u32(8, 0xFFFFFFFFu), 11},
         {"no properties heap", crw_file(ciff_heap({{0x2007, hex("FFD8")}})), 11},
         {"header length past the file", with_u32(good.size() - 2, 0x10000), 11},
         {"shorter than the header", hex("49 49 1A 00 00 00 48 45 41 50 43 43 44 52"), 11},
@@ -288,6 +367,37 @@ TEST(ExifCrw, DamagedRootGivesTheReadFailure) {
             EXPECT_NE(err.find("Error: Canon Raw"), std::string::npos) << err;
         }
         EXPECT_EQ(rec->field_count, 0u);
+    }
+}
+
+TEST(ExifCrw, DamagedPropertiesHeapStillGivesThePreview) {
+    // The root directory's last entry is the properties heap: its size lies
+    // 12 bytes before the end of the file, its offset 8.
+    Bytes jpeg = hex("FF D8 FF D9");
+    Bytes good = crw(sample_properties(), jpeg);
+    auto with_u32 = [&](size_t from_end, uint32_t v) {
+        Bytes b = good;
+        memcpy(&b[b.size() - from_end], le32(v).data(), 4);
+        return b;
+    };
+    struct Case {
+        const char *what;
+        Bytes file;
+    } cases[] = {
+        {"properties heap past the file", with_u32(12, 0xFFFFFFF0u)},
+        {"properties heap offset wraps", with_u32(8, 0xFFFFFFFFu)},
+        {"properties heap reaching into the root directory", with_u32(12, (uint32_t)sample_properties().size() + 1)},
+    };
+    FILE_RECORD *rec = &exif_file_record;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        rec->thumb_offset = 77;
+        rec->thumb_length = 0;
+        std::string err = fixtures::stderr_of([&] { EXPECT_EQ(read_crw(k.file, rec), 0); });
+        EXPECT_EQ(err, "Warning: Damaged Canon Raw heap in a.crw; records in the damaged part are skipped\n");
+        EXPECT_EQ(rec->field_count, 0u);
+        EXPECT_EQ(rec->thumb_offset, CRW_HEADER_LENGTH);
+        EXPECT_EQ(rec->thumb_length, 4u);
     }
 }
 
@@ -345,18 +455,20 @@ TEST(ExifCrw, DamagedSubHeapsAreSkippedWithOneWarning) {
 // SerialNumber (0x180B), BaseISO 100, FNumber 3.56 (CanonRaw; Canon's
 // APEX 116 is the list's 3.5) and 2.92 (S40: 99, not in the list),
 // ExposureTime 0.015625 (1/64) and 0.0653 (1/15.3), FocusDistanceUpper and
-// Lower 1.42 and 1.19 (CanonRaw), 8.92 and 0 (S40).
+// Lower 1.42 and 1.19 (CanonRaw), 8.92 and 0 (S40), FocalLength,
+// MinFocalLength and MaxFocalLength 24, 18, 55 mm (CanonRaw, 1/mm) and
+// 7.09375, 7.09375, 21.3125 mm (S40, 32/mm).
 TEST(ExifCrw, CameraFiles) {
-    UtcGuard utc;
     struct Case {
         const char *file;
         const char *date, *owner, *model, *firmware, *serial, *aperture, *shutter, *upper, *lower;
+        const char *focal, *zoom_lower, *zoom_upper;
         uint32_t thumb_length;
     } cases[] = {
         {"CanonRaw.crw", "2003:11:10 17:39:26", "Phil Harvey", "Canon EOS DIGITAL REBEL", "Firmware Version 1.1.1",
-         "560018150", "3.5", "1/64", "1.420", "1.190", 0},
+         "560018150", "3.5", "1/64", "1.420", "1.190", "24", "18", "55", 0},
         {"exiv2-canon-powershot-s40.crw", "2005:04:23 17:54:36", "Andreas Huggel", "Canon PowerShot S40",
-         "Firmware Version 1.10", "1135765596", "99", "1/15", "8.920", "0.000", 4418},
+         "Firmware Version 1.10", "1135765596", "2.9", "1/15", "8.920", "0.000", "7.09", "7.09", "21.31", 4418},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.file);
@@ -378,6 +490,9 @@ TEST(ExifCrw, CameraFiles) {
         EXPECT_STREQ(value_of(rec, "crw-shutter"), k.shutter);
         EXPECT_STREQ(value_of(rec, "crw-focus-upper"), k.upper);
         EXPECT_STREQ(value_of(rec, "crw-focus-lower"), k.lower);
+        EXPECT_STREQ(value_of(rec, "crw-focal-len-used"), k.focal);
+        EXPECT_STREQ(value_of(rec, "crw-zoom-lower"), k.zoom_lower);
+        EXPECT_STREQ(value_of(rec, "crw-zoom-upper"), k.zoom_upper);
         // CanonRaw.crw keeps a text placeholder as its preview.
         ASSERT_EQ(rec->thumb_length, k.thumb_length);
         if (k.thumb_length != 0) {

@@ -150,7 +150,7 @@ TEST(IfdWalk, UnknownTagsAndTheThumbnailOfAJpeg) {
 }
 
 TEST(IfdWalk, EntryLimit) {
-    for (int n : {200, 201}) {
+    for (int n : {IFD_MAX_ENTRIES, IFD_MAX_ENTRIES + 1}) {
         SCOPED_TRACE(n);
         std::vector<Entry> entries;
         for (int i = 0; i < n; i++) entries.push_back(shorts((uint16_t)(0xC000 + i), {1}));
@@ -160,10 +160,12 @@ TEST(IfdWalk, EntryLimit) {
         exif_settings->trace = 1;
         Walk w = walk(t.build());
         EXPECT_EQ(w.result, 0);
-        EXPECT_EQ(record()->field_count, n == 200 ? 200u : 0u);
-        bool ignored = w.out.find("Number of IFD entries (201) exceed maximum sane value (200). IFD ignored.\n") !=
+        const bool read = n == IFD_MAX_ENTRIES;
+        EXPECT_EQ(record()->field_count, read ? (uint32_t)n : 0u);
+        EXPECT_EQ(record()->exif_skipped, read ? 0u : 1u);
+        bool ignored = w.out.find("Number of IFD entries (501) exceed maximum sane value (500). IFD ignored.\n") !=
                        std::string::npos;
-        EXPECT_EQ(ignored, n == 201);
+        EXPECT_EQ(ignored, !read);
     }
 }
 
@@ -180,12 +182,15 @@ TEST(IfdWalk, ErrorBudget) {
         Bytes file = cat({text("II"), le16(42), le32(8), ifd0, raw_ifd(II, {{0xC0DF, 3, 1, 6}})});
         Walk w = walk(file);
         EXPECT_EQ(w.result, 0);
+        // The entries of unknown types are left out, and with the budget
+        // spent the entry and the IFD behind them too.
         if (bad == 100) {
-            EXPECT_EQ(w.err, "");
+            EXPECT_EQ(w.err, "Warning: File t.tif: EXIF data could only partly be read (100 IFDs or entries left out)\n");
             EXPECT_EQ(value(0xC0DE), "5");
             EXPECT_EQ(value(0xC0DF), "6");
         } else {
-            EXPECT_EQ(w.err, "Error: (t.tif) Too many format errors detected, EXIF data may be incomplete\n");
+            EXPECT_EQ(w.err, "Error: (t.tif) Too many format errors detected, EXIF data may be incomplete\n"
+                             "Warning: File t.tif: EXIF data could only partly be read (103 IFDs or entries left out)\n");
             EXPECT_EQ(rec_of(0xC0DE), nullptr);
             EXPECT_EQ(rec_of(0xC0DF), nullptr);
         }
@@ -258,12 +263,15 @@ TEST(IfdWalk, HugeCountsAreNeverInline) {
     ASSERT_NE(rec_of(0xC000), nullptr);
     EXPECT_EQ(rec_of(0xC000)->value_offset, 0u);
     EXPECT_EQ(std::string(rec_of(0xC000)->value).substr(0, 10), "2771273 8 ");  // read from offset 0
-    // A huge value whose offset lies past the file cannot be reached: the walk ends with it.
+    // A huge value whose offset lies past the file cannot be reached: it is
+    // skipped and the walk goes on, but the read has failed.
     Bytes far = cat({text("II"), le16(42), le32(8), raw_ifd(II, {{0xC001, 3, 1, 9}, {0xC000, 7, 0xFFFFFFFF, 0x7FFFFFF0}, {0xC002, 3, 1, 9}})});
     w = walk(far);
     EXPECT_NE(w.result, 0);
     EXPECT_EQ(value(0xC001), "9");
-    EXPECT_EQ(rec_of(0xC002), nullptr);
+    EXPECT_EQ(rec_of(0xC000), nullptr);
+    EXPECT_EQ(value(0xC002), "9");
+    EXPECT_EQ(record()->exif_skipped, 1u);
 }
 
 TEST(IfdWalk, MultiIfdArrays) {
@@ -296,6 +304,7 @@ TEST(IfdWalk, MultiIfdArrays) {
         Walk w = walk(b);
         EXPECT_EQ(w.result, 0);
         EXPECT_EQ(record()->field_count, 1u);
+        EXPECT_EQ(record()->exif_skipped, 2u);  // that element and the one behind it
     }
     {
         SCOPED_TRACE("a failure is not overwritten by a later success");
@@ -304,7 +313,8 @@ TEST(IfdWalk, MultiIfdArrays) {
         b += raw_ifd(II, {{0x010E, 2, 100, 0x7FFFFFF0}}) + raw_ifd(II, {{0x0100, 3, 1, 12}});
         Walk w = walk(b);
         EXPECT_NE(w.result, 0);
-        EXPECT_EQ(record()->field_count, 0u);
+        EXPECT_EQ(record()->field_count, 1u);  // the second element is still read
+        EXPECT_EQ(record()->exif_skipped, 1u);
     }
     {
         SCOPED_TRACE("a huge count reads only the offsets present");
@@ -314,6 +324,64 @@ TEST(IfdWalk, MultiIfdArrays) {
         EXPECT_EQ(w.result, 0);
         EXPECT_EQ(record()->field_count, 1u);
     }
+}
+
+TEST(IfdWalk, WhatTheWalkLeavesOutOfTheFilesOwnTreeIsCounted) {
+    const uint32_t FAR = 0x7FFFFFF0;  // past the end of every fixture
+    // IFD0 with Make, Model and a pointer to the EXIF IFD (IFD 1); the EXIF
+    // IFD holds the given entries, the image width and a Nikon maker note
+    // (IFD 2) holding the note entries.
+    auto file = [](std::vector<Entry> exif, std::vector<Entry> in_note) {
+        Tiff t(II);
+        t.ifd({ascii(0x010F, "NIKON"), ascii(0x0110, "E990"), sub(0x8769, 1)});
+        exif.push_back(shorts(0xA002, {640}));
+        exif.push_back(blob::note(0x927C, {}, 2));
+        t.ifd(exif);
+        in_note.push_back(shorts(0x0003, {3}));
+        t.ifd(in_note);
+        return t.build();
+    };
+    std::vector<Entry> many;
+    for (int i = 0; i <= IFD_MAX_ENTRIES; i++) many.push_back(shorts((uint16_t)(0xC000 + i), {1}));
+    Tiff big(II);
+    big.ifd({ascii(0x010F, "NIKON"), sub(0x8769, 1)});
+    big.ifd(many);
+    Tiff unreachable_note(II);
+    unreachable_note.ifd({ascii(0x010F, "NIKON"), ascii(0x0110, "E990"), sub(0x8769, 1)});
+    unreachable_note.ifd({field(0x927C, 7, 100, FAR), shorts(0xA002, {640})});
+    struct SkipCase {
+        const char* what;
+        Bytes tiff;
+        uint32_t skipped;
+        bool failed;  // the walk's result is a failure
+    } cases[] = {
+        {"nothing left out", file({}, {}), 0, false},
+        {"a value that cannot be reached", file({field(0x9003, 2, 20, FAR)}, {}), 1, true},
+        {"an entry of an unknown type", file({raw(0xA003, 0, 1, le32(640))}, {}), 1, false},
+        {"an IFD that cannot be reached", file({field(0xA005, 4, 1, FAR)}, {}), 1, false},
+        {"an IFD of too many entries", big.build(), 1, false},
+        {"a value inside the maker note", file({}, {field(0x0004, 2, 20, FAR)}), 0, true},
+        {"an unknown type inside the maker note", file({}, {raw(0x0005, 0, 1, le32(1))}), 0, false},
+        {"a maker note that cannot be reached", unreachable_note.build(), 1, false},
+    };
+    SettingsGuard g;
+    exif_settings->no_errors = 1;  // the memory file's own seek errors
+    for (const SkipCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        Walk w = walk(k.tiff);
+        EXPECT_EQ(record()->exif_skipped, k.skipped);
+        EXPECT_EQ(w.result != 0, k.failed) << w.result;
+        // Whatever was left out, the entries behind it are read.
+        if (k.tiff != big.build()) EXPECT_NE(rec_of(0xA002), nullptr);
+        if (k.failed || k.skipped != 0)
+            EXPECT_EQ(w.err.find("Warning: File t.tif: EXIF data could only partly be read ("), 0u) << w.err;
+        else
+            EXPECT_EQ(w.err, "");
+    }
+    // A chain that leads back leaves nothing out.
+    Walk w = walk(cat({text("II"), le16(42), le32(8), raw_ifd(II, {{0xC000, 3, 1, 1}}, 8)}));
+    EXPECT_EQ(record()->exif_skipped, 0u);
+    EXPECT_EQ(w.err, "");
 }
 
 TEST(IfdEntry, TypeAndCountChecks) {
@@ -523,6 +591,179 @@ TEST(MakerNote, UnreachableMakerNoteLeavesTheCamera) {
     EXPECT_EQ(w.result, 0);
     EXPECT_EQ(record()->camera_id, 37);
     EXPECT_NE(w.out.find("out of bounds. IFD ignored.\n"), std::string::npos);
+}
+
+TEST(MakerNote, TheNotesOwnByteOrderIsTaken) {
+    // Six inline SHORT entries (Canon reads a note of five or fewer as bytes).
+    auto six = [](bool be) {
+        return raw_ifd(be, {{0x00C1, 3, 1, be ? 0x00010000u : 1u}, {0x00C2, 3, 1, be ? 0x00020000u : 2u},
+                            {0x00C3, 3, 1, be ? 0x00030000u : 3u}, {0x00C4, 3, 1, be ? 0x00040000u : 4u},
+                            {0x00C5, 3, 1, be ? 0x00050000u : 5u}, {0x00C6, 3, 1, be ? 0x01020000u : 0x0102u}});
+    };
+    Bytes le_ifd = raw_ifd(II, {{0xC0DE, 3, 1, 0x0102}});
+    Bytes be_ifd = raw_ifd(MM, {{0xC0DE, 3, 1, 0x01020000}});
+    struct OrderCase {
+        const char* what;
+        bool file_be;
+        const char* make;
+        Bytes note;
+        int32_t camera;
+        int group;
+        uint32_t tag;
+        uint8_t mn_big_endian;
+        const char* err;
+    } cases[] = {
+        {"Canon note in the file's order", II, "Canon", six(II), 1, 11, 0x00C6, 0, ""},
+        {"little-endian Canon note in a big-endian file", MM, "Canon", six(II), 1, 11, 0x00C6, 0, ""},
+        {"big-endian Canon note in a little-endian file", II, "Canon", six(MM), 1, 11, 0x00C6, 1, ""},
+        {"Pentax AOC II, Make without the blank", MM, "PENTAX Corporation", hex("414F43004949") + le_ifd, 12, 29,
+         0xC0DE, 0, ""},
+        {"Pentax AOC MM, Make without the blank", II, "PENTAX Corporation", hex("414F43004D4D") + be_ifd, 13, 29,
+         0xC0DE, 1, ""},
+        {"Olympus MM note, the II row's Make", II, "OLYMPUS IMAGING CORP.  ", hex("4F4C594D505553004D4D0300") + be_ifd,
+         21, 62, 0xC0DE, 1, ""},
+    };
+    for (const OrderCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        Walk w = walk(with_makernote(k.file_be, k.make, "M1", k.note));
+        EXPECT_EQ(w.result, 0);
+        EXPECT_EQ(w.err, k.err);
+        EXPECT_EQ(record()->camera_id, k.camera);
+        EXPECT_EQ(value(k.tag, k.group), "258");
+        EXPECT_EQ(record()->mn_big_endian, k.mn_big_endian);
+    }
+}
+
+TEST(MakerNote, MakeWithoutItsRowsBlanksFindsItsCamera) {
+    Bytes note = hex("4F4C594D50000200") + raw_ifd(II, {{0x0200, 4, 1, 7}});
+    struct MakeCase {
+        const char* what;
+        Entry make;
+    } cases[] = {
+        {"the row's Make", ascii(0x010F, "OLYMPUS CORPORATION    ")},
+        {"without the blanks", ascii(0x010F, "OLYMPUS CORPORATION")},
+        {"with trailing NULs", raw(0x010F, 2, 24, text("OLYMPUS CORPORATION") + zeros(5))},
+    };
+    for (const MakeCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        Tiff t(II);
+        t.ifd({k.make, ascii(0x0110, "E-1"), sub(0x8769, 1)});
+        t.ifd({undefined(0x927C, note)});
+        Walk w = walk(t.build());
+        EXPECT_EQ(w.result, 0);
+        EXPECT_EQ(record()->camera_id, 18);
+        ASSERT_NE(rec_of(0x0200, 7), nullptr);
+        EXPECT_EQ(rec_of(0x927C), nullptr);  // not a field of bytes
+    }
+}
+
+namespace {
+
+// A Canon maker note whose offsets count as if it stood at TIFF offset base:
+// camera settings (tag 1: macro mode 1, quality 5, easy shooting mode 2) and
+// image type out of line (gap bytes after the IFD), four inline entries, and
+// with trailer the 8 bytes "II*\0" and base that end a Canon note.
+Bytes canon_note(uint32_t base, bool trailer, uint32_t gap = 0) {
+    const uint16_t n = 6;
+    uint32_t values = base + 2 + 12 * n + 4 + gap;
+    Bytes settings;
+    for (uint16_t i = 0; i < 46; i++) settings += le16(i == 0 ? 92 : i == 1 ? 1 : i == 3 ? 5 : i == 11 ? 2 : 0);
+    Bytes type = textz("Canon EOS 40D");
+    Bytes b = raw_ifd(II, {{0x0001, 3, 46, values}, {0x0006, 2, (uint32_t)type.size(), values + 92},
+                           {0x00C3, 3, 1, 3}, {0x00C4, 3, 1, 4}, {0x00C5, 3, 1, 5}, {0x00C6, 3, 1, 6}});
+    b += zeros(gap) + settings + type;
+    if (trailer) b += text("II") + le16(42) + le32(base);
+    return b;
+}
+
+// A JPEG's TIFF data (the file's TIFF header at 12) with the Canon note at
+// the TIFF offset where the EXIF IFD puts it, its offsets counting as if it
+// stood `moved` bytes earlier.
+// The note's entry claims short bytes fewer than it holds.
+Bytes jpeg_with_canon_note(int32_t moved, bool trailer, uint32_t* note_at, uint32_t gap = 0, uint32_t short_by = 0) {
+    auto build = [short_by](const Bytes& note) {
+        Tiff t(II);
+        t.ifd({ascii(0x010F, "Canon"), ascii(0x0110, "Canon EOS 40D"), ascii(0x0131, "An editor that moved the note"),
+               sub(0x8769, 1)});
+        Entry mn = undefined(0x927C, note);
+        mn.count -= short_by;
+        t.ifd({rationals(0x829A, {{1, 60}}), mn});
+        return t;
+    };
+    Tiff first = build(canon_note(0, trailer, gap));
+    first.build();
+    *note_at = first.value_offset(1, 1);
+    Tiff t = build(canon_note(*note_at - moved, trailer, gap));
+    return cat({hex("FFD8 FFE1 0000"), text("Exif"), zeros(2), t.build()});
+}
+
+}  // namespace
+
+TEST(MakerNote, ANoteMovedWithoutItsOffsetsIsReadWithTheShift) {
+    struct ShiftCase {
+        const char* what;
+        int32_t moved;
+        bool trailer;
+        uint32_t gap;   // bytes between the IFD and its values
+        int32_t shift;  // found
+    } cases[] = {
+        {"in place", 0, true, 0, 0},
+        {"in place, values after a gap", 0, false, 2, 0},
+        {"moved by 128, the trailer tells", 128, true, 0, 128},
+        {"moved by 128, the layout tells", 128, false, 0, 128},
+        {"moved by 128, values after a gap, the trailer tells", 128, true, 2, 128},
+        {"moved back by 64", -64, true, 0, -64},
+    };
+    for (const ShiftCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        uint32_t at = 0;
+        Bytes file = jpeg_with_canon_note(k.moved, k.trailer, &at, k.gap);
+        Walk w = walk(file, FT_JPEG, 12);
+        EXPECT_EQ(w.result, 0);
+        EXPECT_EQ(w.err, k.shift == 0 ? std::string()
+                                      : "Warning: File t.tif: maker note moved by " + std::to_string(k.shift) +
+                                            " bytes without its offsets; read with them moved as well\n");
+        EXPECT_EQ(record()->makernote.shift, k.shift);
+        EXPECT_EQ(record()->makernote.tiff_offset, at);
+        EXPECT_EQ(value(0x00010001, 11), "Macro");
+        EXPECT_EQ(value(0x00030001, 11), "Superfine");
+        EXPECT_EQ(value(0x000B0001, 11), "Landscape");
+        EXPECT_EQ(value(0x0006, 11), "Canon EOS 40D");
+        EXPECT_EQ(value(0x00C6, 11), "6");
+        // Value offsets are where the data lie in the file.
+        const uint32_t values = 12 + at + 2 + 12 * 6 + 4 + k.gap;
+        ASSERT_NE(rec_of(0x0006, 11), nullptr);
+        EXPECT_EQ(rec_of(0x0006, 11)->value_offset, values + 92);
+        EXPECT_EQ(rec_of(0x00030001, 11)->value_offset, values + 6);
+    }
+}
+
+TEST(MakerNote, ANoteIsShiftedOnlyOnClearEvidence) {
+    // An editor moved the note and fixed its offsets but not the trailer:
+    // the values lie right where they are, so the trailer is not believed.
+    uint32_t at = 0;
+    Bytes file = jpeg_with_canon_note(0, true, &at);
+    const size_t trailer_at = 12 + at + canon_note(0, true).size() - 4;
+    file[trailer_at] = (uint8_t)(file[trailer_at] - 100);
+    Walk w = walk(file, FT_JPEG, 12);
+    EXPECT_EQ(w.err, "");
+    EXPECT_EQ(record()->makernote.shift, 0);
+    EXPECT_EQ(value(0x00030001, 11), "Superfine");
+    // Moved values that would not all fit in the note even shifted stay as
+    // they are (read, wrongly, where the offsets say).
+    file = jpeg_with_canon_note(128, false, &at);
+    const size_t type_field = 12 + at + 2 + 12 + 8;  // the image type's value offset
+    file[type_field + 1] = (uint8_t)(file[type_field + 1] + 4);
+    w = walk(file, FT_JPEG, 12);
+    EXPECT_EQ(record()->makernote.shift, 0);
+    EXPECT_EQ(w.err.find("maker note moved"), std::string::npos);
+    // A note in place whose last value runs past the length its entry gives:
+    // its values start where its IFD ends, so it reads as it stands.
+    file = jpeg_with_canon_note(0, false, &at, 0, 4);
+    w = walk(file, FT_JPEG, 12);
+    EXPECT_EQ(w.err, "");
+    EXPECT_EQ(record()->makernote.shift, 0);
+    EXPECT_EQ(value(0x00030001, 11), "Superfine");
 }
 
 // ---------------------------------------------------------------------------

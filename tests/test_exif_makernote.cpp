@@ -66,6 +66,13 @@ TEST(CameraTable, CameraFromMakeAndModel) {
         {"OLYMPUS IMAGING CORP.  ", "E-510", 20},  // row 21 is never reached
         {"PENTAX Corporation ", "PENTAX Optio", 10},
         {"PENTAX Corporation", "PENTAX Optio", 11},
+        // Without an exact match, trailing blanks are left out on both sides.
+        {"OLYMPUS CORPORATION", "C8080WZ", 18},
+        {"OLYMPUS IMAGING CORP.", "E-510", 19},  // the exact row before the padded one
+        {"RICOH", "Caplio RR1", 43},
+        {"CASIO COMPUTER CO.,LTD", "EX-Z3", 27},
+        {"KONICA MINOLTA   ", "DiMAGE A2", 31},
+        {"NIKON CORPORATION", "NIKON D1", 38},  // models still compare whole
         {"NIKON", "E5000", 33},
         {"NIKON", "E950", 37},
         {"NIKON CORPORATION", "NIKON D1 ", 34},
@@ -152,6 +159,9 @@ TEST(MakerNoteCheck, RefinesTheCameraBySignature) {
     } cases[] = {
         {"Canon with 5 entries", 1, blob::le16(5), 0, ""},
         {"Canon with 6 entries", 1, blob::le16(6), 1, ""},
+        {"Canon with 5 entries in the other order", 1, blob::be16(5) + blob::zeros(60), 0, ""},
+        {"Pentax AOC MM under the Make without the blank", 11, blob::hex("414F43004D4D 0000"), 13, ""},
+        {"Olympus MM note under the II row", 20, blob::hex("4F4C594D505553004D4D0300"), 21, ""},
         {"Pentax AOC MM", 10, blob::hex("414F43004D4D 0000"), 13, ""},
         {"Pentax AOC II", 10, blob::hex("414F43004949 0000"), 12, ""},
         {"Nikon type 3", 38, blob::hex("4E696B6F6E0002000000"), 40, ""},
@@ -170,7 +180,7 @@ TEST(MakerNoteCheck, RefinesTheCameraBySignature) {
         c.big_endian = 0;
         int32_t camera = k.camera;
         testing::internal::CaptureStderr();
-        EXPECT_EQ(makernote_check(&c, 4, nullptr, 0, &camera), 0);
+        EXPECT_EQ(makernote_check(&c, 4, (uint32_t)k.note.size(), nullptr, 0, &camera), 0);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), k.err);
         EXPECT_EQ(camera, k.refined);
     }
@@ -182,7 +192,7 @@ TEST(MakerNoteCheck, AMakerNoteThatCannotBeReachedLeavesTheCamera) {
     BUF_CURSOR c;
     buf_init(&c, nullptr, w.data(), (int64_t)w.size(), 0);
     int32_t camera = 1;
-    EXPECT_EQ(makernote_check(&c, 1000, alt.data(), (uint32_t)alt.size(), &camera), EXIF_ERR_SEEK);
+    EXPECT_EQ(makernote_check(&c, 1000, 16, alt.data(), (uint32_t)alt.size(), &camera), EXIF_ERR_SEEK);
     EXPECT_EQ(camera, 1);
 }
 
@@ -195,14 +205,16 @@ TEST(MakerNoteWalkStart, OffsetBases) {
     buf_init(&c, nullptr, w.data(), (int64_t)w.size(), 0);
     c.big_endian = 0;
     uint32_t ifd = 0;
-    EXPECT_EQ(makernote_walk_start(&c, 40, 13, &record, nullptr, 0, &ifd), 0);
+    int32_t shift = -1;
+    EXPECT_EQ(makernote_walk_start(&c, 40, 58, 13, &record, nullptr, 0, &ifd, &shift), 0);
+    EXPECT_EQ(shift, 0);
     EXPECT_EQ(ifd, 46u);
     EXPECT_EQ(c.big_endian, 1);
     EXPECT_EQ(c.tiff_base, 0);
     // Base 2: the TIFF base moves to the maker note; little-endian.
     buf_init(&c, nullptr, w.data(), (int64_t)w.size(), 0);
     c.big_endian = 1;
-    EXPECT_EQ(makernote_walk_start(&c, 10, 9, &record, nullptr, 0, &ifd), 0);
+    EXPECT_EQ(makernote_walk_start(&c, 10, 88, 9, &record, nullptr, 0, &ifd, &shift), 0);
     EXPECT_EQ(ifd, 12u);
     EXPECT_EQ(c.tiff_base, 10);
     EXPECT_EQ(c.big_endian, 0);
@@ -210,11 +222,11 @@ TEST(MakerNoteWalkStart, OffsetBases) {
     // Base 3: the TIFF base moves to the embedded header after the signature.
     buf_init(&c, nullptr, w.data(), (int64_t)w.size(), 0);
     c.big_endian = 0;
-    EXPECT_EQ(makernote_walk_start(&c, 56, 40, &record, nullptr, 0, &ifd), 0);
+    EXPECT_EQ(makernote_walk_start(&c, 56, 42, 40, &record, nullptr, 0, &ifd, &shift), 0);
     EXPECT_EQ(ifd, 8u);
     EXPECT_EQ(c.tiff_base, 66);
     EXPECT_EQ(c.big_endian, 1);
     EXPECT_EQ(record.mn_big_endian, 1);
     // An IFD past the 32-bit range cannot be reached.
-    EXPECT_NE(makernote_walk_start(&c, 0xFFFFFFFCu, 13, &record, nullptr, 0, &ifd), 0);
+    EXPECT_NE(makernote_walk_start(&c, 0xFFFFFFFCu, 58, 13, &record, nullptr, 0, &ifd, &shift), 0);
 }

@@ -43,6 +43,27 @@ TEST(FileNames, NumberedNames) {
         make_numbered_name(c.name, c.n, out);
         EXPECT_STREQ(out, c.expected);
     }
+    // And back, for the names make_numbered_name makes and no others.
+    struct Back {
+        const char *name;
+        const char *base;  // null: no numbered name
+        int n;
+    } backs[] = {
+        {"photo(3).jpg", "photo.jpg", 3}, {"photo(99)", "photo", 99},   {".profile(3)", ".profile", 3},
+        {"a.b(1).jpg", "a.b.jpg", 1},     {"photo(03).jpg", nullptr, 0}, {"photo(100).jpg", nullptr, 0},
+        {"photo(0).jpg", nullptr, 0},     {"photo().jpg", nullptr, 0},   {"(3).jpg", nullptr, 0},
+        {"photo(3)x.jpg", nullptr, 0},    {"photo.jpg", nullptr, 0},     {"photo(3).jpg(1)", "photo.jpg(1)", 3},
+    };
+    for (const Back &b : backs) {
+        SCOPED_TRACE(b.name);
+        char out[EXIF_NAME_SIZE];
+        int n = -1;
+        EXPECT_EQ(numbered_name_base(b.name, out, sizeof out, &n), b.base != nullptr);
+        if (b.base) {
+            EXPECT_STREQ(out, b.base);
+            EXPECT_EQ(n, b.n);
+        }
+    }
     char small[13];  // "photo(3).jpg" and its NUL
     EXPECT_EQ(make_numbered_name_sized("photo.jpg", 3, small, sizeof small - 1), -1);
     EXPECT_EQ(make_numbered_name_sized("photo.jpg", 3, small, sizeof small), 0);
@@ -136,6 +157,64 @@ TEST(FileNames, TempNames) {
     ASSERT_EQ(strncmp(first, expected, strlen(expected)), 0);
     ASSERT_EQ(strncmp(second, expected, strlen(expected)), 0);
     EXPECT_EQ(atoi(second + strlen(expected)), atoi(first + strlen(expected)) + 1);
+}
+
+// The names a walk takes for another run's output, and those it does not.
+TEST(FileNames, TempAndBackupShapes) {
+    char own[32];
+    make_temp_name(own, sizeof own);
+    EXPECT_TRUE(is_temp_name(own));
+    struct Case {
+        const char *name;
+        bool temp;
+        const char *original;  // backup_original_name, null: no backup name
+    } cases[] = {
+        {"pixlore_1a2b0", true, nullptr},
+        {"pixlore_31ba0c12", true, nullptr},
+        {"pixlore_a5", true, nullptr},
+        {"pixlore_", false, nullptr},
+        {"pixlore_7", false, nullptr},              // an id and a counter: two characters at least
+        {"pixlore_0a1", false, nullptr},            // a process id has no leading zero
+        {"pixlore_1a2b", false, nullptr},           // the counter is decimal
+        {"pixlore_1A2B0", false, nullptr},          // lower-case hexadecimal
+        {"pixlore_1a2b0.jpg", false, nullptr},
+        {"pixlore_names_x", false, nullptr},
+        {"Pixlore_1a2b0", false, nullptr},
+        {"pixlore_1234567890abcdef12345678901", false, nullptr},  // 27 after the prefix
+        {"pixlore_1234567890abcdef1234567890", true, nullptr},    // 26
+        {"x-be.jpg", false, "x.jpg"},
+        {"x-be(1).jpg", false, "x.jpg"},
+        {"x-be(99).jpg", false, "x.jpg"},
+        {"x-be(100).jpg", false, nullptr},
+        {"x-be(0).jpg", false, nullptr},
+        {"x-be(01).jpg", false, nullptr},
+        {"x-be().jpg", false, nullptr},
+        {"x(1).jpg", false, nullptr},
+        {"x-be", false, "x"},
+        {"x-be(2)", false, "x"},
+        {"a.tar-be.gz", false, "a.tar.gz"},
+        {"-be.jpg", false, ".jpg"},
+        {"x-be-be.jpg", false, "x-be.jpg"},
+        {"photo(3)-be.jpg", false, "photo(3).jpg"},
+        {"maybe.jpg", false, nullptr},
+        {"x.be.jpg", false, nullptr},
+        {"x-be.", false, "x."},
+        {"-be", false, nullptr},
+        {"-be(1)", false, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(is_temp_name(c.name), c.temp);
+        char out[EXIF_NAME_SIZE];
+        bool backup = backup_original_name(c.name, out, sizeof out);
+        EXPECT_EQ(backup, c.original != nullptr);
+        if (backup && c.original) {
+            EXPECT_STREQ(out, c.original);
+        }
+    }
+    char small[6];  // "x.jpg" and its NUL
+    EXPECT_FALSE(backup_original_name("x-be.jpg", small, sizeof small - 1));
+    EXPECT_TRUE(backup_original_name("x-be.jpg", small, sizeof small));
 }
 
 // A fresh directory, removed with everything in it at the end.
@@ -318,6 +397,32 @@ TEST_F(CreatedList, NamesMatchExactly) {
                 "Error: File name '" + longest + "x' too long - exiting\n");
     created_list_free(list);
     created_list_free(nullptr);
+}
+
+// One list serves a whole run: a name counts for the directory it was
+// recorded in, however that directory is reached, and for no other.
+TEST_F(CreatedList, NamesBelongToTheirDirectory) {
+    ASSERT_EQ(mkdir(path("one").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(path("two").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("one", path("link").c_str()), 0);
+    CREATED_LIST *list = created_list_new(__LINE__);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(chdir(path("one").c_str()), 0);
+    created_list_add(list, "a-be.jpg");
+    created_list_add(list, "../two/thumb.jpg");  // a name with a directory part
+    EXPECT_EQ(created_list_contains(list, "a-be.jpg"), 1);
+    EXPECT_EQ(created_list_contains(list, (path("one") + "/a-be.jpg").c_str()), 1);
+    EXPECT_EQ(created_list_contains(list, "thumb.jpg"), 0);
+    ASSERT_EQ(chdir(path("link").c_str()), 0);
+    EXPECT_EQ(created_list_contains(list, "a-be.jpg"), 1);
+    ASSERT_EQ(chdir(path("two").c_str()), 0);
+    EXPECT_EQ(created_list_contains(list, "a-be.jpg"), 0);
+    EXPECT_EQ(created_list_contains(list, "thumb.jpg"), 1);
+    // A directory that cannot be examined: the name as given, exactly.
+    created_list_add(list, "missing/x.jpg");
+    EXPECT_EQ(created_list_contains(list, "missing/x.jpg"), 1);
+    EXPECT_EQ(created_list_contains(list, "x.jpg"), 0);
+    created_list_free(list);
 }
 
 TEST_F(CreatedList, TimeModeKeepsEveryName) {

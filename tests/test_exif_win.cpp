@@ -100,6 +100,11 @@ TEST_F(DirTest, EntriesInByteOrderWithTypes) {
     EXPECT_EQ(dir_read(l), nullptr);
     EXPECT_EQ(errno, 0);
   }
+  // Every name is still known after the reads, exactly.
+  for (const char *n : {".hidden", "10.tif", "B.JPG", "a.jpg", "b.jpg", "link", "pipe", "sub"})
+    EXPECT_TRUE(dir_has_name(l, n)) << n;
+  for (const char *n : {"A.JPG", "a.jp", "a.jpgx", "", "0.tif", "zz"}) EXPECT_FALSE(dir_has_name(l, n)) << n;
+  EXPECT_FALSE(dir_has_name(nullptr, "a.jpg"));
   dir_close(l);
 }
 

@@ -211,10 +211,10 @@ TEST_F(RenameMainTest, NeverReplacesAFile) {
     EXPECT_TRUE(read_file(dir.file("Canon(1).jpg")) == a);
     EXPECT_TRUE(read_file(dir.file("Canon(2).jpg")) == b);
 
-    // A file whose new name is its own takes the first free numbered name.
+    // A file whose new name is its own keeps it.
     r = run({"-n", "{make}(1).jpg", "Canon(1).jpg"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(names_in(dir.path()), "Canon(1)(1).jpg Canon(2).jpg Canon.jpg");
+    EXPECT_EQ(names_in(dir.path()), "Canon(1).jpg Canon(2).jpg Canon.jpg");
 
     // With the plain name and all 99 numbered names taken the file stays.
     TempDir full;
@@ -247,6 +247,12 @@ TEST_F(RenameMainTest, EachFileRenamedOnce) {
     r = run({"-n", "y{file-base}.jpg", "photos/za.jpg", "photos/yza.jpg"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(names_in(dir.file("photos")), "notes.txt plain.jpg sub yza.jpg zb.jpg");
+
+    // A photograph without EXIF data holds nothing to go by: it is told so,
+    // and that is no failure.
+    r = run({"-t", "photos/plain.jpg"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "Error: Cannot extract EXIF fields: Image file does not contain EXIF data\n");
 
     // Operands that are no photographs fail the run, after the others.
     r = run({"-n", "x{file-base}.jpg", "photos/notes.txt", "photos/missing.jpg", "photos/zb.jpg"});
@@ -292,4 +298,105 @@ TEST_F(RenameMainTest, FileTimesFromTheDateTaken) {
     r = run({"-t", "-n", "{yyyy}-{file-base}.jpg", "taken.jpg"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(mtime("2011-taken.jpg"), local_time_of(2011, 2, 5, 10, 20, 30));
+}
+
+// The first free name for each file, where a file's own name counts as free
+// for it: a file already under its new name keeps it, and a name that a file
+// of this run left is free for the next.
+TEST_F(RenameMainTest, EachFileTakesTheFirstFreeName) {
+    struct File {
+        const char *name;
+        const char *make;
+    };
+    struct Case {
+        const char *what;
+        std::vector<File> files;
+        std::vector<std::string> operands;
+        const char *names;  // afterwards
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"own name first",      {{"Canon.jpg", "Canon"}, {"C2.jpg", "Canon"}}, {"Canon.jpg", "C2.jpg"},
+         "Canon(1).jpg Canon.jpg"},
+        {"own name second",     {{"Canon.jpg", "Canon"}, {"C2.jpg", "Canon"}}, {"C2.jpg", "Canon.jpg"},
+         "Canon(1).jpg Canon.jpg"},
+        {"numbered own name",   {{"Canon.jpg", "Canon"}, {"Canon(1).jpg", "Canon"}, {"Canon(2).jpg", "Canon"}},
+         {"."}, "Canon(1).jpg Canon(2).jpg Canon.jpg"},
+        {"a lower name free",   {{"Canon.jpg", "Canon"}, {"Canon(2).jpg", "Canon"}}, {"Canon(2).jpg"},
+         "Canon(1).jpg Canon.jpg"},
+        {"a name left",         {{"Canon.jpg", "Canon"}, {"Canon(1).jpg", "Nikon"}, {"a.jpg", "Canon"}, {"b.jpg", "Canon"}},
+         {"a.jpg", "Canon(1).jpg", "b.jpg"}, "Canon(1).jpg Canon(2).jpg Canon.jpg Nikon.jpg"},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir d;
+        for (const File &f : c.files) d.write(f.name, photo(f.make, "EOS", "2011:02:05 10:20:30"));
+        std::vector<std::string> args = {"-n", "{make}.jpg"};
+        args.insert(args.end(), c.operands.begin(), c.operands.end());
+        RUN r = show_support::run_program("pixrename", d.path(), args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(names_in(d.path()), c.names);
+    }
+}
+
+// A second run over a renamed folder renames nothing.
+TEST_F(RenameMainTest, SecondRunKeepsEveryName) {
+    ASSERT_EQ(mkdir(dir.file("photos").c_str(), 0755), 0);
+    for (const char *n : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+        dir.write(std::string("photos/") + n, photo("Canon", "EOS", "2011:02:05 10:20:30"));
+    dir.write("photos/e.jpg", photo("Canon", "EOS", "2012:03:04 05:06:07"));
+    const std::vector<std::string> args = {"-n", "{yyyy}{mm}{dd}_{hr}{min}{sec}.{file-ext}", "photos"};
+    RUN r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string names = "20110205_102030(1).jpg 20110205_102030(2).jpg 20110205_102030(3).jpg "
+                              "20110205_102030.jpg 20120304_050607.jpg";
+    EXPECT_EQ(names_in(dir.file("photos")), names);
+    r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(names_in(dir.file("photos")), names);
+}
+
+// The pseudo fields of the file itself (its name, extension, size, times)
+// are no metadata: a file with none of the template's metadata fields keeps
+// its name, a template of pseudo fields alone still renames.
+TEST_F(RenameMainTest, NoMetadataFieldFound) {
+    struct Case {
+        const char *tmpl;
+        int status;
+        const char *name;  // afterwards
+        const char *err;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"{yyyy}{mm}{dd}_{hr}{min}{sec}.{file-ext}", 1, "p.jpg",
+         "Error: File p.jpg not renamed to '_.jpg' because no fields substituted into name\n"},
+        {"{date-taken}-{file-base}.{file-ext}",      1, "p.jpg",
+         "Error: File p.jpg not renamed to '-p.jpg' because no fields substituted into name\n"},
+        {"{artist}{file-size}.jpg",                  1, "p.jpg",
+         "Error: File p.jpg not renamed to '" "%SIZE%" ".jpg' because no fields substituted into name\n"},
+        {"\\{yyyy}-{file-base}.jpg",              1, "p.jpg",
+         "Error: File p.jpg not renamed to '\\-p.jpg' because no fields substituted into name\n"},
+        {"{yyyy}{model}.{file-ext}",                 0, "EOS.jpg", ""},
+        {"{file-base}-old.{file-ext}",               0, "p-old.jpg", ""},
+        {"{exif-head}{yyyy}{exif-file}{file-base}-x.jpg", 0, "p-x.jpg", ""},
+        {"{yyyy} {file-base}.jpg",                   1, "p.jpg",
+         "Error: File p.jpg not renamed to ' p.jpg' because no fields substituted into name\n"},
+        {"{yy yy}{file-base}.jpg",                   0, "{yy yy}p.jpg", ""},
+    };
+    // clang-format on
+    const Bytes undated = photo("Canon", "EOS", "");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tmpl);
+        TempDir d;
+        d.write("p.jpg", undated);
+        RUN r = show_support::run_program("pixrename", d.path(), {"-n", c.tmpl, "p.jpg"});
+        EXPECT_EQ(r.status, c.status);
+        std::string err = c.err;
+        const size_t at = err.find("%SIZE%");
+        if (at != std::string::npos) err.replace(at, 6, std::to_string(undated.size()));
+        EXPECT_EQ(r.err, err);
+        EXPECT_EQ(names_in(d.path()), c.name);
+    }
 }

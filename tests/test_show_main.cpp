@@ -177,13 +177,14 @@ TEST_F(ShowMainTest, FailureStatus) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "Canon\n");
 
-  // A file that could not be read in whole (the reader stopped part-way).
+  // A file that could not be read in whole (the reader left parts out).
   const std::string cameras = show_support::camera_dir();
   if (cameras.empty()) GTEST_SKIP() << "no hostile files";
   const std::string hostile = cameras.substr(0, cameras.size() - 7) + "hostile";
   r = run({"-o", "l", hostile + "/POC7"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Can't read context data: End of file\n");
+  EXPECT_EQ(r.err, "Can't read context data: End of file\nCan't read context data: End of file\nWarning: File " +
+                       hostile + "/POC7: EXIF data could only partly be read (2 IFDs or entries left out)\n");
   r = run({"-q", "-o", "l", cameras});  // every camera file reads
   EXPECT_EQ(r.status, 0) << r.err;
 }
@@ -219,6 +220,43 @@ TEST_F(ShowMainTest, FilesWithoutMetadata) {
   EXPECT_EQ(r.out, "FILE: photos/b.jpg\n\n");
   r = run({"-o", "t", "-s", "[{file-name}]\\n", "photos/b.jpg"});
   EXPECT_EQ(r.out, "[b.jpg]\n");
+}
+
+TEST_F(ShowMainTest, OneBadEntryCostsOneEntry) {
+  // The EXIF IFD's date lies past the end of the data: the entries after it
+  // and the thumbnail IFD are still read, and the failed read says why.
+  const Bytes thumb = hex("FF D8 FF D9");
+  auto build = [&](uint32_t offset) {
+    Tiff t(II);
+    int i0 = t.ifd({ascii(0x010F, "Canon"), sub(0x8769, 2)});
+    int i1 = t.ifd({longs(0x0201, {offset}), longs(0x0202, {(uint32_t)thumb.size()})});
+    t.ifd({rationals(0x829A, {{1, 60}}), field(0x9003, 2, 20, 0x7FFFFF00), rationals(0x829D, {{28, 10}})});
+    t.chain(i0, i1);
+    return t.build();
+  };
+  Bytes tiff = build(0);
+  tiff = build((uint32_t)tiff.size()) + thumb;
+  dir.write("p.jpg", jpeg({app1_exif(tiff)}));
+  RUN r = run({"-o", "ln", "-f", "make,exp-time,date-taken,f-number,th-if-count", "p.jpg"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "make=\"Canon\",exp-time=\"1/60\",,f-number=\"2.8\",th-if-count=\"4\"\n");
+  EXPECT_EQ(r.err, "Warning: File p.jpg: EXIF data could only partly be read (1 IFDs or entries left out)\n");
+  r = run({"-t", ".", "p.jpg"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(read_file(dir.file("p-th.jpg")), thumb);
+}
+
+TEST_F(ShowMainTest, FillBytesBeforeMarkers) {
+  // 0xFF fill bytes after the start of image and between segments.
+  Tiff t(II);
+  t.ifd({ascii(0x010F, "Canon")});
+  dir.write("f.jpg", jpeg({hex("FF"), app1_exif(t.build()), hex("FF FF"),
+                           app13_photoshop(ps_resource(0x0404, iim(2, 120, text("caption")))), hex("FF"),
+                           sof0(64, 48)}));
+  RUN r = run({"-o", "ln", "-f", "make,ip-caption", "f.jpg"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "make=\"Canon\",ip-caption=\"caption\"\n");
 }
 
 TEST_F(ShowMainTest, TemplateSectionsAndListFromStdin) {

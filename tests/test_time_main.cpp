@@ -138,9 +138,8 @@ TEST_F(TimeMainTest, InvalidAndOutOfRangeDates) {
     EXPECT_EQ(r.err,
               "Warning: Invalid date     :  :     :  :   in file blank.jpg\n"
               "Error: blank.jpg: Date/Time Taken in file is corrupt. Use replace option to fix it\n");
-    Bytes after = read_file(dir.file("blank.jpg"));
-    EXPECT_EQ(at(after, offsets[1]), "    :  :     :  :  ");
-    EXPECT_EQ(at(after, offsets[0]), "2011:01:01 11:00:00");  // the other fields moved
+    // The file's other dates stay as they are: all move, or none.
+    EXPECT_TRUE(read_file(dir.file("blank.jpg")) == blank);
 
     r = run({"10:00:00", "blank.jpg"});
     EXPECT_EQ(r.status, 0);
@@ -171,26 +170,67 @@ TEST_F(TimeMainTest, InvalidAndOutOfRangeDates) {
               std::string::npos)
         << r.err;
     EXPECT_TRUE(read_file(dir.file("late.jpg")) == late);
+
+    // One date of the file past 9999: its other dates stay too.
+    dir.write("one.jpg", dated_jpeg("2011:01:01 10:00:00", &offsets, "9999:12:31 23:30:00"));
+    const Bytes one = read_file(dir.file("one.jpg"));
+    r = run({"-a", "01:00:00", "one.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Error: one.jpg: Date/Time Taken would leave the years 1 to 9999; not changed\n");
+    EXPECT_TRUE(read_file(dir.file("one.jpg")) == one);
 }
 
+// Dates stored as their 19 characters without terminator (count 19, as some
+// Kodak cameras write them) are dates like the others: each takes the new
+// 19 characters in place.
+TEST_F(TimeMainTest, DatesWithoutTerminator) {
+    Tiff t(II);
+    int i0 = t.ifd({ascii(0x010F, "Kodak"), ascii(0x0132, "2011:01:01 10:00:00")});
+    int exif = t.ifd({raw(0x9003, 2, 19, text("2011:01:01 10:00:00")), raw(0x9004, 2, 19, text("2011:01:01 10:00:00"))});
+    t.entries(i0).push_back(sub(0x8769, exif));
+    const Bytes tiff = t.build();
+    const std::vector<uint32_t> offsets = {TIFF_AT + t.value_offset(i0, 1), TIFF_AT + t.value_offset(exif, 0),
+                                           TIFF_AT + t.value_offset(exif, 1)};
+    const Bytes before = jpeg({app1_exif(tiff), sof0(8, 8)});
+    dir.write("kodak.jpg", before);
+    RUN r = run({"-a", "01:00:00", "kodak.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "kodak.jpg: Date/Time Modified   2011:01:01 10:00:00 -> 2011:01:01 11:00:00\n"
+              "kodak.jpg: Date/Time Taken      2011:01:01 10:00:00 -> 2011:01:01 11:00:00\n"
+              "kodak.jpg: Date/Time Digitised  2011:01:01 10:00:00 -> 2011:01:01 11:00:00\n");
+    Bytes expected = before;
+    for (uint32_t o : offsets) {
+        const std::string shifted = "2011:01:01 11:00:00";
+        std::copy(shifted.begin(), shifted.end(), expected.begin() + o);
+    }
+    EXPECT_TRUE(read_file(dir.file("kodak.jpg")) == expected);
+}
+
+// A date that cannot be changed in place keeps the file's other dates from
+// changing; a record that only borrowed a date row (another group's tag of
+// the same number) is no date of the file and is passed over.
 TEST_F(TimeMainTest, WritesOnlyDateTextsInsideTheExifData) {
     struct Case {
         const char *name;
         Entry taken;
+        int status;
     };
     // clang-format off
     const Case cases[] = {
-        {"undefined", raw(0x9003, 7, 20, text("2011:01:01 10:00:00") + zeros(1))},  // not ASCII
-        {"short",     ascii(0x9003, "2011:01:01")},                               // count 11
-        {"outside",   field(0x9003, 2, 20, 0)},                                   // past the segment
-        {"borrowed",  ascii(0x9003, "2011:01:01 10:00:00")},                      // in IFD0, not EXIF
+        {"undefined", raw(0x9003, 7, 20, text("2011:01:01 10:00:00") + zeros(1)), 1},  // not ASCII
+        {"short",     ascii(0x9003, "2011:01:01"),                               1},  // count 11
+        {"outside",   field(0x9003, 2, 20, 0),                                   1},  // past the segment
+        {"borrowed",  ascii(0x9003, "2011:01:01 10:00:00"),                      0},  // in IFD0, not EXIF
     };
     // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto build = [&](uint32_t outside) {
             Tiff t(II);
-            int i0 = t.ifd({ascii(0x010F, "Canon")});
+            int i0 = t.ifd({ascii(0x010F, "Canon"), ascii(0x0132, "2011:01:01 10:00:00")});
             Entry taken = c.taken;
             if (taken.field >= 0) taken.field = outside;
             if (std::string(c.name) == "borrowed") {
@@ -208,10 +248,14 @@ TEST_F(TimeMainTest, WritesOnlyDateTextsInsideTheExifData) {
         const std::string name = std::string(c.name) + ".jpg";
         dir.write(name, file);
         RUN r = run({"-a", "01:00:00", name});
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.err, "Warning: " + name + ": date-taken is not a 20-byte date text inside the EXIF data; not changed\n");
-        EXPECT_TRUE(read_file(dir.file(name)) == file);
+        if (c.status) {
+            EXPECT_EQ(r.out, "");
+            EXPECT_TRUE(read_file(dir.file(name)) == file);
+        } else {
+            EXPECT_EQ(r.out, name + ": Date/Time Modified   2011:01:01 10:00:00 -> 2011:01:01 11:00:00\n");
+        }
     }
 }
 
@@ -239,8 +283,14 @@ TEST_F(TimeMainTest, OperandsWalkAndFailures) {
               std::string::npos)
         << r.out;
 
-    // Named as operands, the same files are failures, and the run says so
-    // only after the last operand.
+    // A photograph without EXIF data named as an operand has no dates to
+    // change; that is no failure.
+    r = run({"-a", "01:00:00", "photos/plain.jpg"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "Error: Cannot extract EXIF fields: Image file does not contain EXIF data\n");
+
+    // Named as operands, the others are failures, and the run says so only
+    // after the last operand.
     r = run({"-a", "01:00:00", "photos/notes.txt", "photos/page.eps", "photos/missing.jpg", "photos/sub/b.jpg"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,

@@ -2,6 +2,8 @@
 // packet into the per-file record, linking and display values.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <chrono>
@@ -780,12 +782,67 @@ TEST_F(Xmp, OversizedPacketsAreNotParsed)
         EXPECT_EQ(xmp_record.count, 0);
         EXPECT_EQ(xmp_record.context, nullptr);
         EXPECT_EQ(xmp_record.packet, nullptr);
+        EXPECT_EQ(xmp_record.unread, 1);  // no edit may replace it
     }
     // Just within the bounds the packet is read.
     std::string err;
     read_tiff_with_packet(nested_bags(90), "deep.tif", &err);
     EXPECT_EQ(err, "");
     EXPECT_GE(find_path("dc:subject"), 0);
+}
+
+// A packet the reader does not take leaves the record marked unread, so
+// that the writer keeps it and refuses XMP edits; the next file starts
+// unmarked.
+TEST_F(Xmp, PacketsNotReadAreMarked)
+{
+    struct Case {
+        const char *what;
+        std::string xmp;
+        int rc;
+        int unread;
+    } const cases[] = {
+        {"refused by the toolkit", packet("<dc:format>a</dc:format><dc:format>b</dc:format>\n"), 60, 1},
+        {"not XML", "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF><unclosed>", 60, 1},
+        {"read", packet("<dc:format>a</dc:format>\n"), 0, 0},
+    };
+    exif_settings->no_errors = 1;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(read_text(k.xmp, 5), k.rc);
+        EXPECT_EQ(xmp_record.unread, k.unread);
+    }
+    read_text(cases[0].xmp);
+    xmp_reset_record("", "next.jpg");
+    EXPECT_EQ(xmp_record.unread, 0);
+}
+
+// Past XMP_MAX_PACKET bytes a packet is not handed to the toolkit, whose
+// tree would cost about four times as much: one warning, nothing allocated.
+TEST_F(Xmp, PacketsPastTheSizeBoundAreNotRead)
+{
+    blob::TempDir dir;
+    const std::string path = dir.write("big.tif", blob::Bytes{});
+    ASSERT_EQ(truncate(path.c_str(), (off_t)XMP_MAX_PACKET + 16), 0);  // sparse: no disk space taken
+    MFILE *f = mfopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    const int live = exif_live_blocks();
+    xmp_new_file("", "big.tif");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(xmp_read_block(f, 8, XMP_MAX_PACKET + 1, &xmp_record), 60);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Warning: XMP packet in big.tif is larger than 67108864 bytes; it is not read.\n");
+    EXPECT_EQ(exif_live_blocks(), live);
+    EXPECT_EQ(xmp_record.packet, nullptr);
+    EXPECT_EQ(xmp_record.unread, 1);
+    // At the bound it goes to the toolkit, which refuses bytes of zeros.
+    xmp_new_file("", "big.tif");
+    exif_settings->no_errors = 1;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(xmp_read_block(f, 8, XMP_MAX_PACKET, &xmp_record), 60);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(exif_live_blocks(), live);
+    mfclose(f);
 }
 
 TEST_F(Xmp, OversizedPacketsUnderAWalkOfPixshow)

@@ -133,6 +133,20 @@ TEST_F(XmpEdit, ValuesByTypeListAndRange)
         // dates
         {"xmp-date-create", "2011:02:05 10:20:30", 0, "2011-02-05T10:20:30+00:00"},
         {"xmp-date-create", "yesterday", 18, ""},
+        // every form an XMP date takes, written as given
+        {"xmp-date-create", "2008", 0, "2008"},
+        {"xmp-date-create", "2008-05", 0, "2008-05"},
+        {"xmp-date-create", "2008-05-04", 0, "2008-05-04"},
+        {"xmp-date-create", "2008-05-04T16:47", 0, "2008-05-04T16:47"},
+        {"xmp-date-create", "2008-05-04T16:47Z", 0, "2008-05-04T16:47Z"},
+        {"xmp-date-create", "2008-05-04T16:47:24", 0, "2008-05-04T16:47:24"},
+        {"xmp-date-create", " 2008-05-04T16:47:24+09:00 ", 0, "2008-05-04T16:47:24+09:00"},
+        {"xmp-date-create", "2003-03-03T03:33:33.333+03:00", 0, "2003-03-03T03:33:33.333+03:00"},
+        {"xmp-date-create", "2003-03-03T03:33:33.3-05:30", 0, "2003-03-03T03:33:33.3-05:30"},
+        {"xph-date-create", "1993-01-01T03:11:11.311Z", 0, "1993-01-01T03:11:11.311Z"},
+        {"xmp-date-create", "2008-13", 18, ""},
+        {"xmp-date-create", "2008-05-04T24:00", 18, ""},
+        {"xmp-date-create", "2008-05-04T16:47:24+0900", 18, ""},
         // struct containers
         {"xex-flash", "x", 69, ""},
         // texts

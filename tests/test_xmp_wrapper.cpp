@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/xmp_kept.h"
 #include "core/pixlore.h"
 #include "support/fixtures.h"
 
@@ -453,6 +455,212 @@ TEST_F(XmpBridge, SerialiseAtTheProbedMinimumLength)
 }
 
 // ---------------------------------------------------------------------------
+// Names the toolkit would reword
+
+// The whole packet the context serialises to, at the shortest length.
+std::string serialised(XMP_CONTEXT *context)
+{
+    std::vector<char> out(2048);
+    int result;
+    while ((result = xmpw_serialize(context, out.data(), (int)out.size())) == XMPW_SERIAL_TOO_SMALL)
+        out.resize(out.size() + 2048);
+    EXPECT_EQ(result, XMPW_SERIAL_OK);
+    return std::string(out.data());
+}
+
+// The same packet in UTF-16 (big-endian when big, else little-endian).
+std::string utf16(const std::string &ascii, bool big)
+{
+    std::string out;
+    for (char c : ascii) {
+        out += big ? '\0' : c;
+        out += big ? c : '\0';
+    }
+    return out;
+}
+
+// The toolkit's parser moves aliases onto the properties they stand for
+// (dropping one whose target is there with another value) and a "uuid:"
+// rdf:about into xmpMM:InstanceID; through the bridge every packet keeps
+// them as written, in the tree, the walk and the packet written back.
+TEST_F(XmpBridge, AliasesAndAboutStayAsWritten)
+{
+    const std::string exif_xmp = "xmlns:exif='http://ns.adobe.com/exif/1.0/' xmlns:xmp='http://ns.adobe.com/xap/1.0/'";
+    const std::string about = "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+                              "<x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+                              "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                              "<rdf:Description about='uuid:1234' xmlns:tiff='http://ns.adobe.com/tiff/1.0/'"
+                              " tiff:Software='Tool'><tiff:Make>C</tiff:Make></rdf:Description>"
+                              "</rdf:RDF></x:xmpmeta>\n<?xpacket end='w'?>";
+    struct {
+        const char *what;
+        std::string packet;
+        std::vector<std::string> nodes;  // the walk, schema nodes left out
+        std::vector<std::string> shown;  // texts of the packet written back
+    } const cases[] = {
+        {"an alias beside its target, with another value",
+         packet(exif_xmp, "<exif:DateTimeDigitized>2008-05-04T16:47:24+09:00</exif:DateTimeDigitized>"
+                          "<xmp:CreateDate>2008-05-04T16:47:25+09:00</xmp:CreateDate>"),
+         {"exif:DateTimeDigitized=2008-05-04T16:47:24+09:00/0", "xmp:CreateDate=2008-05-04T16:47:25+09:00/0"},
+         {"<exif:DateTimeDigitized>2008-05-04T16:47:24+09:00</exif:DateTimeDigitized>",
+          "<xmp:CreateDate>2008-05-04T16:47:25+09:00</xmp:CreateDate>"}},
+        {"an alias alone, under a prefix of its own, and an empty one",
+         packet("xmlns:e='http://ns.adobe.com/exif/1.0/' xmlns:t='http://ns.adobe.com/tiff/1.0/'",
+                "<e:DateTimeDigitized>2001</e:DateTimeDigitized><t:Artist/>"),
+         {"exif:DateTimeDigitized=2001/0", "tiff:Artist=/0"},
+         {"<exif:DateTimeDigitized>2001</exif:DateTimeDigitized>", "<tiff:Artist/>"}},
+        {"an alias as an attribute, a uuid about without its prefix",
+         about,
+         {"tiff:Software=Tool/0", "tiff:Make=C/0"},
+         {"rdf:about=\"uuid:1234\"", "<tiff:Software>Tool</tiff:Software>"}},
+        {"the same in UTF-16",
+         utf16(about, true),
+         {"tiff:Software=Tool/0", "tiff:Make=C/0"},
+         {"rdf:about=\"uuid:1234\"", "<tiff:Software>Tool</tiff:Software>"}},
+        {"an alias in the default namespace, a struct field of an alias's name",
+         packet("xmlns:exif='http://ns.adobe.com/exif/1.0/' xmlns:tiff='http://ns.adobe.com/tiff/1.0/'",
+                "<Artist xmlns='http://ns.adobe.com/tiff/1.0/'>A</Artist>"
+                "<exif:Flash rdf:parseType='Resource'><tiff:Artist>B</tiff:Artist></exif:Flash>"),
+         {"tiff:Artist=A/0", "exif:Flash=/10", "exif:Flash/tiff:Artist=B/0"},
+         {"<tiff:Artist>A</tiff:Artist>", "<tiff:Artist>B</tiff:Artist>"}},
+        {"a text that looks like the suffix",
+         packet("xmlns:tiff='http://ns.adobe.com/tiff/1.0/'",
+                std::string("<tiff:Artist>x") + XMPW_KEPT_SUFFIX + "&lt;tiff:Make" + XMPW_KEPT_SUFFIX +
+                    "&gt;</tiff:Artist>"),
+         {std::string("tiff:Artist=x") + XMPW_KEPT_SUFFIX + "<tiff:Make" + XMPW_KEPT_SUFFIX + ">/0"},
+         {std::string("<tiff:Artist>x") + XMPW_KEPT_SUFFIX + "&lt;tiff:Make" + XMPW_KEPT_SUFFIX +
+          "&gt;</tiff:Artist>"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        XMP_CONTEXT *context = parse(c.packet);
+        ASSERT_NE(context, nullptr);
+        std::vector<std::string> nodes;
+        for (const std::string &node : walk(context))
+            if (node.back() != '0' || node.compare(node.size() - 5, 5, "/8000") != 0)
+                nodes.push_back(node);
+        EXPECT_EQ(nodes, c.nodes);
+        std::string text = serialised(context);
+        for (const std::string &shown : c.shown)
+            EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+        EXPECT_EQ(text.find("InstanceID"), std::string::npos) << text;
+        EXPECT_EQ(text.find(std::string(XMPW_KEPT_ABOUT)), std::string::npos) << text;
+        XMP_CONTEXT *again = parse(text);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(walk(again), walk(context));
+        xmp_context_delete(again);
+        xmp_context_delete(context);
+    }
+}
+
+// Kept names are longer inside the toolkit than in the packet: the packet
+// still comes out at exactly the length asked for, down to the shortest.
+TEST_F(XmpBridge, KeptNamesSerialiseAtTheLengthAsked)
+{
+    XMP_CONTEXT *context = parse(packet("xmlns:tiff='http://ns.adobe.com/tiff/1.0/'",
+                                        "<tiff:Artist>A</tiff:Artist><tiff:DateTime>2001</tiff:DateTime>"));
+    ASSERT_NE(context, nullptr);
+    int low = 1, high = 20000;  // the smallest buffer that takes the packet
+    std::vector<char> probe((size_t)high);
+    while (low < high) {
+        int mid = low + (high - low) / 2;
+        if (xmpw_serialize(context, probe.data(), mid) == XMPW_SERIAL_OK)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    const int fits = low;
+    ASSERT_GT(fits, 100);
+    for (int size : {fits, fits + 1, fits + 3000}) {
+        SCOPED_TRACE(size);
+        std::vector<char> buffer((size_t)size + 1, 'Q');
+        ASSERT_EQ(xmpw_serialize(context, buffer.data(), size), XMPW_SERIAL_OK);
+        EXPECT_EQ(std::strlen(buffer.data()), (size_t)size - 1);
+        EXPECT_EQ(buffer[(size_t)size], 'Q');
+        std::string text(buffer.data());
+        EXPECT_NE(text.find("<tiff:Artist>A</tiff:Artist>"), std::string::npos) << text;
+        EXPECT_EQ(text.substr(text.size() - 19), "<?xpacket end=\"w\"?>");
+    }
+    std::vector<char> buffer((size_t)fits, 'Q');
+    EXPECT_EQ(xmpw_serialize(context, buffer.data(), fits - 1), XMPW_SERIAL_TOO_SMALL);
+    EXPECT_EQ(buffer[0], 'Q');
+
+    // Edits through the bridge reach the kept names, not the toolkit's
+    // targets; a name set anew is kept as well.
+    EXPECT_TRUE(xmpw_set_property(context, NS_TIFF, "Artist", "B"));
+    EXPECT_TRUE(xmpw_set_property(context, NS_EXIF, "DateTimeDigitized", "2002"));
+    EXPECT_TRUE(xmpw_delete_property(context, NS_TIFF, "DateTime"));
+    const std::string text = serialised(context);
+    EXPECT_NE(text.find("<tiff:Artist>B</tiff:Artist>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<exif:DateTimeDigitized>2002</exif:DateTimeDigitized>"), std::string::npos) << text;
+    EXPECT_EQ(text.find("DateTime<"), std::string::npos) << text;
+    EXPECT_EQ(text.find("xmp:"), std::string::npos) << text;
+    xmp_context_delete(context);
+}
+
+// Every cut of a packet (an unclosed tag, a quote without its end, a
+// comment or CDATA section left open) is scanned without reading past its
+// end, and the scan only ever adds the marks: taking them off gives the
+// packet back.
+TEST(XmpKept, EveryCutOfAPacketOnlyGainsMarks)
+{
+    const std::string text =
+        "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><!-- <tiff:Artist> --><x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+        "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about=\"uuid:9\" "
+        "xmlns:tiff='http://ns.adobe.com/tiff/1.0/' tiff:Software='a>b'><tiff:Artist>x<![CDATA[</tiff:Artist>]]>"
+        "</tiff:Artist><tiff:DateTime/></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>";
+    for (size_t n = 0; n <= text.size(); n++) {
+        SCOPED_TRACE(n);
+        const std::vector<char> cut(text.begin(), text.begin() + (long)n);  // no terminator to lean on
+        std::string out;
+        int changes = xmpw_keep_names(cut.data(), cut.size(), &out);
+        if (changes == 0)
+            continue;
+        for (const std::string &mark : {std::string(XMPW_KEPT_SUFFIX), std::string(XMPW_KEPT_ABOUT)})
+            for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark))
+                out.erase(at, mark.size());
+        EXPECT_EQ(out, text.substr(0, n));
+    }
+    std::string out;
+    EXPECT_EQ(xmpw_keep_names(text.data(), text.size(), &out), 5);  // about, Software, Artist twice, DateTime
+}
+
+// Every alias the table names is one the toolkit folds; so a name missing
+// from it would be folded, and one wrongly in it would only be kept.
+TEST(XmpKept, TableHoldsTheToolkitsAliases)
+{
+    ASSERT_TRUE(xmp_init());
+    struct {
+        const char *ns, *name;
+        bool alias;
+    } const cases[] = {
+        {"http://ns.adobe.com/tiff/1.0/", "Artist", true},
+        {"http://ns.adobe.com/tiff/1.0/", "Make", false},
+        {"http://ns.adobe.com/exif/1.0/", "DateTimeDigitized", true},
+        {"http://ns.adobe.com/exif/1.0/", "DateTimeOriginal", false},
+        {"http://ns.adobe.com/photoshop/1.0/", "Caption", true},
+        {"http://ns.adobe.com/photoshop/1.0/", "City", false},
+        {"http://ns.adobe.com/xap/1.0/", "Keywords", true},
+        {"http://ns.adobe.com/xap/1.0/rights/", "Copyright", true},
+        {"http://ns.adobe.com/pdf/1.3/", "Producer", false},
+        {"http://ns.adobe.com/png/1.0/", "CreationTime", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(xmpw_is_toolkit_alias(c.ns, c.name, std::strlen(c.name)), c.alias);
+        // Marked or not, the name reaches the toolkit as the table says.
+        int kept = 0;
+        std::string path = xmpw_toolkit_path(c.ns, c.name, &kept);
+        EXPECT_EQ(kept, c.alias ? 1 : 0);
+        std::string back = path;
+        xmpw_strip_kept(&back);
+        EXPECT_EQ(back, c.name);
+    }
+    EXPECT_EQ(xmpw_toolkit_path("http://ns.adobe.com/tiff/1.0/", "tiff:Artist[2]/x:y", nullptr),
+              std::string("tiff:Artist") + XMPW_KEPT_SUFFIX + "[2]/x:y");
+}
+
+// ---------------------------------------------------------------------------
 // Property access
 
 TEST_F(XmpBridge, ArrayIndexMapping)
@@ -576,11 +784,15 @@ TEST_F(XmpBridge, SimplePropertiesAndAliases)
     EXPECT_FALSE(xmpw_property_exists(context, NS_TIFF, "Make"));
     EXPECT_TRUE(xmpw_delete_property(context, NS_TIFF, "Make"));  // nothing to delete is no error
 
-    // The toolkit folds the alias tiff:Artist into the first item of
-    // dc:creator.
+    // tiff:Artist, which the toolkit knows as an alias of dc:creator[1], is
+    // set as itself and read back under its own name.
     EXPECT_TRUE(xmpw_set_property(context, NS_TIFF, "Artist", "Me"));
-    EXPECT_TRUE(xmpw_property_exists(context, NS_DC, "creator"));
-    EXPECT_EQ(items(context, "dc:creator"), "Me");
+    EXPECT_FALSE(xmpw_property_exists(context, NS_DC, "creator"));
+    EXPECT_TRUE(xmpw_property_exists(context, NS_TIFF, "tiff:Artist"));
+    std::vector<std::string> nodes = walk(context);
+    EXPECT_NE(std::find(nodes.begin(), nodes.end(), "tiff:Artist=Me/0"), nodes.end());
+    EXPECT_TRUE(xmpw_delete_property(context, NS_TIFF, "Artist"));
+    EXPECT_FALSE(xmpw_property_exists(context, NS_TIFF, "Artist"));
 
     EXPECT_FALSE(xmpw_set_property(nullptr, NS_TIFF, "Make", "x"));
     EXPECT_FALSE(xmpw_set_property(context, nullptr, "Make", "x"));

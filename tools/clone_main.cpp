@@ -17,6 +17,7 @@
 #include "core/exif_names.h"
 #include "core/exif_status.h"
 #include "core/exif_version.h"
+#include "core/exif_walk.h"
 #include "core/exif_win.h"
 #include "tools/clone_merge.h"
 #include "writer/exif_write.h"
@@ -47,8 +48,6 @@ void clone_options_reset() {
     o.source[0] = 0;
     o.destination[0] = 0;
 }
-
-static const char *sys_error_text() { return strerror(errno); }
 
 // /m: '.' selects the name before its extension; otherwise a decimal number
 // read from the start (optional sign; no digits read as 0).
@@ -315,21 +314,51 @@ EXIF_ERROR copy_file_metadata(const char *source, const char *destination) {
 // ---------------------------------------------------------------------------
 // Directory modes
 
-// The regular files of the working directory, read whole before anything is
-// changed in it, in byte order of their names.
-static bool list_files(std::vector<std::string> *names) {
-    DIR_LISTING *listing = dir_open(".");
-    if (listing == nullptr) return false;
-    while (DIR_ENTRY *entry = dir_read(listing))
-        if (entry->type == DIR_TYPE_FILE) names->push_back(entry->name);
-    dir_close(listing);
-    return true;
-}
-
 static bool change_directory(const char *directory) {
     if (chdir(directory) == 0) return true;
     exif_error("Error: Can't change directory to %s, directory ignored\n", directory);
     return false;
+}
+
+// A walk of one directory, without subdirectories, over its regular files
+// (read whole before anything is changed in it, in byte order of their
+// names).
+static void walk_files(const char *directory, const char *open_error,
+                       bool (*file)(const char *, const char *, void *), void *context) {
+    DIR_WALK walk = {};
+    walk.regular_only = 1;
+    walk.open_error = open_error;
+    walk.file = file;
+    walk.context = context;
+    char path[CLONE_PATH_SIZE];
+    snprintf(path, sizeof path, "%s", directory);
+    dir_walk(path, sizeof path, ".", &walk);
+}
+
+// True for a name this run copied from or set aside.
+static bool remembered(const char *name) { return is_remembered_file(absolute_name(name).c_str()) != 0; }
+
+// One destination file of copy_to_directory; false once the source cannot
+// be used.
+struct DESTINATION_MATCH {
+    const char *match_base;
+    int n;
+    const char *source_path;
+    bool have_source;
+    struct stat source_status;
+};
+
+static bool copy_to_match(const char *, const char *name, void *context) {
+    const DESTINATION_MATCH &m = *(const DESTINATION_MATCH *)context;
+    if (compare_names(m.match_base, name, m.n) != 0 || remembered(name)) return true;
+    // The source itself, met in its own directory, is no destination.
+    struct stat st;
+    if (m.have_source && stat(name, &st) == 0 && st.st_dev == m.source_status.st_dev &&
+        st.st_ino == m.source_status.st_ino)
+        return true;
+    EXIF_ERROR r = copy_file_metadata(m.source_path, name);
+    if (r != 0) exif_note_file_failure();
+    return r != EXIF_ERR_UNRECOGNISED_OR_NO_EXIF;
 }
 
 void copy_to_directory(const char *source, const char *base_directory, const char *destination_directory) {
@@ -338,11 +367,13 @@ void copy_to_directory(const char *source, const char *base_directory, const cha
         exif_note_file_failure();
         return;
     }
-    const char *match_base = base_name(source);
-    int n = clone_options.match_length == CLONE_MATCH_EXTENSION ? extension_position(match_base)
-                                                                 : clone_options.match_length;
-    int base_length = (int)strlen(match_base);
-    if (clone_options.match_length != CLONE_MATCH_EXTENSION && base_length < n) n = base_length;
+    DESTINATION_MATCH m;
+    m.match_base = base_name(source);
+    m.n = clone_options.match_length == CLONE_MATCH_EXTENSION ? extension_position(m.match_base)
+                                                               : clone_options.match_length;
+    int base_length = (int)strlen(m.match_base);
+    if (clone_options.match_length != CLONE_MATCH_EXTENSION && base_length < m.n) m.n = base_length;
+    m.source_path = source_path;
 
     if (chdir(base_directory) != 0 ||
         (strcmp(destination_directory, ".") != 0 && chdir(destination_directory) != 0)) {
@@ -351,27 +382,21 @@ void copy_to_directory(const char *source, const char *base_directory, const cha
         if (chdir(cwd) != 0) exif_fatal(EXIF_EXIT_LIMIT, "Error: Can't return to directory %s\n", cwd);
         return;
     }
-    std::vector<std::string> names;
-    if (!list_files(&names)) {
-        exif_error("Error: Can't open destination directory %s:%s\n", destination_directory, sys_error_text());
-        exif_note_file_failure();
-    }
-    struct stat source_status;
-    bool have_source = stat(source_path, &source_status) == 0;
-    for (const std::string &name : names) {
-        if (compare_names(match_base, name.c_str(), n) != 0) continue;
-        if (is_remembered_file(absolute_name(name.c_str()).c_str())) continue;
-        // The source itself, met in its own directory, is no destination.
-        struct stat st;
-        if (have_source && stat(name.c_str(), &st) == 0 && st.st_dev == source_status.st_dev &&
-            st.st_ino == source_status.st_ino)
-            continue;
-        EXIF_ERROR r = copy_file_metadata(source_path, name.c_str());
-        if (r != 0) exif_note_file_failure();
-        if (r == EXIF_ERR_UNRECOGNISED_OR_NO_EXIF) break;
-    }
+    m.have_source = stat(source_path, &m.source_status) == 0;
+    walk_files(destination_directory, "Error: Can't open destination directory %s:%s\n", copy_to_match, &m);
     // Every later step names its files relative to this directory.
     if (chdir(cwd) != 0) exif_fatal(EXIF_EXIT_LIMIT, "Error: Can't return to directory %s\n", cwd);
+}
+
+struct SOURCE_WALK {
+    const char *base_directory;
+    const char *destination_directory;
+};
+
+static bool copy_source(const char *, const char *name, void *context) {
+    const SOURCE_WALK &w = *(const SOURCE_WALK *)context;
+    if (!remembered(name)) copy_to_directory(name, w.base_directory, w.destination_directory);
+    return true;
 }
 
 void copy_directory(const char *source_directory, const char *base_directory, const char *destination_directory) {
@@ -379,16 +404,8 @@ void copy_directory(const char *source_directory, const char *base_directory, co
         exif_note_file_failure();
         return;
     }
-    std::vector<std::string> names;
-    if (!list_files(&names)) {
-        exif_error("Error: Can't open source directory %s:%s\n", source_directory, sys_error_text());
-        exif_note_file_failure();
-        return;
-    }
-    for (const std::string &name : names) {
-        if (is_remembered_file(absolute_name(name.c_str()).c_str())) continue;
-        copy_to_directory(name.c_str(), base_directory, destination_directory);
-    }
+    SOURCE_WALK w = {base_directory, destination_directory};
+    walk_files(source_directory, "Error: Can't open source directory %s:%s\n", copy_source, &w);
 }
 
 // ---------------------------------------------------------------------------

@@ -56,11 +56,12 @@ EXIF_ERROR merge_metadata_segments(MFILE *source, uint16_t source_type, MFILE *d
     EXIF_ERROR r = seek_to_first_mark(destination, destination_type);
     if (r) return r;
     for (;;) {
-        int64_t marker_offset = mftell(destination);
+        int64_t marker_offset = 0;
         uint16_t marker = 0;
         // The end of the file before the start of scan is a failure: the
-        // merged file would have no image data.
-        if ((r = mf_read_u16(destination, &marker, 1)) != 0) return r;
+        // merged file would have no image data. Fill bytes before a marker
+        // are passed over, not copied.
+        if ((r = mf_read_marker(destination, &marker, &marker_offset)) != 0) return r;
         if ((marker & 0xFF00) != 0xFF00) return EXIF_ERR_NOT_JPEG;
         if (marker == JPEG_SOS) {
             if ((r = insert_pending(&m)) != 0) return r;

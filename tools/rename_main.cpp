@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "blocks/iptc.h"
 #include "blocks/xmp.h"
@@ -29,9 +30,10 @@
 #include "core/exif_status.h"
 #include "core/exif_template.h"
 #include "core/exif_version.h"
+#include "core/exif_walk.h"
+#include "core/exif_win.h"
 #include "core/pixlore.h"
 #include "tools/time_shift.h"
-#include "tools/tool_walk.h"
 
 namespace pixlore {
 
@@ -44,10 +46,17 @@ static const char INVALID_NAME_CHARS[] = "\\/:*?\"<>|";
 // once, under whatever name it shows up again.
 static std::set<std::pair<uint64_t, uint64_t>> renamed_files;
 
-// The next numbered name to try for a new name in a directory (path text,
-// '/', new name): the names below it were taken when this run tried them,
-// so that many photographs of one second cost one rename each.
+// The next numbered name to try for a new name in a directory (the
+// directory's identity, '/', the name): the names below it were taken when
+// this run tried them, so that many photographs of one second cost one
+// rename each. A name this run frees brings it back down.
 static std::unordered_map<std::string, int> next_number;
+
+// The metadata fields the template names (in its per-file section): fields
+// of the EXIF catalogue, IPTC datasets, XMP properties and the parts of the
+// date taken. Pseudo fields of the file itself (its old name and the parts
+// of it, generated names, size and times) are not among them.
+static std::vector<std::string> metadata_names;
 
 // Set while an operand follows the current one: only a later operand can
 // name a file renamed now, so only then is its identity recorded.
@@ -144,18 +153,52 @@ int pixrename_parse_options(int argc, char16_t *wargv[], char ***argv) {
     return error ? -1 : optind;
 }
 
-// True when the template may take a value from an XMP packet: a name between
-// braces that the EXIF catalogue and the IPTC datasets do not know, unless
-// it is a pseudo field and no XMP property. Without one, packets are not
-// parsed for every file.
-static bool template_uses_xmp(const char *tmpl, int length) {
+// The names between braces of the template's per-file section, in order,
+// read as the template engine reads them: a '{' restarts a name, a
+// character that no name holds abandons it, and the markers {exif-head},
+// {exif-file} and {exif-tail} change the section.
+static std::vector<std::string> template_names(const char *tmpl, int length) {
+    enum { TEXT, NAME, BACKSLASH } state = TEXT;
+    uint16_t section = TEMPLATE_FILE;
+    int start = 0;
+    std::vector<std::string> names;
     for (int i = 0; i < length; i++) {
-        if (tmpl[i] != '{') continue;
-        int j = i + 1;
-        while (j < length && tmpl[j] != '}' && tmpl[j] != '{') j++;
-        if (j >= length || tmpl[j] != '}') continue;
-        std::string name(tmpl + i + 1, (size_t)(j - i - 1));
-        i = j;
+        const int cls = template_char_class(tmpl, i, length - 1);
+        if (state != NAME) {
+            state = cls == TC_OPEN ? NAME : cls == TC_BACKSLASH && state == TEXT ? BACKSLASH : TEXT;
+            start = i + 1;
+        } else if (cls == TC_OPEN) {
+            start = i + 1;
+        } else if (cls == TC_CLOSE) {
+            state = TEXT;
+            std::string name(tmpl + start, (size_t)(i - start));
+            if (str_icmp(name.c_str(), "exif-head") == 0) section = TEMPLATE_HEAD;
+            else if (str_icmp(name.c_str(), "exif-file") == 0) section = TEMPLATE_FILE;
+            else if (str_icmp(name.c_str(), "exif-tail") == 0) section = TEMPLATE_TAIL;
+            else if (section == TEMPLATE_FILE && !name.empty() && name.size() <= (size_t)TEMPLATE_NAME_MAX)
+                names.push_back(name);
+        } else if (cls != TC_NAME && cls != TC_ESCAPE) {
+            state = TEXT;
+        }
+    }
+    return names;
+}
+
+// True when a name is a metadata field of the file (see metadata_names).
+static bool is_metadata_name(const char *n) {
+    const char *sub_part = "";
+    if (catalogue_find_nickname(n) >= 0 || iptc_find_nickname(n) >= 0 || xmp_find_nickname(n, &sub_part) >= 0)
+        return true;
+    const int row = pseudo_find_nickname(n);
+    return row >= 0 && pseudo_fields[row].category == PSEUDO_DATE_PARTS;
+}
+
+// True when the template may take a value from an XMP packet: a name that
+// the EXIF catalogue and the IPTC datasets do not know, unless it is a
+// pseudo field and no XMP property. Without one, packets are not parsed for
+// every file.
+static bool template_uses_xmp(const std::vector<std::string> &names) {
+    for (const std::string &name : names) {
         const char *n = name.c_str();
         if (catalogue_find_nickname(n) >= 0 || iptc_find_nickname(n) >= 0) continue;
         if (pseudo_find_nickname(n) < 0 || name.size() > (size_t)XMP_NICKNAME_MAX ||
@@ -163,6 +206,16 @@ static bool template_uses_xmp(const char *tmpl, int length) {
             return true;
     }
     return false;
+}
+
+// True when the file has a value for none of the metadata fields that the
+// template names (and it names some).
+static bool metadata_fields_missing() {
+    for (const std::string &name : metadata_names) {
+        const char *value = nullptr;
+        if (field_value_by_nickname(name.c_str(), &value) == 0 && value && *value) return false;
+    }
+    return !metadata_names.empty();
 }
 
 // ---------------------------------------------------------------------------
@@ -227,14 +280,54 @@ static bool lacks_base_name(const char *name) {
     return base[0] == 0;
 }
 
+// The key of next_number for a name.
+static std::string number_key(const char *name) {
+    CREATED_DIR dir;
+    const char *leaf = name;
+    name_location(name, &dir, &leaf);
+    return std::to_string(dir.device) + ":" + std::to_string(dir.inode) + "/" + leaf;
+}
+
+// Which form of the new name the file's own name (in the working directory)
+// is: 0 the plain name, n the numbered name "(n)", -1 neither.
+static int own_number(const char *name, const char *new_name) {
+    CREATED_DIR here, there;
+    const char *leaf = name, *new_leaf = new_name;
+    if (!name_location(name, &here, &leaf) || !name_location(new_name, &there, &new_leaf) ||
+        here.device != there.device || here.inode != there.inode)
+        return -1;
+    if (strcmp(leaf, new_leaf) == 0) return 0;
+    char base[EXIF_NAME_SIZE];
+    int n = 0;
+    return numbered_name_base(leaf, base, sizeof base, &n) && strcmp(base, new_leaf) == 0 ? n : -1;
+}
+
+// True when the numbered form n (0 the plain name) of the name is taken.
+static bool numbered_form_taken(const char *name, int n) {
+    char form[EXIF_NAME_SIZE];
+    if (n == 0) return file_exists(name) != 0;
+    return make_numbered_name_sized(name, n, form, sizeof form) != 0 || file_exists(form) != 0;
+}
+
+// A file renamed away from name frees it: a later file may take it.
+static void note_name_freed(const char *name) {
+    next_number.erase(number_key(name));
+    char base[EXIF_NAME_SIZE];
+    int n = 0;
+    if (!numbered_name_base(name, base, sizeof base, &n)) return;
+    auto hint = next_number.find(number_key(base));
+    if (hint != next_number.end() && hint->second > n) hint->second = n;
+}
+
 int rename_file(const char *path, const char *name, CREATED_LIST *created) {
     const RENAME_OPTIONS &o = rename_options;
     const char *sep = sep_of(path);
     char new_name[EXIF_NAME_SIZE];
     EXIF_ERROR r = template_expand_name(o.name_template, o.template_length, new_name, (uint16_t)sizeof new_name,
                                         o.replacement);
-    // Fields absent from the file substitute nothing.
-    if (r == EXIF_ERR_NO_NICKNAMES) {
+    // Fields absent from the file substitute nothing; with every metadata
+    // field of the template absent, the old name's parts are no new name.
+    if (r == EXIF_ERR_NO_NICKNAMES || metadata_fields_missing()) {
         exif_error("Error: File %s%s%s not renamed to '%s' because no fields substituted into name\n", path, sep,
                    name, new_name);
         return 1;
@@ -258,13 +351,26 @@ int rename_file(const char *path, const char *name, CREATED_LIST *created) {
     }
     std::pair<uint64_t, uint64_t> id;
     bool known = operands_follow && file_identity(name, &id);
-    std::string key = std::string(path) + "/" + new_name;
+    const std::string key = number_key(new_name);
     auto hint = next_number.find(key);
+    const int first = hint == next_number.end() ? 0 : hint->second;
+    // A file whose name is its new name, or the numbered form of it that is
+    // the first one free but for the file itself, keeps its name.
+    const int own = own_number(name, new_name);
+    int from = first;
+    while (from < own && numbered_form_taken(new_name, from)) from++;
+    if (own >= 0 && from >= own) {
+        if (own + 1 > first) next_number[key] = own + 1;
+        created_list_add(created, name);
+        return 0;
+    }
     int used = 0;
-    int rc = rename_numbered_from(name, new_name, sizeof new_name, hint == next_number.end() ? 0 : hint->second,
-                                  &used);
+    int rc = rename_numbered_from(name, new_name, sizeof new_name, from, &used);
     int e = errno;
-    if (rc == 0) next_number[key] = used + 1;
+    if (rc == 0) {
+        next_number[key] = used + 1;
+        note_name_freed(name);
+    }
     created_list_add(created, new_name);
     if (rc != 0) {
         if (e == EEXIST)
@@ -280,9 +386,8 @@ int rename_file(const char *path, const char *name, CREATED_LIST *created) {
 
 // Reads and handles one file of the current directory.
 static void process_file(const char *path, const char *name, CREATED_LIST *created, bool from_walk) {
-    // A walk lists a directory before it renames anything there, and its
-    // list holds the names given; an operand may name a file renamed before.
-    if (from_walk && created_list_contains(created, name)) return;
+    // A walk lists a directory before it renames anything there and passes
+    // over the names given; an operand may name a file renamed before.
     std::pair<uint64_t, uint64_t> id;
     if (!from_walk && rename_options.template_length && file_identity(name, &id) && renamed_files.count(id)) return;
     FILE_RECORD *rec = nullptr;
@@ -296,7 +401,8 @@ static void process_file(const char *path, const char *name, CREATED_LIST *creat
         // not an image: passed over
     } else if (r == EXIF_ERR_NOT_IMAGE_FILE || r == EXIF_ERR_NO_EXIF) {
         exif_error("Error: Cannot extract EXIF fields: %s\n", exif_strerror(r));
-        failed = true;
+        // A photograph without EXIF data simply holds nothing to go by.
+        failed = r == EXIF_ERR_NOT_IMAGE_FILE;
     } else if (r == EXIF_ERR_OPEN_FILE) {
         failed = true;  // reported by the reader
     } else {
@@ -316,15 +422,9 @@ static void *no_list() {
     exif_exit(EXIF_EXIT_FATAL);
 }
 
-static void *enter_directory() {
-    CREATED_LIST *list = created_list_new(__LINE__);
-    return list ? list : no_list();
-}
-
-static void leave_directory(void *list) { created_list_free((CREATED_LIST *)list); }
-
-static void walk_file(const char *path, const char *name, void *list) {
-    process_file(path, name, (CREATED_LIST *)list, true);
+static bool walk_file(const char *path, const char *name, void *created) {
+    process_file(path, name, (CREATED_LIST *)created, true);
+    return true;
 }
 
 static void run_operand(const char *operand, CREATED_LIST *created) {
@@ -335,8 +435,12 @@ static void run_operand(const char *operand, CREATED_LIST *created) {
     case PATH_DIRECTORY:
     case PATH_DOT:
     case PATH_DOTDOT: {
-        const TOOL_WALK walk = {rename_options.recurse, walk_file, enter_directory, leave_directory};
-        tool_walk_operand(operand, path, sizeof path, &walk);
+        DIR_WALK walk = {};
+        walk.recurse = rename_options.recurse;
+        walk.created = created;
+        walk.file = walk_file;
+        walk.context = created;
+        dir_walk_operand(operand, path, sizeof path, &walk);
         break;
     }
     case PATH_FILE:
@@ -381,19 +485,23 @@ int pixrename_main(int argc, char16_t *wargv[]) {
     } else if (!o.set_time && o.template_length == 0) {
         exif_error("Error: no valid action specified\n");
         status = EXIF_EXIT_LIMIT;
-    } else if (tool_save_dir() != 0) {
+    } else if (walk_save_dir() != 0) {
         status = EXIF_EXIT_LIMIT;
     } else {
         CREATED_LIST *created = created_list_new(__LINE__);
         if (!created) no_list();
-        xmp_set_packet_reading(template_uses_xmp(o.name_template, o.template_length));
+        const std::vector<std::string> names = template_names(o.name_template, o.template_length);
+        metadata_names.clear();
+        for (const std::string &n : names)
+            if (is_metadata_name(n.c_str())) metadata_names.push_back(n);
+        xmp_set_packet_reading(template_uses_xmp(names));
         for (int i = first; i < argc; i++) {
             operands_follow = i + 1 < argc;
             run_operand(argv[i], created);
-            if (tool_restore_dir() != 0) exif_note_file_failure();
+            if (walk_restore_dir() != 0) exif_note_file_failure();
         }
         created_list_free(created);
-        tool_release_dir();
+        walk_release_dir();
         status = exif_run_status(0);
     }
     free_argv(argv);

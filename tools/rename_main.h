@@ -49,8 +49,13 @@ bool is_valid_replacement_char(char c);
 // or 1 after a message.
 int set_file_time(const char *path, const char *name);
 
-// Renames the file just read by the template, never over another file; the
-// name given is added to created. Returns 0, or 1 after a message.
+// Renames the file just read by the template to the first free name of the
+// new name and its numbered forms, never over another file; the file's own
+// name counts as free for it, so a file already under it keeps it. A file
+// without any of the metadata fields the template of the run names keeps
+// its name with the "no fields substituted" error. The new name (the name
+// kept, the numbered name taken, or the name tried when the rename failed)
+// is added to created. Returns 0, or 1 after a message.
 int rename_file(const char *path, const char *name, CREATED_LIST *created);
 
 // The usage text.

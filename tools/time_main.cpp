@@ -21,8 +21,8 @@
 #include "core/exif_record.h"
 #include "core/exif_status.h"
 #include "core/exif_version.h"
+#include "core/exif_walk.h"
 #include "core/pixlore.h"
-#include "tools/tool_walk.h"
 
 namespace pixlore {
 
@@ -179,63 +179,97 @@ static bool is_own_output(const struct stat *st) {
     return false;
 }
 
-// One date value: read, checked, changed and written back. Returns false
-// when the value failed (reported).
-static bool rewrite_date(int fd, const char *path, const DATE_FIELD &slot, const FILE_RECORD *rec,
-                         uint64_t span_start, uint64_t span_end) {
+// A date text as stored: its 19 characters and the terminator, or the 19
+// characters alone (some cameras count no terminator; the value is then
+// exactly the date, and the new one takes its 19 bytes).
+const int DATE_TEXT_LENGTH = EXIF_DATE_TEXT_SIZE - 1;
+
+// One date value to write: where, how many bytes, the old and new texts.
+struct DATE_CHANGE {
+    const DATE_FIELD *slot;
+    uint64_t at;
+    size_t length;                         // 20, or 19 for a value without terminator
+    char old_text[EXIF_DATE_TEXT_SIZE + 1];
+    char new_text[EXIF_DATE_TEXT_SIZE];
+};
+
+enum DATE_PLAN { DATE_NOTHING, DATE_WRITE, DATE_FAILED };
+
+// One date value: read, checked and changed, not yet written. DATE_NOTHING
+// when the file has no such field (or only a record that borrowed the
+// row), DATE_FAILED when the value cannot be changed (reported).
+static DATE_PLAN plan_date(int fd, const char *path, const DATE_FIELD &slot, const FILE_RECORD *rec,
+                           uint64_t span_start, uint64_t span_end, DATE_CHANGE *c) {
     int32_t index = field_index_for_row(rec, slot.row, FIELD_PICK_FIRST);
-    if (index < 0) return true;  // the file has no such field
+    if (index < 0) return DATE_NOTHING;  // the file has no such field
     const FIELD_RECORD &f = rec->fields[index];
-    // A record that only borrowed the row (a maker note's tag of the same
-    // number) holds something else: it is never written.
+    const FIELD_STANDING standing = field_standing(&f, slot.row);
     const uint64_t at = f.value_offset;
-    const uint64_t length = (uint64_t)EXIF_DATE_TEXT_SIZE;
+    const uint64_t length = f.count == (uint32_t)DATE_TEXT_LENGTH ? DATE_TEXT_LENGTH : EXIF_DATE_TEXT_SIZE;
     // Only a date text stored where the reader says, inside the EXIF data,
-    // may be overwritten: anything else may be another block's bytes.
-    if (field_standing(&f, slot.row) != FIELD_OWN || f.data_type != DT_STRING || f.count < EXIF_DATE_TEXT_SIZE ||
+    // may be overwritten: anything else may be another block's bytes. A
+    // record that only borrowed the row (a maker note's tag of the same
+    // number) holds something else: it is never written, and no date of
+    // the file.
+    if (standing != FIELD_OWN || f.data_type != DT_STRING || f.count < (uint32_t)DATE_TEXT_LENGTH ||
         (int32_t)length > slot.write_length || at < span_start || at > span_end || span_end - at < length) {
         exif_warning("Warning: %s: %s is not a %d-byte date text inside the EXIF data; not changed\n", path,
                      slot.nickname, EXIF_DATE_TEXT_SIZE);
-        return true;
+        return standing == FIELD_OWN ? DATE_FAILED : DATE_NOTHING;
     }
-    char old_text[EXIF_DATE_TEXT_SIZE + 1];
-    if (pread(fd, old_text, (size_t)length, (off_t)at) != (ssize_t)length) return true;
-    old_text[EXIF_DATE_TEXT_SIZE] = 0;
+    memset(c->old_text, 0, sizeof c->old_text);
+    if (pread(fd, c->old_text, (size_t)length, (off_t)at) != (ssize_t)length) return DATE_NOTHING;
+    c->old_text[EXIF_DATE_TEXT_SIZE] = 0;
+    c->slot = &slot;
+    c->at = at;
+    c->length = (size_t)length;
 
     const TIME_OPTIONS &o = time_options;
     DATE_PARTS date;
-    bool valid = parse_date_time(old_text, &date) == 0;
+    bool valid = parse_date_time(c->old_text, &date) == 0;
     // Adding and subtracting need a day of the calendar to start from.
     if (valid && o.action != TIME_ACTION_REPLACE && !date_is_calendar(&date)) valid = false;
     if (!valid) {
-        exif_warning("Warning: Invalid date %s in file %s\n", old_text, path);
+        exif_warning("Warning: Invalid date %s in file %s\n", c->old_text, path);
         if (o.action != TIME_ACTION_REPLACE) {
             exif_error("Error: %s: %s in file is corrupt. Use replace option to fix it\n", path, slot.display_name);
-            return false;
+            return DATE_FAILED;
         }
     }
     int r = o.action == TIME_ACTION_ADD        ? date_add(&date, &o.offset)
             : o.action == TIME_ACTION_SUBTRACT ? date_subtract(&date, &o.offset)
                                                : date_replace(&date, &o.offset);
-    char new_text[EXIF_DATE_TEXT_SIZE];
     if (r == DATE_OUT_OF_RANGE) {
         exif_error("Error: %s: %s would leave the years %d to %d; not changed\n", path, slot.display_name,
                    DATE_YEAR_MIN, DATE_YEAR_MAX);
-        return false;
+        return DATE_FAILED;
     }
-    if (r == DATE_BAD_MONTH || format_exif_date(&date, new_text) != 0) {
+    if (r == DATE_BAD_MONTH || format_exif_date(&date, c->new_text) != 0) {
         exif_error("Error: %s: %s in file has month %d; replace the month to fix it\n", path, slot.display_name,
                    date.month);
+        return DATE_FAILED;
+    }
+    return DATE_WRITE;
+}
+
+// Writes the planned values, each in one positioned write. After a failed
+// write the values written before it get their old bytes back, so that the
+// file keeps all its old dates or takes all the new ones. Returns false
+// after a failure (reported).
+static bool write_dates(int fd, const char *path, const DATE_CHANGE *changes, int count) {
+    for (int i = 0; i < count; i++) {
+        const DATE_CHANGE &c = changes[i];
+        errno = 0;
+        if (pwrite(fd, c.new_text, c.length, (off_t)c.at) == (ssize_t)c.length) continue;
+        exif_error("Error: %s: Write failed for %s: %s\n", path, c.slot->nickname, strerror(errno ? errno : EIO));
+        for (int j = i; j >= 0; j--) {
+            if (pwrite(fd, changes[j].old_text, changes[j].length, (off_t)changes[j].at) != (ssize_t)changes[j].length)
+                exif_error("Error: %s: Can't restore %s: %s\n", path, changes[j].slot->nickname, strerror(errno));
+        }
         return false;
     }
-    // One positioned write of the 19 characters and the terminator.
-    errno = 0;
-    ssize_t written = pwrite(fd, new_text, (size_t)length, (off_t)at);
-    if (written != (ssize_t)length) {
-        exif_error("Error: %s: Write failed for %s: %s\n", path, slot.nickname, strerror(errno ? errno : EIO));
-        return false;
-    }
-    printf("%s: %-20s %s -> %s\n", path, slot.display_name, old_text, new_text);
+    for (int i = 0; i < count; i++)
+        printf("%s: %-20s %s -> %s\n", path, changes[i].slot->display_name, changes[i].old_text, changes[i].new_text);
     return true;
 }
 
@@ -262,12 +296,19 @@ void modify_exif_dates(const char *name, const FILE_RECORD *rec) {
     }
     uint64_t span_start = 0, span_end = 0;
     if (!exif_data_span(fd, rec, (uint64_t)st.st_size, &span_start, &span_end)) span_start = span_end = 0;
+    // Every new date first; the file takes them all, or none when one of
+    // them cannot be made.
+    DATE_CHANGE changes[DATE_FIELD_SLOTS];
+    int count = 0;
     bool ok = true;
     for (const DATE_FIELD &slot : date_fields) {
         if (slot.row < 0) break;
         if (!slot.enabled) continue;
-        if (!rewrite_date(fd, path, slot, rec, span_start, span_end)) ok = false;
+        const DATE_PLAN plan = plan_date(fd, path, slot, rec, span_start, span_end, &changes[count]);
+        if (plan == DATE_FAILED) ok = false;
+        if (plan == DATE_WRITE) count++;
     }
+    if (ok) ok = write_dates(fd, path, changes, count);
     if (close(fd) != 0) {
         exif_error("Error: Can't close file %s: %s\n", path, strerror(errno));
         ok = false;
@@ -278,23 +319,24 @@ void modify_exif_dates(const char *name, const FILE_RECORD *rec) {
 // ---------------------------------------------------------------------------
 // Operands
 
-static void walk_file(const char *path, const char *name, void *) {
+static bool walk_file(const char *path, const char *name, void *) {
     FILE_RECORD *rec = nullptr;
     IPTC_LIST *iptc = nullptr;
     XMP_RECORD *xmp = nullptr;
     EXIF_ERROR r = exif_read_file(path, name, nullptr, 0, &rec, &iptc, &xmp, 1);
     if (xmp) xmp_free_record(xmp);
     // EPS files are passed over before their read result counts.
-    if (r == EXIF_ERR_NOT_IMAGE_FILE || rec->file_type == FT_EPSF || rec->file_type == FT_EPS_DOS) return;
+    if (r == EXIF_ERR_NOT_IMAGE_FILE || rec->file_type == FT_EPSF || rec->file_type == FT_EPS_DOS) return true;
     if (r == EXIF_ERR_NO_EXIF) {
         exif_warning("Warning: file %s is JPEG but does not contain EXIF information\n", rec->path);
-        return;
+        return true;
     }
     if (r == EXIF_ERR_OPEN_FILE) {  // reported by the reader
         exif_note_file_failure();
-        return;
+        return true;
     }
     modify_exif_dates(name, rec);
+    return true;
 }
 
 static void file_operand(const char *operand) {
@@ -309,7 +351,8 @@ static void file_operand(const char *operand) {
         exif_note_file_failure();
     } else if (r == EXIF_ERR_NOT_IMAGE_FILE || r == EXIF_ERR_NO_EXIF) {
         exif_error("Error: Cannot extract EXIF fields: %s\n", exif_strerror(r));
-        exif_note_file_failure();
+        // A photograph without EXIF data simply has no dates to change.
+        if (r == EXIF_ERR_NOT_IMAGE_FILE) exif_note_file_failure();
     } else if (r == EXIF_ERR_OPEN_FILE) {
         exif_note_file_failure();  // reported by the reader
     } else {
@@ -323,8 +366,10 @@ static void run_operand(const char *operand) {
     case PATH_DIRECTORY:
     case PATH_DOT:
     case PATH_DOTDOT: {
-        const TOOL_WALK walk = {time_options.recurse, walk_file, nullptr, nullptr};
-        tool_walk_operand(operand, path, sizeof path, &walk);
+        DIR_WALK walk = {};
+        walk.recurse = time_options.recurse;
+        walk.file = walk_file;
+        dir_walk_operand(operand, path, sizeof path, &walk);
         break;
     }
     case PATH_FILE: file_operand(operand); break;
@@ -351,12 +396,12 @@ int pixtime_main(int argc, char *argv[]) {
         return 0;
     }
     xmp_set_packet_reading(false);  // dates are rewritten in the EXIF data only
-    if (tool_save_dir() != 0) return EXIF_EXIT_LIMIT;
+    if (walk_save_dir() != 0) return EXIF_EXIT_LIMIT;
     for (int i = first; i < argc; i++) {
         run_operand(argv[i]);
-        if (tool_restore_dir() != 0) exif_note_file_failure();
+        if (walk_restore_dir() != 0) exif_note_file_failure();
     }
-    tool_release_dir();
+    walk_release_dir();
     fflush(stdout);
     return exif_run_status(0);
 }

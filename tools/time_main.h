@@ -1,5 +1,5 @@
 // pixtime: shifts or replaces the EXIF date and time values of image files in
-// place, writing each 20-byte date text where the reader found it.
+// place, writing each date text where the reader found it.
 #ifndef PIXLORE_TOOLS_TIME_MAIN_H
 #define PIXLORE_TOOLS_TIME_MAIN_H
 
@@ -54,8 +54,13 @@ void build_date_field_list();
 
 // Rewrites the date values of the file just read into rec, opened by name.
 // A value is written only where its record belongs to the row's own group,
-// is stored as ASCII of at least 20 characters and lies wholly inside the
-// file's EXIF data; other places get a warning naming file and field.
+// is stored as ASCII of 19 characters (the date without terminator, which
+// takes the new date's 19) or of at least 20 (the date and terminator) and
+// lies wholly inside the file's EXIF data; other places get a warning
+// naming file and field, and a record that merely borrowed the row is no
+// date of the file. Every new value is made before any is written: when one
+// of the file's dates cannot be changed, none is, and the file counts as
+// failed.
 void modify_exif_dates(const char *name, const FILE_RECORD *rec);
 
 // The usage text.

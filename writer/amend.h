@@ -26,7 +26,11 @@ extern const char AMEND_SOFTWARE_TEXT[];  // "Pixlore V3.1.4"
 // of write_edited_file; a failed IPTC block build or XMP serialisation (the
 // file is then not written); or, for a file whose EXIF the reader could not read
 // whole (edit_run_set_read_result), that read result when the edits would
-// regenerate its EXIF: the file is then not written.
+// regenerate its EXIF, and 11 when the reader left IFDs or entries of the
+// file's own tree out (rec->exif_skipped): the file is then not written. XMP
+// edits on a file whose packet the reader did not read (xmp->unread) give 60
+// after a message and the file is not written. A file written although one of
+// its XMP values could not be encoded is noted as failed (exif_note_file_failure).
 EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECORD *rec, IPTC_LIST *iptc,
                          XMP_RECORD *xmp, EDIT_OPTIONS *options);
 
@@ -65,7 +69,10 @@ void drop_removed_datasets(IPTC_LIST *list);
 // Order by resource id, record, dataset number (low byte), sequence: -1, 0, 1.
 int compare_datasets(const IPTC_DATASET *a, const IPTC_DATASET *b);
 
-// Applies the XMP table to the record's tree. Returns the last result.
+// Applies the XMP table to the record's tree. A value whose substitutions
+// all come out empty is skipped without a message; one that cannot be
+// encoded is reported and leaves the property as it was. Returns 0, or the
+// code of the first value that could not be encoded.
 EXIF_ERROR apply_xmp_edits(XMP_RECORD *xmp);
 
 }  // namespace pixlore

@@ -25,7 +25,7 @@
 #include "core/exif_record.h"
 #include "core/exif_status.h"
 #include "core/exif_version.h"
-#include "core/exif_win.h"
+#include "core/exif_walk.h"
 #include "writer/amend.h"
 #include "writer/exif_edit.h"
 #include "writer/exif_thumb.h"
@@ -515,72 +515,26 @@ static void edit_walked_file(const char *path, const char *name, CREATED_LIST *c
 // ---------------------------------------------------------------------------
 // Directory walk
 
-// Kind of a directory entry, links resolved only to tell a linked regular
-// file (edited like one) from anything else (passed over).
 static void no_created_list() {
     exif_error("Error: Can't allocate memory for created file list\n");
     exif_exit(EXIF_EXIT_FATAL);
 }
 
-void pixamend_walk_directory(char *path, const char *name, uint8_t recurse, bool entered) {
-    const size_t length = strlen(path);
-    const size_t need = length + (length ? 1 : 0) + strlen(name);
-    if (need >= (size_t)AMEND_PATH_SIZE) {
-        exif_error("Error: Can't open directory %s/%s: %s\n", path, name, strerror(ENAMETOOLONG));
-        exif_note_file_failure();
-        return;
-    }
-    int parent_fd = -1;
-    if (!entered) {
-        // Entered through a descriptor opened without following a link, and
-        // left through one of the directory it was entered from.
-        parent_fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int fd = parent_fd < 0 ? -1 : openat(parent_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0 || fchdir(fd) != 0) {
-            exif_error("Error: Can't open directory %s%s%s: %s\n", path, length ? "/" : "", name, strerror(errno));
-            exif_note_file_failure();
-            if (fd >= 0) close(fd);
-            if (parent_fd >= 0) close(parent_fd);
-            return;
-        }
-        close(fd);
-    }
-    if (length) strcat(path, "/");
-    strcat(path, name);
+// A file of the walk; the old contents of files edited with /b, waiting
+// under their backup names for the next sync, are no files to edit.
+static bool walk_file(const char *path, const char *name, void *created) {
+    if (!is_pending_backup(name)) edit_walked_file(path, name, (CREATED_LIST *)created);
+    return true;
+}
 
-    CREATED_LIST *created = created_list_new(__LINE__);
-    if (!created) no_created_list();
-    DIR_LISTING *listing = dir_open(".");
-    if (!listing) {
-        exif_error("Error: Can't open directory %s:%s\n", name, strerror(errno));
-        exif_note_file_failure();
-    } else {
-        for (DIR_ENTRY *e = dir_read(listing); e != nullptr; e = dir_read(listing)) {
-            switch (dir_entry_kind(e)) {
-                case DIR_KIND_DIRECTORY:
-                    if (recurse) pixamend_walk_directory(path, e->name, recurse);
-                    break;
-                case DIR_KIND_FILE:
-                    if (!created_list_contains(created, e->name) && !is_pending_backup(e->name))
-                        edit_walked_file(path, e->name, created);
-                    break;
-                default:
-                    break;
-            }
-        }
-        dir_close(listing);
-    }
-    created_list_free(created);
-
-    if (parent_fd >= 0) {
-        if (fchdir(parent_fd) != 0) {
-            // Going on anywhere else would edit files of the wrong directory.
-            exif_error("Error: Can't return to directory %s: %s\n", path, strerror(errno));
-            exif_exit(EXIF_EXIT_LIMIT);
-        }
-        close(parent_fd);
-    }
-    path[length] = '\0';
+void pixamend_walk_directory(char *path, const char *name, uint8_t recurse, CREATED_LIST *created) {
+    DIR_WALK walk = {};
+    walk.recurse = recurse;
+    walk.open_error_name = 1;
+    walk.created = created;
+    walk.file = walk_file;
+    walk.context = created;
+    dir_walk(path, AMEND_PATH_SIZE, name, &walk);
 }
 
 // ---------------------------------------------------------------------------
@@ -602,7 +556,9 @@ static void run_operand(const char *operand, CREATED_LIST *created) {
                 exif_note_file_failure();
                 return;
             }
-            pixamend_walk_directory(relative_path, operand, amend_command.include_subdirs, true);
+            // The operand, as given, is the directory text of its files.
+            snprintf(relative_path, sizeof relative_path, "%s", operand);
+            pixamend_walk_directory(relative_path, ".", amend_command.include_subdirs, created);
             break;
         case PATH_FILE:
             if (split_dir_name(operand, directory, name) != 0) {

@@ -54,12 +54,15 @@ int make_absolute_path(const char *path, char *out);
 EXIF_ERROR load_user_thumbnail(const char *path, uint8_t **block, int32_t *width, int32_t *height,
                                uint32_t *size);
 
-// Walks directory `name`: entered here (never through a link) unless
-// entered is set, left again through a descriptor of the directory it was
-// called in. path is the relative directory text (AMEND_PATH_SIZE bytes),
-// extended by the name for the walk and restored before return. Regular
-// files are read and edited; subdirectories are walked when recurse is set.
-void pixamend_walk_directory(char *path, const char *name, uint8_t recurse, bool entered = false);
+// Walks directory `name` (dir_walk; "." for the working directory): entered
+// here, never through a link, and left again through a descriptor of the
+// directory it was called in. path is the relative directory text
+// (AMEND_PATH_SIZE bytes), extended by the name for the walk and restored
+// before return. Regular files are read and edited, with created, the run's
+// created-file list, unless they are on it, are temporary files or backups
+// beside their originals, or wait under a backup name to be removed;
+// subdirectories are walked when recurse is set.
+void pixamend_walk_directory(char *path, const char *name, uint8_t recurse, CREATED_LIST *created);
 
 // The usage screen, to standard output.
 void pixamend_usage();

@@ -13,6 +13,7 @@
 #include "core/exif_catalogue.h"
 #include "core/exif_filetype.h"
 #include "core/exif_list.h"
+#include "core/exif_status.h"
 #include "core/exif_template.h"
 #include "core/exif_version.h"
 #include "writer/exif_write.h"
@@ -240,47 +241,51 @@ EXIF_ERROR apply_iptc_edits(IPTC_LIST *list) {
 // ---------------------------------------------------------------------------
 // XMP
 
+// Encodes and sets one value; *failed takes the code of the first value that
+// could not be encoded.
 static void set_xmp_value(XMP_RECORD *xmp, const EDIT_ENTRY &e, const char *nickname, const char *text,
-                          EXIF_ERROR *last) {
+                          EXIF_ERROR *failed) {
     const char *encoded = nullptr;
     EXIF_ERROR r = xmp_encode_value(xmp, e.row, text, &encoded, false);
-    *last = r;
     if (r == EXIF_ERR_EMPTY_SUBSTITUTION) return;
     if (r != EXIF_OK) {
         exif_error("Can't encode XMP field %s: %s\n", nickname, exif_strerror(r));
+        if (*failed == EXIF_OK) *failed = r;
         return;
     }
     r = xmp_set_value(xmp, e.row, e.sub_part, encoded);
-    *last = r;
     if (r != EXIF_OK) exif_warning("Warning: Could not add XMP field '%s': %s\n", nickname, exif_strerror(r));
 }
 
 EXIF_ERROR apply_xmp_edits(XMP_RECORD *xmp) {
     EDIT_TABLE *table = &xmp_edit_table;
-    EXIF_ERROR last = EXIF_OK;
+    EXIF_ERROR failed = EXIF_OK;
     const char quote = edit_run_options->quote_char;
     const char separator = exif_settings->separator;
     for (int i = 0; i < table->count; i++) {
         const EDIT_ENTRY &e = table->entries[i];
         const XMP_PROPERTY_DEF &def = xmp_properties[e.row];
         if (e.action == EDIT_REMOVE) {
-            last = xmp_delete_value(xmp, e.row, e.sub_part);
-            if (last != EXIF_OK)
-                exif_warning("Warning: Could not delete field '%s': %s\n", def.nickname, exif_strerror(last));
+            EXIF_ERROR r = xmp_delete_value(xmp, e.row, e.sub_part);
+            if (r != EXIF_OK)
+                exif_warning("Warning: Could not delete field '%s': %s\n", def.nickname, exif_strerror(r));
             continue;
         }
         static char filled[EXPAND_SIZE];
-        template_expand(e.value, (int)strlen(e.value), 1, filled, EXPAND_SIZE);
+        const bool substituted = template_expand(e.value, (int)strlen(e.value), 1, filled, EXPAND_SIZE) == EXIF_OK;
+        // Substitutions that all came out empty make no value: the encoder
+        // would see an empty text without braces and set it.
+        if (substituted && filled[0] == '\0') continue;
         if (xmp_is_array_kind(def.kind) && def.value_type != XMP_TYPE_LANG_ALT && e.sub_part[0] == '\0') {
             static char item[LIST_TOKEN_SIZE];
             const char *pos = filled, *end = filled + strlen(filled);
             for (int k = 0; k < XMP_MAX_LIST_ITEMS && list_next_item(&pos, end, item, quote, separator); k++)
-                set_xmp_value(xmp, e, def.nickname, item, &last);
+                set_xmp_value(xmp, e, def.nickname, item, &failed);
         } else {
-            set_xmp_value(xmp, e, def.nickname, filled, &last);
+            set_xmp_value(xmp, e, def.nickname, filled, &failed);
         }
     }
-    return last;
+    return failed;
 }
 
 // ---------------------------------------------------------------------------
@@ -293,6 +298,19 @@ bool edit_regenerates_exif(const FILE_RECORD *rec, const XMP_RECORD *xmp, const 
     return !(only_xmp_edits(o) && !xmp->new_or_grown);
 }
 
+// The EXIF version the file's own EXIF IFD states ("0221"), or null.
+static const char *file_exif_version(const FILE_RECORD *rec) {
+    for (uint32_t i = 0; i < rec->field_count; i++) {
+        const FIELD_RECORD &f = rec->fields[i];
+        if (f.row != (uint32_t)edit_rows.exif_ver || f.index == FIELD_INDEX_DELETED) continue;
+        const char *v = f.value;
+        bool digits = strlen(v) == 4;
+        for (int k = 0; digits && k < 4; k++) digits = v[k] >= '0' && v[k] <= '9';
+        return digits ? v : nullptr;
+    }
+    return nullptr;
+}
+
 EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECORD *rec, IPTC_LIST *iptc,
                          XMP_RECORD *xmp, EDIT_OPTIONS *options) {
     edit_run_options = options;
@@ -300,6 +318,16 @@ EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECO
     for (EDIT_TABLE *t : tables) t->count = t->base_count;
     const EXIF_ERROR read = read_result;
     read_result = EXIF_OK;
+
+    // A packet the reader could not take stays in the file byte for byte;
+    // an XMP edit would put in its place only what the edits make.
+    if ((options->xmp_add || options->xmp_remove) && xmp->unread) {
+        exif_error("Error: File %s: its XMP packet could not be read; XMP edits refused, file not changed\n",
+                   rec->path);
+        return EXIF_ERR_XMP_STREAM;
+    }
+    // Taken before a file without EXIF gets the minimal fields.
+    const char *exif_version = file_exif_version(rec);
 
     if (rec->field_count == 0) new_minimal_exif(rec);
     if ((options->thumb_action == THUMB_GENERATE || options->thumb_action == THUMB_USER_FILE) &&
@@ -316,22 +344,37 @@ EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECO
         EXIF_ERROR r = iptc_build_block(&iptc_block, file_name);
         if (r != EXIF_OK) return r;
     }
+    EXIF_ERROR xmp_failed = EXIF_OK;
     if ((options->xmp_add || (options->xmp_remove && xmp->count > 0)) && xmp->context != nullptr) {
-        apply_xmp_edits(xmp);
+        // A packet made for this file states the EXIF version the file
+        // states, not the one of the template.
+        if (xmp->packet_offset == 0) xmp_state_exif_version(xmp, exif_version);
+        xmp_failed = apply_xmp_edits(xmp);
         const int old_size = xmp->packet_size;
         EXIF_ERROR r = xmp_serialize_block(xmp->context, &xmp->packet, &xmp->packet_size);
         if (r != EXIF_OK) return r;
         if (xmp->packet_size > old_size) xmp->new_or_grown = 1;
     }
     // EXIF regenerated from a part of it would silently lose the rest.
-    if (read != EXIF_OK && read != EXIF_ERR_NO_EXIF && edit_regenerates_exif(rec, xmp, options)) {
-        exif_error("Error: File %s: EXIF data could not be read whole (%s); file not changed\n", rec->path,
-                   exif_strerror(read));
-        return read;
+    if (edit_regenerates_exif(rec, xmp, options)) {
+        if (read != EXIF_OK && read != EXIF_ERR_NO_EXIF) {
+            exif_error("Error: File %s: EXIF data could not be read whole (%s); file not changed\n", rec->path,
+                       exif_strerror(read));
+            return read;
+        }
+        if (rec->exif_skipped != 0) {
+            exif_error("Error: File %s: EXIF data could not be read whole (%u IFDs or entries left out); file not "
+                       "changed\n",
+                       rec->path, rec->exif_skipped);
+            return EXIF_ERR_READ;
+        }
     }
     EXIF_ERROR r = apply_exif_edits(rec, xmp);
     if (r != EXIF_OK) return r;
-    return write_edited_file(file_name, rec, iptc->count, xmp, created);
+    r = write_edited_file(file_name, rec, iptc->count, xmp, created);
+    // Written with the other edits, but not with every value asked for.
+    if (r == EXIF_OK && xmp_failed != EXIF_OK) exif_note_file_failure();
+    return r;
 }
 
 }  // namespace pixlore

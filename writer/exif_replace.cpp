@@ -140,7 +140,8 @@ EXIF_ERROR rewrite_jpeg_segments(MFILE *file, MFILE *out, FILE_RECORD *rec, int 
     int64_t pos = 2;         // file offset of the current marker
     for (;;) {
         uint16_t marker = 0, length = 0;
-        if (mf_read_u16(file, &marker, 1) != EXIF_OK) return jpeg_damaged(rec->file_name, "File ends");
+        // Fill bytes before the marker are passed over, not copied.
+        if (mf_read_marker(file, &marker, &pos) != EXIF_OK) return jpeg_damaged(rec->file_name, "File ends");
         if ((marker >> 8) != 0xFF) return jpeg_damaged(rec->file_name, "Invalid JPEG marker");
         if (marker == MARK_SOS) break;
         if (marker == MARK_EOI) return jpeg_damaged(rec->file_name, "End of image");

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "blocks/xmp.h"
+#include "core/exif_ifd.h"
 #include "core/exif_memfile.h"
 #include "core/exif_record.h"
 #include "core/pixlore.h"
@@ -15,7 +16,7 @@ namespace pixlore {
 
 struct CREATED_LIST;
 
-const int IFD_WRITE_MAX_ENTRIES = 500;     // entries one written IFD can hold
+const int IFD_WRITE_MAX_ENTRIES = IFD_MAX_ENTRIES;  // entries one written IFD can hold: what the reader reads
 const int64_t JPEG_EXIF_MAX_SEGMENT = 65535;  // largest APP1 length value
 const int IFD_WRITE_MAX_DEPTH = 16;        // nesting of the IFDs written
 

@@ -8,7 +8,8 @@ and after a pixamend run.
 EXPECT.json: {"set": {tag: value}, "append": {tag: [items]}, "gone": [tags],
 "new_ok": [tags that may appear], "changed_ok": [tags whose value may change
 or that may go], "erased": [prefixes no tag may begin with], "present": [tags
-that must be there], "size": 1 (the EXIF image size equals the frame's)}.
+that must be there], "size": 1 (the EXIF image size equals the frame's),
+"same_as": {tag: other} (tag may appear or change, and then equals other)}.
 A tag name ending in '*' stands for every tag beginning with what precedes
 it. Prints one line per difference and exits 1 when there is any.
 """
@@ -124,7 +125,10 @@ def main():
                                     ("EXIF:ExifIFD:ExifImageHeight", "File:File:ImageHeight")):
             if frame_tag in after and not same(after.get(exif_tag), after[frame_tag]):
                 problems.append("%s: %r, frame says %r" % (exif_tag, after.get(exif_tag), after[frame_tag]))
-    touched = set(sets) | set(appends) | set(gone)
+    for tag, other in expect.get("same_as", {}).items():
+        if tag in after and not same(before.get(tag), after[tag]) and not same(after[tag], after.get(other)):
+            problems.append("%s: %r, but %s is %r" % (tag, after[tag], other, after.get(other)))
+    touched = set(sets) | set(appends) | set(gone) | set(expect.get("same_as", {}))
     for tag in sorted(set(before) | set(after)):
         if tag in touched or matches(tag, VOLATILE) or matches(tag, changed_ok):
             continue

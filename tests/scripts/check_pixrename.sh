@@ -4,7 +4,9 @@
 # contents (checksums) must be the same before and after, every name must
 # begin with the DateTimeOriginal that exiftool reports, names that collide
 # must have been numbered, and each file's modification time must be its
-# date taken (checked with stat). A run killed midway must keep every file.
+# date taken (checked with stat). No file may take a name made of the
+# template's pseudo fields alone, and a second run must keep every name. A
+# run killed midway must keep every file.
 #
 #   bash check_pixrename.sh BIN_DIR CORPUS_DIR SOURCE_DIR
 set -uo pipefail
@@ -68,6 +70,24 @@ if numbered < 2:
 print(f"{renamed} names checked against exiftool, {numbered} numbered, {failures} failures")
 sys.exit(1 if failures else 0)
 PY
+
+# No file took a name made of pseudo fields alone ("_.jpg" for a file with
+# neither date nor make), and a second run over the renamed folder keeps
+# every name.
+if ls "$work/photos" | grep -E '^_(\([0-9]+\))?\.[^.]*$'; then
+  echo "FAIL: files without any field of the template were renamed"
+  status=1
+fi
+ls "$work/photos" >"$work/names1.txt"
+"$bin/pixrename" -q -n '{date-taken}_{make}.{file-ext}' "$work/photos" >/dev/null 2>&1
+ls "$work/photos" >"$work/names2.txt"
+if cmp -s "$work/names1.txt" "$work/names2.txt"; then
+  echo "second run: all $(wc -l <"$work/names1.txt") names kept"
+else
+  echo "FAIL: a second run renamed files"
+  diff "$work/names1.txt" "$work/names2.txt" | head
+  status=1
+fi
 
 # Killed in the middle of a run: every photograph is still there, under its
 # old name or a new one.

@@ -4,7 +4,9 @@
 # each EXIF date (DateTimeOriginal, CreateDate, ModifyDate) one hour later
 # than in the original, cmp must show changed bytes only inside date values
 # of the original, and exiv2 must report no error it did not report before.
-# A run killed midway must leave each file as the first check allows.
+# A run killed midway must leave each file as the first check allows. A
+# shift that takes some dates past 9999 must leave those files whole and
+# move every date of the others.
 #
 #   bash check_pixtime.sh BIN_DIR CORPUS_DIR SOURCE_DIR
 set -uo pipefail
@@ -29,6 +31,11 @@ sleep 0.02
 kill -9 "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 echo "pixtime status $? over $(ls "$work/new" | wc -l) files, $(wc -l <"$work/out.txt") dates changed"
+# A third copy shifted by 7998 years: a file whose dates would all stay
+# within 9999 takes every new date, any other keeps all its dates.
+cp -r "$work/orig" "$work/far"
+"$bin/pixtime" -q -a 7998:00:00 "$work/far" >/dev/null 2>&1
+(cd "$work/far" && exiftool -j -n -EXIF:DateTimeOriginal -EXIF:CreateDate -EXIF:ModifyDate . >"$work/far.json" 2>/dev/null)
 
 tags=(-EXIF:DateTimeOriginal -EXIF:CreateDate -EXIF:ModifyDate)
 (cd "$work/orig" && exiftool -j -n "${tags[@]}" . >"$work/orig.json" 2>/dev/null)
@@ -85,6 +92,23 @@ for name in sorted(os.listdir(os.path.join(work, "orig"))):
     eb = open(os.path.join(work, "new", name + ".exiv2")).read()
     if set(eb.splitlines()) - set(ea.splitlines()):
         fail(f"{name}: new exiv2 errors: {eb}")
-print(f"{checked} dates checked, {failures} failures")
+far = by_file("far.json")
+kept = moved = 0
+for name in sorted(os.listdir(os.path.join(work, "orig"))):
+    if name.endswith(".exiv2"):
+        continue
+    o, f = orig.get(name, {}), far.get(name, {})
+    dates = {t: str(o[t]) for t in ("DateTimeOriginal", "CreateDate", "ModifyDate") if t in o}
+    years = [int(v[:4]) for v in dates.values() if re.fullmatch(r"\d{4}:\d\d:\d\d \d\d:\d\d:\d\d", v)]
+    same = open(os.path.join(work, "orig", name), "rb").read() == open(os.path.join(work, "far", name), "rb").read()
+    if any(y + 7998 > 9999 for y in years):
+        kept += 1
+        if not same: fail(f"far/{name}: a date would pass 9999, yet the file changed")
+    elif years:
+        moved += 1
+        for t, v in dates.items():
+            want = "%04d%s" % (int(v[:4]) + 7998, v[4:]) if re.fullmatch(r"\d{4}:.*", v) else v
+            if str(f.get(t)) != want: fail(f"far/{name}: {t} {v} became {f.get(t)}, expected {want}")
+print(f"{checked} dates checked, {failures} failures; shifted by 7998 years: {moved} files moved, {kept} kept")
 sys.exit(1 if failures else 0)
 PY

@@ -1,5 +1,6 @@
-// Directory walk of the small programs and the saved working directory.
-#include "tools/tool_walk.h"
+// The programs' directory walk, what it passes over, and the saved working
+// directory.
+#include "core/exif_walk.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -18,7 +19,7 @@ namespace pixlore {
 static char saved_dir[EXIF_NAME_SIZE];
 static int saved_dir_fd = -1;
 
-int tool_save_dir() {
+int walk_save_dir() {
     if (!get_current_dir(saved_dir, sizeof saved_dir)) saved_dir[0] = 0;
     saved_dir_fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (saved_dir_fd < 0) {
@@ -28,22 +29,35 @@ int tool_save_dir() {
     return 0;
 }
 
-int tool_restore_dir() {
+int walk_restore_dir() {
     if (saved_dir_fd >= 0 && fchdir(saved_dir_fd) == 0) return 0;
     exif_error("Error: Can't open directory %s\n", saved_dir);
     return -1;
 }
 
-void tool_release_dir() {
+void walk_release_dir() {
     if (saved_dir_fd >= 0) close(saved_dir_fd);
     saved_dir_fd = -1;
 }
 
-void tool_walk_directory(char *path, size_t size, const char *name, const TOOL_WALK *walk) {
+bool dir_walk_passes_over(const DIR_LISTING *listing, const char *name) {
+    if (is_temp_name(name)) return true;
+    char original[EXIF_NAME_SIZE];
+    return backup_original_name(name, original, sizeof original) && dir_has_name(listing, original);
+}
+
+// Whether the entry is a file the walk hands to the program.
+static bool walk_takes_file(const DIR_WALK *walk, const DIR_LISTING *listing, const DIR_ENTRY *e) {
+    if (walk->regular_only && e->type != DIR_TYPE_FILE) return false;
+    if (dir_walk_passes_over(listing, e->name)) return false;
+    return walk->created == nullptr || !created_list_contains(walk->created, e->name);
+}
+
+void dir_walk(char *path, size_t size, const char *name, const DIR_WALK *walk) {
     const size_t path_length = strlen(path);
+    const char *sep = path_length ? "/" : "";
     int parent_fd = -1;
     if (strcmp(name, ".") != 0) {
-        const char *sep = path_length ? "/" : "";
         if (path_length + strlen(sep) + strlen(name) >= size) {
             exif_error("Error: Can't open directory %s%s%s: %s\n", path, sep, name, strerror(ENAMETOOLONG));
             exif_note_file_failure();
@@ -65,26 +79,25 @@ void tool_walk_directory(char *path, size_t size, const char *name, const TOOL_W
         strcat(path, name);
     }
 
-    void *state = walk->enter ? walk->enter() : nullptr;
     // The listing is read whole and sorted when it is opened: a name given
     // to a file below never shows up in it.
     DIR_LISTING *listing = dir_open(".");
     if (!listing) {
-        exif_error("Error: Can't open directory %s:%s\n", path, strerror(errno));
+        const char *shown = walk->open_error_name && strcmp(name, ".") != 0 ? name : path;
+        exif_error(walk->open_error ? walk->open_error : "Error: Can't open directory %s:%s\n", shown,
+                   strerror(errno));
         exif_note_file_failure();
     } else {
         for (DIR_ENTRY *e = dir_read(listing); e != nullptr; e = dir_read(listing)) {
-            switch (dir_entry_kind(e)) {
-            case DIR_KIND_DIRECTORY:
-                if (walk->recurse) tool_walk_directory(path, size, e->name, walk);
-                break;
-            case DIR_KIND_FILE: walk->file(path, e->name, state); break;
-            default: break;
+            const int kind = dir_entry_kind(e);
+            if (kind == DIR_KIND_DIRECTORY && walk->recurse) {
+                dir_walk(path, size, e->name, walk);
+            } else if (kind == DIR_KIND_FILE && walk_takes_file(walk, listing, e)) {
+                if (!walk->file(path, e->name, walk->context)) break;
             }
         }
         dir_close(listing);
     }
-    if (walk->leave) walk->leave(state);
 
     if (parent_fd >= 0) {
         if (fchdir(parent_fd) != 0) {
@@ -97,7 +110,7 @@ void tool_walk_directory(char *path, size_t size, const char *name, const TOOL_W
     path[path_length] = 0;
 }
 
-void tool_walk_operand(const char *operand, char *path, size_t size, const TOOL_WALK *walk) {
+void dir_walk_operand(const char *operand, char *path, size_t size, const DIR_WALK *walk) {
     if (strlen(operand) >= size || chdir(operand) != 0) {
         exif_error("Error: Can't open directory %s\n", operand);
         exif_note_file_failure();
@@ -106,7 +119,7 @@ void tool_walk_operand(const char *operand, char *path, size_t size, const TOOL_
     snprintf(path, size, "%s", operand);
     size_t n = strlen(path);
     while (n > 1 && path[n - 1] == '/') path[--n] = 0;
-    tool_walk_directory(path, size, ".", walk);
+    dir_walk(path, size, ".", walk);
 }
 
 }  // namespace pixlore
