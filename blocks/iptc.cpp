@@ -9,6 +9,7 @@
 #include "core/exif_buf.h"
 #include "core/exif_catalogue.h"
 #include "core/exif_charset.h"
+#include "core/exif_fileio.h"
 #include "core/exif_filetype.h"
 #include "core/exif_memfile.h"
 #include "core/pixlore.h"
@@ -25,9 +26,32 @@ static IPTC_TIFF_WALK tiff_walk;
 static const uint8_t PHOTOSHOP_HEADER[] = "Photoshop 3.0";
 static const int PHOTOSHOP_HEADER_LENGTH = 13;
 static const uint8_t RESOURCE_MARK[] = "8BIM";
-static const int RESOURCE_MAX_SIZE = 0xFFFF;  // resource sizes are 16-bit here
 static const int IIM_HEADER_LENGTH = 5;       // 0x1C, record, dataset, u16 length
 static const uint8_t IIM_TAG = 0x1C;
+
+// The Photoshop APP13 segments of the current JPEG file, read as one block:
+// the resource bytes of each (its header left out) back to back in
+// app13_data, and where each segment's part lies in the file. The walk of
+// the block goes on from app13_next as each segment arrives; a resource not
+// yet complete starts there.
+struct APP13_PART {
+    int64_t file_offset;  // file offset of the part's first byte
+    int64_t start;        // its position in app13_data
+    int64_t length;       // its bytes
+};
+static uint8_t app13_data[IPTC_MAX_SEGMENTS * IPTC_SEGMENT_RESOURCES];
+static APP13_PART app13_parts[IPTC_MAX_SEGMENTS];
+static int app13_count;      // parts read
+static int64_t app13_length;  // bytes in app13_data
+static int64_t app13_next;    // where the walk goes on
+static int64_t app13_base;    // what the padding there counts from
+static bool app13_walking;    // positions of the walk are positions in app13_data
+
+static int read_fault;  // first fault met while reading the file's IPTC, 0 when none
+
+static void note_fault(int rc) {
+    if (rc != 0 && read_fault == 0) read_fault = rc;
+}
 
 static void copy_name(char *dst, int size, const char *src) {
     if (!src) src = "";
@@ -55,15 +79,23 @@ void iptc_startup() {
     iptc_list.exif_row = static_cast<uint16_t>(iptc_find_dataset_def(IPTC_RES_EXIF, 0, 255));
 }
 
-void iptc_new_file(const char *directory, const char *file_name) {
+// Empties the list, its row counts and the pool.
+static void clear_list() {
     for (int row = 0; row < IPTC_TABLE_SIZE; row++) {
         iptc_dataset_table[row].count = 0;
         iptc_dataset_table[row].first = 0;
     }
     iptc_list.count = 0;
+    iptc_pool_reset();
+    read_fault = 0;
+}
+
+void iptc_new_file(const char *directory, const char *file_name) {
+    clear_list();
     copy_name(iptc_list.directory, IPTC_PATH_SIZE, directory);
     copy_name(iptc_list.file_name, IPTC_PATH_SIZE, file_name);
-    iptc_pool_reset();
+    app13_count = 0;
+    app13_length = app13_next = app13_base = 0;
 }
 
 void iptc_set_tiff_walk(IPTC_TIFF_WALK walk) { tiff_walk = walk; }
@@ -159,11 +191,10 @@ static uint8_t next_byte(BUF_CURSOR *c) {
 int iptc_add_dataset(IPTC_LIST *list, int row, uint16_t resource_id, uint16_t record,
                      uint16_t dataset, const char *value, int value_length,
                      const char *resource_name, int name_length, uint32_t stored_offset,
-                     uint16_t stored_length) {
+                     uint32_t stored_length) {
     if (list->count >= IPTC_MAX_DATASETS) return EXIF_ERR_TOO_MANY_IPTC;
     if (!valid_row(row)) row = IPTC_UNKNOWN_ROW;
     IPTC_DATASET_DEF *def = &iptc_dataset_table[row];
-    if (def->count >= def->max_repeats) return 0;  // further repeats are dropped
 
     IPTC_DATASET *e = &list->datasets[list->count];
     e->row = static_cast<uint16_t>(row);
@@ -286,6 +317,25 @@ static bool value_list_text(const IPTC_DATASET_DEF *def, const uint8_t *p, int l
     return true;
 }
 
+// File offset of a position of the cursor: through the segments' parts
+// while the APP13 block is walked, else from the window's file offset.
+static uint32_t file_offset_at(const BUF_CURSOR *c, int64_t pos) {
+    if (!app13_walking) return static_cast<uint32_t>(c->file_offset + pos);
+    for (int i = 0; i < app13_count; i++) {
+        const APP13_PART &part = app13_parts[i];
+        if (pos < part.start + part.length || i == app13_count - 1)
+            return static_cast<uint32_t>(part.file_offset + (pos - part.start));
+    }
+    return 0;
+}
+
+// True when the n bytes from pos are all zero (padding, not data).
+static bool all_zero(const BUF_CURSOR *c, int64_t pos, int64_t n) {
+    for (int64_t i = 0; i < n; i++)
+        if (pos + i >= 0 && pos + i < c->length && c->start[pos + i] != 0) return false;
+    return true;
+}
+
 int iptc_parse_iim(BUF_CURSOR *cursor, IPTC_LIST *list, const char *resource_name,
                    int name_length) {
     BUF_CURSOR c;
@@ -294,6 +344,7 @@ int iptc_parse_iim(BUF_CURSOR *cursor, IPTC_LIST *list, const char *resource_nam
     static char buffer[IPTC_DECODE_SIZE];
     uint16_t mark = 0xFFFF;
     int rc = 0;
+    bool skipped = false;  // bytes passed over where a dataset should begin
     while (buf_remaining(&c) >= IIM_HEADER_LENGTH && mark != 0 && rc == 0) {
         mark = buf_get2(&c);
         if ((mark >> 8) == IIM_TAG) {
@@ -327,16 +378,20 @@ int iptc_parse_iim(BUF_CURSOR *cursor, IPTC_LIST *list, const char *resource_nam
             exif_trace("IPTC: Mark=%4x, Field=%d:%d, Name=%.*s, Len=%d, Rem=%d\n", mark, record,
                        dataset, text_length, text, length, static_cast<int>(left - length));
             rc = iptc_add_dataset(list, row, IPTC_RES_IIM, record, dataset, text, text_length,
-                                  resource_name, name_length,
-                                  static_cast<uint32_t>(c.file_offset + start),
-                                  static_cast<uint16_t>(length));
+                                  resource_name, name_length, file_offset_at(&c, start),
+                                  static_cast<uint32_t>(length));
             buf_set_pos(&c, start + length);
         } else if (mark == 0) {
             exif_trace("IPTC: field mark of 0x0000 ignored\n");
         } else {
             exif_warning("Warning: IPTC Caption field mark missing (%x)\n", mark);
+            skipped = true;
         }
     }
+    // What the walk did not take is kept only when it is padding: a list
+    // without it cannot be written back whole.
+    note_fault(rc);
+    if (skipped || (rc == 0 && !all_zero(&c, c.pos, buf_remaining(&c)))) note_fault(EXIF_ERR_IPTC_FORMAT);
     return rc;
 }
 
@@ -345,11 +400,170 @@ int iptc_parse_iim(BUF_CURSOR *cursor, IPTC_LIST *list, const char *resource_nam
 
 static const char *file_type_text(uint16_t type) { return file_type_attrs(type)->name; }
 
-// Records one kept resource; the add's result is not passed on.
+// Records one kept resource; an add that fails leaves the list not whole.
 static void add_resource(int row, uint16_t id, const char *value, int value_length,
-                         const char *name, int name_length, int64_t file_offset, int size) {
-    iptc_add_dataset(&iptc_list, row, id, 0, 0, value, value_length, name, name_length,
-                     static_cast<uint32_t>(file_offset), static_cast<uint16_t>(size));
+                         const char *name, int name_length, uint32_t file_offset, uint32_t size) {
+    note_fault(iptc_add_dataset(&iptc_list, row, id, 0, 0, value, value_length, name, name_length,
+                                file_offset, size));
+}
+
+static bool list_has_iim() {
+    for (int i = 0; i < iptc_list.count; i++)
+        if (iptc_list.datasets[i].resource_id == IPTC_RES_IIM) return true;
+    return false;
+}
+
+// Records the resource whose n data bytes start at position data of the
+// cursor; with iim an IIM resource's datasets are read.
+static void take_resource(const BUF_CURSOR *c, uint16_t id, const char *name, int name_length,
+                          int64_t data, int64_t n, bool iim) {
+    const uint32_t data_offset = file_offset_at(c, data);
+    const uint32_t size = static_cast<uint32_t>(n);
+    BUF_CURSOR r;
+    buf_copy(c, &r);
+    buf_set_pos(&r, data);
+    r.length = data + n;  // the resource's own bytes only
+    const char *value = reinterpret_cast<const char *>(buf_peek(&r, n));
+    if (!value) value = "";
+    // Texts of the pool are at most this long: a longer value would not fit.
+    const int text_length = n < IPTC_POOL_SIZE ? static_cast<int>(n) : IPTC_POOL_SIZE;
+
+    switch (id) {
+    case IPTC_RES_IIM:
+        if (iim) iptc_parse_iim(&r, &iptc_list, name, name_length);
+        break;
+    case IPTC_RES_COPYRIGHT: {
+        // Bytes missing from a short resource count as zero.
+        uint16_t flag = static_cast<uint16_t>(
+            big_endian_value(reinterpret_cast<const uint8_t *>(value), static_cast<int>(n < 2 ? n : 2), 2)
+            << (n == 1 ? 8 : 0));
+        char number[16];
+        snprintf(number, sizeof number, "%d", flag);
+        const char *text = exif_settings->raw_values ? number : flag ? "Yes" : "No";
+        exif_trace("IPTC: Copyright Flag: %s=%s\n", number, text);
+        add_resource(iptc_list.copyright_row, id, text, static_cast<int>(strlen(text)), name, name_length,
+                     data_offset, size);
+        break;
+    }
+    case IPTC_RES_URL:
+        if (n > 0)
+            exif_trace("IPTC: Image URL (len %d): %.*s\n", text_length, text_length, value);
+        else
+            exif_trace("IPTC: Image URL (len %d)\n", text_length);
+        add_resource(iptc_list.url_row, id, value, text_length, name, name_length, data_offset, size);
+        break;
+    case IPTC_RES_EXIF:
+        add_resource(iptc_list.exif_row, id, value, text_length, name, name_length, data_offset, size);
+        if (file_type_attrs(c->file_type)->eps) {
+            exif_trace("IPTC: Embedded EXIF: '%s' to be processed for image type '%s'(%d)\n", name,
+                       file_type_text(c->file_type), c->file_type);
+            if (tiff_walk) {
+                BUF_CURSOR t;
+                buf_copy(&r, &t);
+                buf_set_tiff_base_here(&t);
+                tiff_walk(&t, 0, IPTC_PARENT_EMBEDDED_TIFF);
+            }
+        } else {
+            exif_trace("IPTC: Embedded EXIF present but ignored for file type '%s'(%d)\n",
+                       file_type_text(c->file_type), c->file_type);
+        }
+        break;
+    default:
+        exif_trace("IPTC: Type=%4x, Name=%s, Len=%d\n", id, name, static_cast<int>(n));
+        add_resource(IPTC_UNKNOWN_ROW, id, "Opaque data", 11, name, name_length, data_offset, size);
+        break;
+    }
+}
+
+// End of the segment part that holds position pos of the APP13 block.
+static int64_t part_end(int64_t pos) {
+    for (int i = 0; i < app13_count; i++) {
+        const int64_t end = app13_parts[i].start + app13_parts[i].length;
+        if (pos < end) return end;
+    }
+    return app13_length;
+}
+
+static void trace_chunk_header(const BUF_CURSOR *c) {
+    uint8_t b[4] = {0, 0, 0, 0};
+    int64_t have = buf_remaining(c);
+    const uint8_t *p = buf_peek(c, have < 4 ? have : 4);
+    for (int i = 0; p && i < 4 && i < have; i++) b[i] = p[i];
+    exif_trace("IPTC: Chunk header not found: %x%x%x%x\n", b[0], b[1], b[2], b[3]);
+}
+
+// True when pos is where a segment's part of the APP13 block begins.
+static bool part_start(int64_t pos) {
+    for (int i = 0; i < app13_count; i++)
+        if (app13_parts[i].start == pos) return true;
+    return false;
+}
+
+// Walks the resources from the cursor's position to its end, padding
+// counted from *base. In the APP13 block (segments) a resource that begins a
+// segment's part counts its padding from there, zero bytes up to a
+// segment's end are padding, a resource ending exactly at a segment's end
+// needs no pad byte there, and a block that goes wrong inside a segment is
+// taken up again at the next one. Returns 0 at the end of the data; 42 for a
+// resource without "8BIM" (outside the APP13 block), or for one whose header
+// or data run past the end: *cut then holds its start and *base what its
+// padding counts from, else *cut is -1 (resources recorded before stay).
+static int walk_resources(BUF_CURSOR *c, int64_t *base, bool iim, bool segments, int64_t *cut) {
+    int rc = 0;
+    *cut = -1;
+    while (c->pos < c->length) {
+        const int64_t at = c->pos;
+        if (segments && part_start(at)) *base = at;
+        if (!buf_peek_equals(c, RESOURCE_MARK, 4)) {
+            if (!segments) {
+                trace_chunk_header(c);
+                return EXIF_ERR_IPTC_FORMAT;
+            }
+            const int64_t end = part_end(at);
+            if (!all_zero(c, at, end - at)) {
+                trace_chunk_header(c);
+                rc = EXIF_ERR_IPTC_FORMAT;
+                note_fault(rc);
+            }
+            buf_set_pos(c, end);
+            continue;
+        }
+        buf_skip(c, 4);
+        // The id, the name with its length byte and the u32 size must be
+        // there; in the APP13 block the next segment may bring the rest.
+        bool whole = buf_remaining(c) >= 3;
+        uint16_t id = 0;
+        int name_length = 0;
+        char name[IPTC_NAME_SIZE];
+        if (whole) {
+            id = buf_get2(c);
+            name_length = next_byte(c);
+            whole = buf_remaining(c) >= name_length;
+        }
+        if (whole) {
+            get_bytes(c, name, name_length);
+            name[name_length] = 0;
+            // Length byte and name are padded to an even size; then the u32 size.
+            buf_set_pos(c, even_from(*base, c->pos));
+            whole = buf_remaining(c) >= 4;
+        }
+        uint32_t size = whole ? buf_get4(c) : 0;
+        if (whole && size > buf_remaining(c)) {
+            exif_trace("IPTC: Resource size %u exceeds the data left (%d)\n", size,
+                       static_cast<int>(buf_remaining(c)));
+            whole = false;
+        }
+        if (!whole) {
+            *cut = at;
+            return EXIF_ERR_IPTC_FORMAT;
+        }
+        const int64_t data = c->pos;
+        take_resource(c, id, name, name_length, data, size, iim);
+        const int64_t next = data + size;
+        const bool at_part_end = segments && size > 0 && next == part_end(next - 1);
+        buf_set_pos(c, at_part_end ? next : even_from(*base, next));
+    }
+    return rc;
 }
 
 int iptc_parse_photoshop(BUF_CURSOR *cursor, bool with_header) {
@@ -365,117 +579,111 @@ int iptc_parse_photoshop(BUF_CURSOR *cursor, bool with_header) {
         exif_trace("IPTC: Photoshop header detected\n");
         buf_set_pos(&c, even_from(base, c.pos + PHOTOSHOP_HEADER_LENGTH));
     }
-    while (c.pos < c.length) {
-        if (!buf_peek_equals(&c, RESOURCE_MARK, 4)) {
-            uint8_t b[4] = {0, 0, 0, 0};
-            int64_t have = buf_remaining(&c);
-            const uint8_t *p = buf_peek(&c, have < 4 ? have : 4);
-            for (int i = 0; p && i < 4 && i < have; i++) b[i] = p[i];
-            exif_trace("IPTC: Chunk header not found: %x%x%x%x\n", b[0], b[1], b[2], b[3]);
-            return EXIF_ERR_IPTC_FORMAT;
-        }
-        buf_skip(&c, 4);
-        // Resource id and the name's length byte must be there.
-        if (buf_remaining(&c) < 3) return EXIF_ERR_IPTC_FORMAT;
-        uint16_t id = buf_get2(&c);
-        int name_length = next_byte(&c);
-        char name[IPTC_NAME_SIZE];
-        if (get_bytes(&c, name, name_length) != 0) return EXIF_ERR_IPTC_FORMAT;
-        name[name_length] = 0;
-        // Length byte and name are padded to an even size; then the u32 size.
-        buf_set_pos(&c, even_from(base, c.pos));
-        if (buf_remaining(&c) < 4) return EXIF_ERR_IPTC_FORMAT;
-        uint32_t size = buf_get4(&c);
-        int64_t data = c.pos;
-        if (size > static_cast<uint32_t>(RESOURCE_MAX_SIZE) || size > buf_remaining(&c)) {
-            exif_trace("IPTC: Resource size %u exceeds the data left (%d)\n", size,
-                       static_cast<int>(buf_remaining(&c)));
-            return EXIF_ERR_IPTC_FORMAT;
-        }
-        int n = static_cast<int>(size);
-        int64_t data_offset = c.file_offset + data;
-        BUF_CURSOR r;
-        buf_copy(&c, &r);
-        r.length = data + n;  // the resource's own bytes only
-        const char *value = reinterpret_cast<const char *>(buf_peek(&r, n));
-        if (!value) value = "";
-
-        switch (id) {
-        case IPTC_RES_IIM:
-            if (with_header) iptc_parse_iim(&r, &iptc_list, name, name_length);
-            break;
-        case IPTC_RES_COPYRIGHT: {
-            // Bytes missing from a short resource count as zero.
-            uint16_t flag = static_cast<uint16_t>(
-                big_endian_value(reinterpret_cast<const uint8_t *>(value), n, 2) << (n == 1 ? 8 : 0));
-            char number[16];
-            snprintf(number, sizeof number, "%d", flag);
-            const char *text = exif_settings->raw_values ? number : flag ? "Yes" : "No";
-            exif_trace("IPTC: Copyright Flag: %s=%s\n", number, text);
-            add_resource(iptc_list.copyright_row, id, text, static_cast<int>(strlen(text)), name,
-                         name_length, data_offset, n);
-            break;
-        }
-        case IPTC_RES_URL:
-            if (n > 0)
-                exif_trace("IPTC: Image URL (len %d): %.*s\n", n, n, value);
-            else
-                exif_trace("IPTC: Image URL (len %d)\n", n);
-            add_resource(iptc_list.url_row, id, value, n, name, name_length, data_offset, n);
-            break;
-        case IPTC_RES_EXIF:
-            add_resource(iptc_list.exif_row, id, value, n, name, name_length, data_offset, n);
-            if (file_type_attrs(c.file_type)->eps) {
-                exif_trace("IPTC: Embedded EXIF: '%s' to be processed for image type '%s'(%d)\n",
-                           name, file_type_text(c.file_type), c.file_type);
-                if (tiff_walk) {
-                    BUF_CURSOR t;
-                    buf_copy(&r, &t);
-                    buf_set_tiff_base_here(&t);
-                    tiff_walk(&t, 0, IPTC_PARENT_EMBEDDED_TIFF);
-                }
-            } else {
-                exif_trace("IPTC: Embedded EXIF present but ignored for file type '%s'(%d)\n",
-                           file_type_text(c.file_type), c.file_type);
-            }
-            break;
-        default:
-            exif_trace("IPTC: Type=%4x, Name=%s, Len=%d\n", id, name, n);
-            add_resource(IPTC_UNKNOWN_ROW, id, "Opaque data", 11, name, name_length, data_offset, n);
-            break;
-        }
-        buf_set_pos(&c, even_from(base, data + n));
-    }
-    return 0;
+    int64_t cut = -1, from = base;
+    int rc = walk_resources(&c, &from, with_header, false, &cut);
+    note_fault(rc);
+    return rc;
 }
 
-int iptc_read_tiff_iim(BUF_CURSOR *cursor) { return iptc_parse_iim(cursor, &iptc_list, "", 0); }
+int iptc_read_tiff_iim(BUF_CURSOR *cursor) {
+    // The Photoshop field of an IFD met first gave the datasets already.
+    if (list_has_iim()) return 0;
+    return iptc_parse_iim(cursor, &iptc_list, "", 0);
+}
 
-int iptc_read_tiff_photoshop(BUF_CURSOR *cursor) { return iptc_parse_photoshop(cursor, false); }
+int iptc_read_tiff_photoshop(BUF_CURSOR *cursor) {
+    BUF_CURSOR c;
+    buf_copy(cursor, &c);
+    c.big_endian = 1;
+    int64_t cut = -1, base = c.pos;
+    // Its IIM resource is read when no IPTC-NAA field gave the datasets.
+    int rc = walk_resources(&c, &base, !list_has_iim(), false, &cut);
+    note_fault(rc);
+    return rc;
+}
 
 int iptc_read_app13(const char *directory, const char *file_name, MFILE *file,
                     int32_t data_length) {
     (void)directory;
     (void)file_name;
-    if (!file || data_length < 0 || data_length > BUF_WINDOW_SIZE) return EXIF_ERR_IPTC_FORMAT;
-    uint8_t *buffer = static_cast<uint8_t *>(EXIF_MALLOC(BUF_WINDOW_SIZE, EXIF_OWNER_CB));
-    if (!buffer) return EXIF_ERR_NO_MEMORY;
+    if (!file || data_length < 0) return EXIF_ERR_IPTC_FORMAT;
     int64_t position = mftell(file);
-    size_t got = data_length > 0 ? mfread(buffer, 1, static_cast<size_t>(data_length), file) : 0;
-    int rc;
-    if (position < 0 || got < static_cast<size_t>(data_length)) {
-        exif_trace("IPTC: APP13 data block too short (%d) to be a Photoshop IPTC data\n",
-                   static_cast<int>(got));
-        rc = EXIF_ERR_IPTC_FORMAT;
-    } else {
-        BUF_CURSOR c;
-        c.big_endian = 1;
-        buf_init(&c, file, buffer, data_length, position);
-        c.file_type = FT_JPEG;  // APP13 segments are JPEG segments
-        rc = iptc_parse_photoshop(&c, true);
+    uint8_t header[IPTC_SEGMENT_HEADER];
+    const int32_t header_length = data_length < IPTC_SEGMENT_HEADER ? data_length : IPTC_SEGMENT_HEADER;
+    size_t got = position < 0 || header_length == 0 ? 0 : mfread(header, 1, static_cast<size_t>(header_length), file);
+    if (got < static_cast<size_t>(header_length)) {
+        exif_trace("IPTC: APP13 data block too short (%d) to be a Photoshop IPTC data\n", static_cast<int>(got));
+        return EXIF_ERR_IPTC_FORMAT;
     }
-    exif_mfree(buffer, EXIF_OWNER_CB);
-    return rc;
+    if (header_length < PHOTOSHOP_HEADER_LENGTH || memcmp(header, PHOTOSHOP_HEADER, PHOTOSHOP_HEADER_LENGTH) != 0) {
+        exif_trace("APP13 Block does not contain Photoshop IPTC data\n");
+        return EXIF_ERR_IPTC_FORMAT;
+    }
+    // The file's IPTC is this block: datasets of a TIFF field give way.
+    if (app13_count == 0) clear_list();
+    const int64_t n = data_length - header_length;
+    if (app13_count == IPTC_MAX_SEGMENTS || n > static_cast<int64_t>(sizeof app13_data) - app13_length) {
+        exif_trace("IPTC: APP13 segment %d not read, more than %d bytes\n", app13_count + 1,
+                   static_cast<int>(sizeof app13_data));
+        note_fault(EXIF_ERR_TOO_MANY_IPTC);
+        return EXIF_ERR_TOO_MANY_IPTC;
+    }
+    size_t rest = n > 0 ? mfread(app13_data + app13_length, 1, static_cast<size_t>(n), file) : 0;
+    if (rest < static_cast<size_t>(n)) {
+        exif_trace("IPTC: APP13 data block too short (%d) to be a Photoshop IPTC data\n",
+                   static_cast<int>(got + rest));
+        note_fault(EXIF_ERR_IPTC_FORMAT);
+        return EXIF_ERR_IPTC_FORMAT;
+    }
+    exif_trace("IPTC: Photoshop header detected\n");
+    APP13_PART &part = app13_parts[app13_count++];
+    part.file_offset = position + header_length;
+    part.start = app13_length;
+    part.length = n;
+    app13_length += n;
+
+    // The walk goes on where it stopped: a resource cut at the last
+    // segment's end is read again whole.
+    BUF_CURSOR c;
+    c.big_endian = 1;
+    buf_init(&c, file, app13_data, app13_length, 0);
+    c.file_type = FT_JPEG;  // APP13 segments are JPEG segments
+    buf_set_pos(&c, app13_next);
+    app13_walking = true;
+    int64_t cut = -1;
+    walk_resources(&c, &app13_base, true, true, &cut);
+    app13_walking = false;
+    app13_next = cut >= 0 ? cut : app13_length;
+    return iptc_read_result();
+}
+
+int iptc_read_result() {
+    if (read_fault != 0) return read_fault;
+    return app13_next < app13_length ? EXIF_ERR_IPTC_FORMAT : 0;
+}
+
+int iptc_read_stored(MFILE *file, uint32_t stored_offset, uint32_t length, uint8_t *destination, size_t *got) {
+    *got = 0;
+    int i = 0;
+    while (i < app13_count && !(stored_offset >= app13_parts[i].file_offset &&
+                                stored_offset < app13_parts[i].file_offset + app13_parts[i].length))
+        i++;
+    int64_t offset = stored_offset;
+    while (length > 0) {
+        // A value inside a segment's part may go on in the next segment's.
+        uint32_t take = length;
+        if (i < app13_count - 1) {
+            const int64_t left = app13_parts[i].file_offset + app13_parts[i].length - offset;
+            if (left < take) take = static_cast<uint32_t>(left);
+        }
+        size_t n = 0;
+        EXIF_ERROR rc = mf_read_at(file, take, offset, destination + *got, &n);
+        *got += n;
+        if (rc != EXIF_OK) return rc;
+        length -= take;
+        if (++i < app13_count) offset = app13_parts[i].file_offset;
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #ifndef PIXLORE_IPTC_H
 #define PIXLORE_IPTC_H
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pixlore {
@@ -22,6 +23,7 @@ const uint16_t IPTC_RES_IIM = 0x0404;        // IPTC-NAA: a run of IIM datasets
 const uint16_t IPTC_RES_COPYRIGHT = 0x040A;  // copyright flag
 const uint16_t IPTC_RES_URL = 0x040B;        // image URL
 const uint16_t IPTC_RES_EXIF = 0x0422;       // embedded EXIF (a TIFF structure)
+const uint16_t IPTC_RES_DIGEST = 0x0425;     // MD5 of the IIM resource's data
 const uint16_t IPTC_RES_END = 0xFFFF;        // end row of the table
 const uint16_t IPTC_RES_REMOVED = 0xFFFF;    // list entry removed by an edit
 
@@ -49,6 +51,9 @@ const int IPTC_NAME_SIZE = 256;     // bytes of a resource name buffer (length b
 const int IPTC_PATH_SIZE = 4096;    // bytes of the file name and directory buffers
 const int IPTC_DECODE_SIZE = 2001;  // bytes iptc_decode_value may write into its buffer
 const int IPTC_NICKNAME_MAX = 50;   // characters a nickname comparison looks at
+const int IPTC_MAX_SEGMENTS = 16;   // Photoshop APP13 segments of a JPEG read as one block
+const int IPTC_SEGMENT_HEADER = 14; // "Photoshop 3.0" and its NUL before each segment's resources
+const int IPTC_SEGMENT_RESOURCES = 65533 - IPTC_SEGMENT_HEADER;  // resource bytes one segment holds
 
 // One row of the IPTC dataset table.
 struct IPTC_DATASET_DEF {
@@ -89,8 +94,8 @@ struct IPTC_DATASET {
     uint16_t value_length;                 // bytes of the value text
     const uint8_t *edited_value;           // new encoded value set by an edit, or null
     uint16_t edited_length;                // bytes of the edited value
-    uint32_t stored_offset;                // file offset of the stored value
-    uint16_t stored_length;                // bytes of the stored value
+    uint32_t stored_offset;                // file offset of the stored value (see iptc_read_stored)
+    uint32_t stored_length;                // bytes of the stored value
 };
 
 // The IPTC state of the file being processed.
@@ -115,9 +120,9 @@ extern IPTC_LIST iptc_list;
 // the rows of 1:0, 2:0, 3:0 and of resources 0x040A, 0x040B, 0x0422.
 void iptc_startup();
 
-// Starts a new file (and each APP13 segment): row counts and list count 0,
-// the two names copied (cut to IPTC_PATH_SIZE - 1 bytes; null counts as
-// empty), pool emptied.
+// Starts a new file: row counts and list count 0, the two names copied (cut
+// to IPTC_PATH_SIZE - 1 bytes; null counts as empty), pool emptied, no
+// APP13 segment read, no read fault.
 void iptc_new_file(const char *directory, const char *file_name);
 
 // Walks a TIFF structure held in an embedded-EXIF resource. The cursor's
@@ -133,20 +138,38 @@ const uint32_t IPTC_PARENT_EMBEDDED_TIFF = 0xDDDDDDDDu;
 // Reading
 
 // Reads data_length bytes of APP13 segment data (after its length field) at
-// the file's current position and walks them as a "Photoshop 3.0" block.
-// The names are not used. Returns 0, or 42 when fewer bytes can be read, the
-// length is negative or the block is malformed (datasets read before the
-// fault stay in the list), 43 or 44 as iptc_parse_iim.
+// the file's current position. A segment that does not begin "Photoshop 3.0"
+// is left alone (42, nothing changes). The resources of every Photoshop
+// segment of a file form one block, in file order: the first segment
+// replaces whatever IPTC the list held (IIM datasets of a TIFF field), each
+// further one continues the block, so a resource cut at a segment's end goes
+// on in the next. Returns 0 when the block read so far ends with a whole
+// resource, or the fault met: 42 for fewer bytes than stated, no room for
+// the segment or a malformed block, 43 or 44 as iptc_parse_iim. A fault is
+// also remembered for iptc_read_result. The names are not used.
 int iptc_read_app13(const char *directory, const char *file_name, MFILE *file,
                     int32_t data_length);
 
+// Whether everything the file holds of IPTC is in the list: 0, or the first
+// fault of the reading (42 malformed or a resource cut off at the end of the
+// last APP13 segment, 43 list full or more APP13 segments than are read, 44
+// pool full). A list that is not whole must not be written back: bytes the
+// reader did not take would be lost.
+int iptc_read_result();
+
+// Reads the stored value of a list entry from the file it was read from:
+// length bytes at stored_offset, continued in the next Photoshop APP13
+// segment when the value was cut at a segment's end. Returns 0 and the bytes
+// in destination; else what mf_read_at gives, with *got the bytes read.
+int iptc_read_stored(MFILE *file, uint32_t stored_offset, uint32_t length, uint8_t *destination, size_t *got);
+
 // Walks the Photoshop image resources from the cursor's position to its end.
 // with_header: APP13 data, which begins with "Photoshop 3.0" and whose IIM
-// resource (0x0404) is parsed; without it (TIFF Photoshop field, EPS block)
-// there is no header and the IIM resource is skipped. All numbers are read
-// big-endian. Returns 0, or 42 for a missing header, a resource without
-// "8BIM", or a resource header or size that runs past the data (resources
-// recorded before stay). The cursor itself is not moved.
+// resource (0x0404) is parsed; without it (EPS block) there is no header and
+// the IIM resource is skipped. All numbers are read big-endian. Returns 0,
+// or 42 for a missing header, a resource without "8BIM", or a resource
+// header or size that runs past the data (resources recorded before stay).
+// The cursor itself is not moved.
 int iptc_parse_photoshop(BUF_CURSOR *cursor, bool with_header);
 
 // Walks IIM datasets from the cursor's position to its end into the list,
@@ -161,8 +184,11 @@ int iptc_parse_iim(BUF_CURSOR *cursor, IPTC_LIST *list, const char *resource_nam
 // takes them (FORMAT_BLOCK_READERS of core/exif_format.h): the IPTC-NAA field
 // (tag 33723) is a run of IIM datasets, read into iptc_list with an empty
 // resource name; the Photoshop field (tag 34377) holds image resources
-// without the APP13 header. The cursor's window ends at the value's last
-// byte. Return as iptc_parse_iim and iptc_parse_photoshop.
+// without the APP13 header. Both carry the same datasets in files that have
+// both, so the IIM datasets are read from the first of the two met (the
+// IPTC-NAA field in tag order): the other copy is written anew from them.
+// The cursor's window ends at the value's last byte. Return as
+// iptc_parse_iim and iptc_parse_photoshop.
 int iptc_read_tiff_iim(BUF_CURSOR *cursor);
 int iptc_read_tiff_photoshop(BUF_CURSOR *cursor);
 
@@ -181,14 +207,15 @@ void iptc_decode_value(BUF_CURSOR *cursor, int row, int length, char *buffer,
 // past end of buffer in get_bytes()\n"; nothing copied, cursor unmoved).
 int get_bytes(BUF_CURSOR *cursor, void *destination, int n);
 
-// Appends one dataset. Returns 43 when the list is full; 0 without adding
-// when the row has reached its max repeats; 44 when the pool cannot hold the
-// converted value (nothing counted); else 0. The value (value_length bytes,
-// IPTC code page) is stored converted to the command code page.
+// Appends one dataset, however often its row repeats (a row's max repeats
+// limits only the values an edit adds). Returns 43 when the list is full;
+// 44 when the pool cannot hold the converted value (nothing counted); else
+// 0. The value (value_length bytes, IPTC code page) is stored converted to
+// the command code page.
 int iptc_add_dataset(IPTC_LIST *list, int row, uint16_t resource_id, uint16_t record,
                      uint16_t dataset, const char *value, int value_length,
                      const char *resource_name, int name_length, uint32_t stored_offset,
-                     uint16_t stored_length);
+                     uint32_t stored_length);
 
 // Moves the cursor forward to an even distance from its window start; with
 // write_zero a 0 byte is first written at the old position (block builder).

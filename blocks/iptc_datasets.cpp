@@ -277,18 +277,18 @@ IPTC_DATASET_DEF iptc_dataset_table[IPTC_TABLE_SIZE] = {
     // record 2
     {IPTC_RES_IIM, 2, 0, "ip-version", "Dataset 2 Record Version", IPTC_T_U16, 1, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, note_1}, // 15
     {IPTC_RES_IIM, 2, 3, "ip-obj-type-ref", "Object Type Reference", IPTC_T_TEXT, 67, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 16
-    {IPTC_RES_IIM, 2, 4, "ip-obj-attr-ref", "Object Attribute Reference", IPTC_T_TEXT, 68, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 17
+    {IPTC_RES_IIM, 2, 4, "ip-obj-attr-ref", "Object Attribute Reference", IPTC_T_TEXT, 68, IPTC_REPEATABLE, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 17
     {IPTC_RES_IIM, 2, 5, "ip-object", "Object", IPTC_T_TEXT, 64, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 18
     {IPTC_RES_IIM, 2, 7, "ip-edit-status", "Edit Status", IPTC_T_TEXT, IPTC_LONG_TEXT, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 19
     {IPTC_RES_IIM, 2, 8, "ip-editor-update", "Editorial Update", IPTC_T_TEXT, 2, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 20
     {IPTC_RES_IIM, 2, 10, "ip-urgency", "Urgency", IPTC_T_TEXT, 1, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, note_2}, // 21
-    {IPTC_RES_IIM, 2, 12, "ip-subj-ref", "Subject Reference", IPTC_T_TEXT, 236, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 22
+    {IPTC_RES_IIM, 2, 12, "ip-subj-ref", "Subject Reference", IPTC_T_TEXT, 236, IPTC_REPEATABLE, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 22
     {IPTC_RES_IIM, 2, 15, "ip-category", "Category", IPTC_T_TEXT, 3, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 23
     {IPTC_RES_IIM, 2, 20, "ip-suppcat", "Supplemental-Categories", IPTC_T_TEXT, 32, IPTC_REPEATABLE, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 24
     {IPTC_RES_IIM, 2, 22, "ip-fixture", "Fixture", IPTC_T_TEXT, IPTC_LONG_TEXT, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 25
     {IPTC_RES_IIM, 2, 25, "ip-keyword", "Keywords", IPTC_T_TEXT, IPTC_LONG_TEXT, IPTC_REPEATABLE, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 26
-    {IPTC_RES_IIM, 2, 26, "ip-cont-loc-code", "Content Location Code", IPTC_T_TEXT, 3, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 27
-    {IPTC_RES_IIM, 2, 27, "ip-cont-loc-name", "Content Location Name", IPTC_T_TEXT, 64, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 28
+    {IPTC_RES_IIM, 2, 26, "ip-cont-loc-code", "Content Location Code", IPTC_T_TEXT, 3, IPTC_REPEATABLE, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 27
+    {IPTC_RES_IIM, 2, 27, "ip-cont-loc-name", "Content Location Name", IPTC_T_TEXT, 64, IPTC_REPEATABLE, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 28
     {IPTC_RES_IIM, 2, 30, "ip-rel-date", "Release Date", IPTC_T_DATE, 8, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 29
     {IPTC_RES_IIM, 2, 35, "ip-rel-time", "Release Time", IPTC_T_TIME, 11, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 30
     {IPTC_RES_IIM, 2, 37, "ip-exp-date", "Expiration Date", IPTC_T_DATE, 8, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 31
@@ -305,8 +305,8 @@ IPTC_DATASET_DEF iptc_dataset_table[IPTC_TABLE_SIZE] = {
     {IPTC_RES_IIM, 2, 65, "ip-program", "Originating Program", IPTC_T_TEXT, 255, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 42
     {IPTC_RES_IIM, 2, 70, "ip-prog-ver", "Program Version", IPTC_T_TEXT, 255, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 43
     {IPTC_RES_IIM, 2, 75, "ip-obj-cycle", "Object Cycle", IPTC_T_TEXT, 1, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 44
-    {IPTC_RES_IIM, 2, 80, "ip-byline", "Byline", IPTC_T_TEXT, 32, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 45
-    {IPTC_RES_IIM, 2, 85, "ip-byline-title", "Byline Title", IPTC_T_TEXT, 32, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 46
+    {IPTC_RES_IIM, 2, 80, "ip-byline", "Byline", IPTC_T_TEXT, 32, IPTC_REPEATABLE, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 45
+    {IPTC_RES_IIM, 2, 85, "ip-byline-title", "Byline Title", IPTC_T_TEXT, 32, IPTC_REPEATABLE, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 46
     {IPTC_RES_IIM, 2, 90, "ip-city", "City", IPTC_T_TEXT, 32, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 47
     {IPTC_RES_IIM, 2, 92, "ip-subloc", "Sub Location", IPTC_T_TEXT, IPTC_LONG_TEXT, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 48
     {IPTC_RES_IIM, 2, 95, "ip-state-prov", "State/Province", IPTC_T_TEXT, 32, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 49
@@ -317,10 +317,10 @@ IPTC_DATASET_DEF iptc_dataset_table[IPTC_TABLE_SIZE] = {
     {IPTC_RES_IIM, 2, 110, "ip-credit", "Credit", IPTC_T_TEXT, 32, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 54
     {IPTC_RES_IIM, 2, 115, "ip-source", "Source", IPTC_T_TEXT, 32, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 55
     {IPTC_RES_IIM, 2, 116, "ip-copyright", "Copyright Notice", IPTC_T_TEXT, 128, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 56
-    {IPTC_RES_IIM, 2, 118, "ip-contact", "Contact", IPTC_T_TEXT, IPTC_LONG_TEXT, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 57
+    {IPTC_RES_IIM, 2, 118, "ip-contact", "Contact", IPTC_T_TEXT, IPTC_LONG_TEXT, IPTC_REPEATABLE, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 57
     {IPTC_RES_IIM, 2, 120, "ip-caption", "Caption", IPTC_T_TEXT, IPTC_LONG_TEXT, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 58
     {IPTC_RES_IIM, 2, 121, "ip-local-caption", "Local Caption", IPTC_T_TEXT, IPTC_LONG_TEXT, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 59
-    {IPTC_RES_IIM, 2, 122, "ip-cap-writer", "Caption Writer", IPTC_T_TEXT, 32, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 60
+    {IPTC_RES_IIM, 2, 122, "ip-cap-writer", "Caption Writer", IPTC_T_TEXT, 32, IPTC_REPEATABLE, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 60
     {IPTC_RES_IIM, 2, 130, "ip-image-type", "Image Type", IPTC_T_TEXT, 2, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 61
     {IPTC_RES_IIM, 2, 131, "ip-image-orient", "Image Orientation", IPTC_T_TEXT, 1, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, iptc_image_orientation, nullptr, nullptr}, // 62
     {IPTC_RES_IIM, 2, 135, "ip-lang-id", "Language Id", IPTC_T_TEXT, 2, 1, 0, 0, 1, 1, IPTC_SLOT_FREE, nullptr, nullptr, nullptr}, // 63

@@ -2,6 +2,8 @@
 // built from the file's dataset list.
 #include "blocks/iptc_edit.h"
 
+#include <md5.h>
+
 #include <cstring>
 
 #include "core/exif_buf.h"
@@ -18,7 +20,7 @@ namespace pixlore {
 
 static uint8_t iptc_block_area[IPTC_BLOCK_CAPACITY];
 
-IPTC_BLOCK iptc_block = {iptc_block_area, IPTC_BLOCK_CAPACITY, 0, nullptr, 0, nullptr, 0};
+IPTC_BLOCK iptc_block = {iptc_block_area, IPTC_BLOCK_CAPACITY, 0, nullptr, 0, nullptr, 0, 0, {}};
 
 void iptc_block_init(IPTC_BLOCK *block, uint8_t *buffer, int32_t capacity) {
     block->buffer = buffer;
@@ -28,6 +30,7 @@ void iptc_block_init(IPTC_BLOCK *block, uint8_t *buffer, int32_t capacity) {
     block->resources_length = 0;
     block->iim = nullptr;
     block->iim_length = 0;
+    block->resource_count = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -174,26 +177,31 @@ static EXIF_ERROR put_u16(BUF_CURSOR *c, uint16_t v) {
 // A 0 byte when the position is odd (positions count from the marker).
 static EXIF_ERROR put_align(BUF_CURSOR *c) { return c->pos % 2 ? put_byte(c, 0) : EXIF_OK; }
 
+static EXIF_ERROR put_u32(BUF_CURSOR *c, uint32_t v) {
+    EXIF_ERROR rc = put_u16(c, static_cast<uint16_t>(v >> 16));
+    return rc ? rc : put_u16(c, static_cast<uint16_t>(v));
+}
+
 static void report_too_long(const char *file_name) {
     exif_error("Error: New IPTC data for %s is longer than %d bytes; not written.\n", file_name,
                IPTC_BLOCK_CAPACITY);
 }
 
-// Writes an entry's value: the edited bytes, or the stored bytes read from
-// the source file (the cursor's file) at their offset.
-static EXIF_ERROR put_value(BUF_CURSOR *c, const char *file_name, const IPTC_DATASET *e) {
-    if (e->edited_value) {
-        EXIF_ERROR rc = put_u16(c, e->edited_length);
-        return rc ? rc : put(c, e->edited_value, e->edited_length);
-    }
-    EXIF_ERROR rc = put_u16(c, e->stored_length);
+// Writes an entry's value behind its size (a u16 for an IIM dataset, a u32
+// for a resource): the edited bytes, or the stored bytes read from the
+// source file (the cursor's file) where the reader found them.
+static EXIF_ERROR put_value(BUF_CURSOR *c, const char *file_name, const IPTC_DATASET *e, bool dataset) {
+    const uint32_t length = e->edited_value ? e->edited_length : e->stored_length;
+    if (dataset && length > 0xFFFF) return EXIF_ERR_VALUE_TOO_LONG;
+    EXIF_ERROR rc = dataset ? put_u16(c, static_cast<uint16_t>(length)) : put_u32(c, length);
     if (rc) return rc;
+    if (e->edited_value) return put(c, e->edited_value, e->edited_length);
     if (e->stored_length > buf_remaining(c)) return EXIF_ERR_VALUE_TOO_LONG;
     // Read straight into the block; the cursor then moves over what was read.
     uint8_t *at = c->start + c->pos;
     size_t got = 0;
     if (e->stored_length > 0 &&
-        (!c->file || mf_read_at(c->file, e->stored_length, e->stored_offset, at, &got) != 0 ||
+        (!c->file || iptc_read_stored(c->file, e->stored_offset, e->stored_length, at, &got) != 0 ||
          got != e->stored_length)) {
         exif_error("Error: Internal error reading %s: IPTC field read is shorter than expected (%d/%d)\n",
                    file_name, static_cast<int>(got), static_cast<int>(e->stored_length));
@@ -210,24 +218,36 @@ EXIF_ERROR iptc_write_datasets(BUF_CURSOR *cursor, const char *file_name, int *i
         if (e->resource_id != IPTC_RES_IIM) break;
         const uint8_t head[3] = {IIM_TAG, static_cast<uint8_t>(e->record), static_cast<uint8_t>(e->dataset)};
         rc = put(cursor, head, 3);
-        if (rc == EXIF_OK) rc = put_value(cursor, file_name, e);
+        if (rc == EXIF_OK) rc = put_value(cursor, file_name, e, true);
         if (rc == EXIF_OK) *index = i;
     }
     if (rc == EXIF_ERR_VALUE_TOO_LONG) report_too_long(file_name);
     return rc;
 }
 
-// "8BIM", the id, the name as a Pascal string, and the zero half of the
-// 32-bit size with the name's padding before it.
+// "8BIM", the id, and the name as a Pascal string padded to an even size;
+// the 32-bit size follows.
 static EXIF_ERROR put_resource_header(BUF_CURSOR *c, const IPTC_DATASET *e) {
     EXIF_ERROR rc = put(c, RESOURCE_MARK, 4);
     if (!rc) rc = put_u16(c, e->resource_id);
     int name_length = e->name_length < IPTC_NAME_SIZE ? e->name_length : IPTC_NAME_SIZE - 1;
     if (!rc) rc = put_byte(c, static_cast<uint8_t>(name_length));
     if (!rc) rc = put(c, e->resource_name, name_length);
-    if (!rc) rc = put_u16(c, 0);
     if (!rc) rc = put_align(c);
     return rc;
+}
+
+// The IPTC digest of the new datasets into every digest resource, whose
+// data start at the positions given. A resource of another size than a
+// digest's is left as it was.
+static void put_digests(IPTC_BLOCK *block, const int64_t *at, int n) {
+    if (block->iim_length <= 0 || n == 0) return;  // no datasets: the old digest stays
+    uint8_t digest[MD5_DIGEST_LENGTH];
+    MD5_CTX md5;
+    MD5Init(&md5);
+    MD5Update(&md5, block->iim, static_cast<size_t>(block->iim_length));
+    MD5Final(digest, &md5);
+    for (int i = 0; i < n; i++) memcpy(block->buffer + at[i], digest, sizeof digest);
 }
 
 EXIF_ERROR iptc_build_block(IPTC_BLOCK *block, const char *path) {
@@ -250,6 +270,8 @@ EXIF_ERROR iptc_build_block(IPTC_BLOCK *block, const char *path) {
     if (!rc) rc = put_byte(&c, 0);
     if (!rc) rc = put_align(&c);
     int64_t resources = c.pos;
+    int64_t digests[IPTC_MAX_DATASETS];  // where each digest resource's data start
+    int digest_count = 0;
     for (int i = 0; rc == EXIF_OK && i < iptc_list.count; i++) {
         const IPTC_DATASET *e = &iptc_list.datasets[i];
         if (e->resource_id == IPTC_RES_REMOVED) continue;
@@ -257,22 +279,30 @@ EXIF_ERROR iptc_build_block(IPTC_BLOCK *block, const char *path) {
         if (rc) break;
         if (e->resource_id == IPTC_RES_IIM) {
             int64_t size_at = c.pos;
-            rc = put_u16(&c, 0);
+            rc = put_u32(&c, 0);
             if (rc) break;
             block->iim = block->buffer + c.pos;
             int64_t start = c.pos;
             rc = iptc_write_datasets(&c, path, &i);
             reported = rc != EXIF_OK;
+            // A TIFF holds the datasets in whole LONGs too: padded here, the
+            // digest covers the same bytes as the IPTC-NAA field.
+            while (rc == EXIF_OK && !file_type_attrs(type)->segment_based && (c.pos - start) % 4 != 0)
+                rc = put_byte(&c, 0);
             if (rc) break;
             block->iim_length = static_cast<int32_t>(c.pos - start);
-            block->buffer[size_at] = static_cast<uint8_t>(block->iim_length >> 8);
-            block->buffer[size_at + 1] = static_cast<uint8_t>(block->iim_length);
+            for (int k = 0; k < 4; k++)
+                block->buffer[size_at + k] = static_cast<uint8_t>(block->iim_length >> (24 - 8 * k));
         } else {
-            rc = put_value(&c, path, e);
+            if (e->resource_id == IPTC_RES_DIGEST && !e->edited_value && e->stored_length == IPTC_DIGEST_LENGTH)
+                digests[digest_count++] = c.pos + 4;
+            rc = put_value(&c, path, e, false);
             reported = rc == EXIF_ERR_TEXT_TOO_SHORT;
             if (rc) break;
         }
         rc = put_align(&c);
+        if (rc == EXIF_OK && block->resource_count < IPTC_MAX_DATASETS)
+            block->resource_ends[block->resource_count++] = static_cast<int32_t>(c.pos - resources);
     }
     mfclose(source);
     if (rc) {
@@ -281,11 +311,41 @@ EXIF_ERROR iptc_build_block(IPTC_BLOCK *block, const char *path) {
         iptc_block_init(block, block->buffer, block->capacity);
         return rc;
     }
+    put_digests(block, digests, digest_count);
     block->resources = block->buffer + resources;
     block->resources_length = static_cast<int32_t>(c.pos - resources);
     block->total_length = static_cast<int32_t>(c.pos);
-    block->buffer[2] = static_cast<uint8_t>((block->total_length - 2) >> 8);
-    block->buffer[3] = static_cast<uint8_t>(block->total_length - 2);
+    // A block longer than one segment has no one length.
+    const int32_t length = block->total_length - 2 <= 0xFFFF ? block->total_length - 2 : 0;
+    block->buffer[2] = static_cast<uint8_t>(length >> 8);
+    block->buffer[3] = static_cast<uint8_t>(length);
+    return EXIF_OK;
+}
+
+EXIF_ERROR iptc_write_segments(const IPTC_BLOCK *block, MFILE *out) {
+    // A cut goes at an even count, so that each segment's padding keeps the
+    // block's.
+    const int64_t most = IPTC_SEGMENT_RESOURCES, cut = IPTC_SEGMENT_RESOURCES - 1;
+    const int64_t total = block->resources_length;
+    int64_t from = 0;
+    int k = 0;  // the first resource not yet wholly written
+    do {
+        int64_t to = from;
+        while (k < block->resource_count && block->resource_ends[k] - from <= most) to = block->resource_ends[k++];
+        // A resource longer than any segment holds begins in this one and
+        // goes on in the next.
+        const int64_t next_start = k > 0 ? block->resource_ends[k - 1] : 0;
+        if ((k < block->resource_count && block->resource_ends[k] - next_start > most && to < from + cut) || to == from)
+            to = from + cut < total ? from + cut : total;
+        const uint8_t head[4] = {0xFF, 0xED, static_cast<uint8_t>((to - from + 2 + IPTC_SEGMENT_HEADER) >> 8),
+                                 static_cast<uint8_t>(to - from + 2 + IPTC_SEGMENT_HEADER)};
+        EXIF_ERROR rc = mf_write_block(out, "output file", head, sizeof head);
+        if (rc == EXIF_OK) rc = mf_write_block(out, "output file", PHOTOSHOP_HEADER, IPTC_SEGMENT_HEADER);
+        if (rc == EXIF_OK && to > from)
+            rc = mf_write_block(out, "output file", block->resources + from, static_cast<size_t>(to - from));
+        if (rc != EXIF_OK) return rc;
+        from = to;
+    } while (from < total);
     return EXIF_OK;
 }
 

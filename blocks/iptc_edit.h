@@ -13,10 +13,17 @@
 namespace pixlore {
 
 struct BUF_CURSOR;
+struct MFILE;
 
-const int IPTC_BLOCK_CAPACITY = 65535;  // bytes of the segment area
+// Bytes of the block area: the resources of every APP13 segment a file's
+// block is read from, and the datasets an edit adds.
+const int IPTC_BLOCK_CAPACITY = 0x200000;
+const int IPTC_DIGEST_LENGTH = 16;  // MD5 of the IIM datasets (resource 0x0425)
 
-// pixamend's new APP13 segment.
+// pixamend's new APP13 segment: marker, length, "Photoshop 3.0" and the
+// resources, as one segment of a JPEG holds them. A block of more resource
+// bytes than one segment holds is written as several (iptc_write_segments);
+// its length field is then 0.
 struct IPTC_BLOCK {
     uint8_t *buffer;           // the segment being built
     int32_t capacity;          // IPTC_BLOCK_CAPACITY
@@ -25,6 +32,8 @@ struct IPTC_BLOCK {
     int32_t resources_length;  // bytes of all "8BIM" resources
     uint8_t *iim;              // first byte of the IIM datasets in the 0x0404 resource
     int32_t iim_length;        // bytes of the IIM datasets
+    int32_t resource_count;    // resources written
+    int32_t resource_ends[IPTC_MAX_DATASETS];  // end of each, counted from resources
 };
 
 // The library's one block, over a static area of IPTC_BLOCK_CAPACITY bytes.
@@ -43,11 +52,23 @@ void iptc_block_init(IPTC_BLOCK *block, uint8_t *buffer, int32_t capacity);
 
 // Builds the segment into the static area from iptc_list (sorted, removed
 // entries dropped; an entry still marked removed is skipped), copying stored
-// values from the source file at path. 0; the open's code after "Error:
-// Can't open image file %s: %s\n"; 26 after a short read of a stored value;
-// 17 when the segment would pass 65535 bytes (after a message). After a
-// failure the block holds nothing (total length 0).
+// values from the source file at path. Every IPTC digest resource (0x0425)
+// gets the MD5 of the new IIM datasets; with no IIM dataset left it keeps
+// its bytes. For a file whose blocks are TIFF fields the datasets are
+// padded with zeros to whole LONGs, as the IPTC-NAA field holds them, so
+// that the digest covers the field's bytes. 0; the open's code after "Error: Can't open image file %s:
+// %s\n"; 26 after a short read of a stored value; 17 when the block would
+// pass the area (after a message). After a failure the block holds nothing
+// (total length 0).
 EXIF_ERROR iptc_build_block(IPTC_BLOCK *block, const char *path);
+
+// Writes a built block into a JPEG as APP13 segments: one when its resources
+// fit one segment (the block's bytes as they are), else as many as they
+// need, each with the "Photoshop 3.0" header, holding whole resources where
+// they fit and cutting only a resource longer than a segment holds (the
+// resources go on from one segment to the next, as readers join them).
+// 0 or the write's code.
+EXIF_ERROR iptc_write_segments(const IPTC_BLOCK *block, MFILE *out);
 
 // Writes the run of IIM datasets from *index at the cursor, stored values
 // read from the cursor's file; leaves *index on the last one written. 0; 26

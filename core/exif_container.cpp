@@ -274,19 +274,10 @@ void scan_jpeg_markers(const char *directory, const char *file_name, MFILE *file
         } else if (marker == JPEG_APP13) {
             // A length below 2 does not even cover itself.
             if (n >= 2 && rec->app13_seg.offset == 0) set_segment(&rec->app13_seg, s + 2, n);
-            // Only a Photoshop block replaces the datasets read so far: an
-            // APP13 of another kind ("Adobe_CM") after it must not empty them.
-            static const char PHOTOSHOP[] = "Photoshop 3.0";
-            uint8_t id[sizeof PHOTOSHOP];
-            size_t got = 0;
-            bool photoshop = n >= 2 + sizeof PHOTOSHOP &&
-                             mf_read_at(file, sizeof id, s + 4, id, &got) == EXIF_OK && got == sizeof id &&
-                             memcmp(id, PHOTOSHOP, sizeof PHOTOSHOP) == 0;
-            if (photoshop || iptc_list.count == 0) {
-                iptc_new_file(directory, file_name);
-                if (n >= 2 && mf_seek_set(file, s + 4) == EXIF_OK)
-                    iptc_read_app13(directory, file_name, file, (int32_t)n - 2);
-            }
+            // Every Photoshop segment adds to the one block of resources;
+            // an APP13 of another kind ("Adobe_CM") is passed over.
+            if (n >= 2 && mf_seek_set(file, s + 4) == EXIF_OK)
+                iptc_read_app13(directory, file_name, file, (int32_t)n - 2);
         }
         if (read_segment_head(file, p, head, sizeof head, &p) < 4) return;
         marker = be16_at(head);

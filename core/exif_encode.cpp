@@ -27,6 +27,8 @@ const uint32_t TAG_SHUTTER = 0x9201;
 const uint32_t TAG_APERTURE = 0x9202;
 const uint32_t TAG_MAX_APERTURE = 0x9205;
 const uint32_t TAG_EXIF_VERSION = 0x9000;
+const uint32_t TAG_FLASHPIX_VERSION = 0xA000;
+const uint32_t TAG_INTEROP_VERSION = 0x0002;
 const uint32_t TAG_USER_COMMENT = 0x9286;
 const uint32_t TAG_XP_DIP_TAGS = 0x4747;
 const uint32_t TAG_XP_FIRST = 0x9C9B;
@@ -36,12 +38,14 @@ const uint32_t GPS_TAG_LATITUDE = 2;
 const uint32_t GPS_TAG_LONGITUDE = 4;
 const uint32_t GPS_TAG_DEST_LATITUDE = 20;
 const uint32_t GPS_TAG_DEST_LONGITUDE = 22;
+const uint32_t GPS_TAG_TIME = 7;
 
 const int COMMENT_HEADER = 8;         // "UNICODE\0" or "ASCII\0\0\0"
 const int COMMENT_WIDE_UNITS = 995;   // UTF-16 units of a Unicode comment
-const int COMMENT_TEXT_MAX = 1991;    // bytes of a plain comment
+const int COMMENT_TEXT_MAX = EXIF_ENCODE_BUFFER - COMMENT_HEADER;  // bytes of a plain comment
 const int XP_TEXT_UNITS = 1000;       // UTF-16 units of a Windows XP text
-const int ASCII_TEXT_MAX = 1999;      // bytes of an ASCII value
+const int ASCII_TEXT_MAX = EXIF_ENCODE_BUFFER - 1;  // bytes of an ASCII value, its NUL after them
+const int VERSION_LENGTH = 4;         // characters of a version text ("0220")
 
 // A cursor over an output buffer: the encoders' 2000-byte window.
 static void out_cursor(BUF_CURSOR *c, uint8_t *out, uint8_t big_endian) {
@@ -229,7 +233,7 @@ EXIF_ERROR decode_hex_string(const char *text, uint8_t *out, uint32_t *count) {
     size_t n = strlen(text);
     *count = 0;
     if (n % 2) return EXIF_ERR_HEX_ODD_LENGTH;
-    if (n / 2 > (size_t)EXIF_ENCODE_MAX) return EXIF_ERR_END_OF_BUFFER;
+    if (n / 2 > (size_t)EXIF_ENCODE_MAX) return EXIF_ERR_VALUE_TOO_LONG;
     for (size_t i = 0; i < n; i += 2) {
         int hi = hex_digit_value(text[i]);
         int lo = hex_digit_value(text[i + 1]);
@@ -260,6 +264,40 @@ static bool parse_u32(const char *text, uint32_t *out) {
     return true;
 }
 
+// True when n more bytes fit the cursor's window.
+static bool fits(const BUF_CURSOR *c, int64_t n) { return c->pos <= c->length - n; }
+
+// A value written as a fraction of two whole numbers, "n/d" (a sign before
+// either for a signed row): its 32-bit numerator and denominator. False for
+// any other text, or when a part leaves 32 bits (signed ones for a signed
+// row).
+static bool parse_fraction(const char *text, bool is_signed, uint32_t *numerator, uint32_t *denominator) {
+    const char *slash = strchr(text, '/');
+    if (!slash) return false;
+    uint32_t parts[2];
+    const char *starts[2] = {text, slash + 1};
+    const char *ends[2] = {slash, text + strlen(text)};
+    for (int i = 0; i < 2; i++) {
+        const char *p = starts[i];
+        bool negative = false;
+        if (*p == '+' || *p == '-') negative = *p++ == '-';
+        if (negative && !is_signed) return false;
+        if (p == ends[i]) return false;
+        uint64_t v = 0;
+        for (; p < ends[i]; p++) {
+            if (*p < '0' || *p > '9') return false;
+            v = v * 10 + (uint64_t)(*p - '0');
+            if (v > U32_LIMIT) return false;
+        }
+        uint64_t limit = !is_signed ? U32_LIMIT : negative ? S32_NEGATIVE_LIMIT : S32_POSITIVE_LIMIT;
+        if (v > limit) return false;
+        parts[i] = negative ? (uint32_t)(0 - v) : (uint32_t)v;
+    }
+    *numerator = parts[0];
+    *denominator = parts[1];
+    return true;
+}
+
 static const char *next_list_value(const char **pos, const char *end) {
     return list_next_value(pos, end, exif_settings->quote);
 }
@@ -283,8 +321,12 @@ EXIF_ERROR encode_number_list(DATA_TYPE type, uint8_t big_endian, const char *te
             result = EXIF_ERR_INVALID_NUMBER;
             continue;
         }
-        // A list longer than the window ends there: the count tells what was written.
-        if ((two_bytes ? buf_put2(&c, (uint16_t)n) : buf_put4(&c, n)) != 0) break;
+        // A list longer than the window is refused, never stored cut.
+        if (!fits(&c, two_bytes ? 2 : 4)) return EXIF_ERR_VALUE_TOO_LONG;
+        if (two_bytes)
+            buf_put2(&c, (uint16_t)n);
+        else
+            buf_put4(&c, n);
         (*count)++;
     }
     return result;
@@ -302,17 +344,21 @@ EXIF_ERROR encode_rational_list(uint16_t row, uint8_t big_endian, const char *te
     *count = 0;
     list_scan_init(exif_settings->quote, ',');
     for (const char *v = next_list_value(&pos, end); *v; v = next_list_value(&pos, end)) {
-        DECIMAL d;
-        int places = strchr(v, '.') ? decimals : 0;
-        uint64_t denominator;
-        uint32_t numerator;
-        if (!parse_decimal(v, &d) || (type == DT_URATIONAL && d.negative && !decimal_is_zero(&d)) ||
-            !power_of_ten(places, &denominator) ||
-            !decimal_numerator(&d, places, type == DT_SRATIONAL, &numerator)) {
-            result = EXIF_ERR_INVALID_NUMBER;
-            continue;
+        uint32_t numerator, denominator;
+        if (!parse_fraction(v, type == DT_SRATIONAL, &numerator, &denominator)) {
+            DECIMAL d;
+            int places = strchr(v, '.') ? decimals : 0;
+            uint64_t power;
+            if (!parse_decimal(v, &d) || (type == DT_URATIONAL && d.negative && !decimal_is_zero(&d)) ||
+                !power_of_ten(places, &power) ||
+                !decimal_numerator(&d, places, type == DT_SRATIONAL, &numerator)) {
+                result = EXIF_ERR_INVALID_NUMBER;
+                continue;
+            }
+            denominator = (uint32_t)power;
         }
-        if (put_rational(&c, numerator, (uint32_t)denominator) != 0) break;
+        if (!fits(&c, 8)) return EXIF_ERR_VALUE_TOO_LONG;
+        put_rational(&c, numerator, denominator);
         (*count)++;
     }
     return result;
@@ -401,6 +447,10 @@ static EXIF_ERROR encode_reciprocal(uint16_t row, uint8_t big_endian, const DECI
 static EXIF_ERROR encode_exposure(uint16_t row, uint8_t big_endian, const char *text, uint8_t *out,
                                   uint32_t *count) {
     DECIMAL d;
+    uint32_t numerator, denominator;
+    // A fraction is the stored value itself: 1/75 stays 1/75.
+    if (parse_fraction(text, false, &numerator, &denominator) && denominator != 0)
+        return put_single_rational(big_endian, numerator, denominator, out, count);
     if (text[0] == '1' && text[1] == '/') {
         if (!parse_decimal(text + 2, &d)) return EXIF_ERR_INVALID_NUMBER;
         return encode_reciprocal(row, big_endian, &d, 6, out, count);
@@ -508,19 +558,19 @@ EXIF_ERROR encode_dms_triplet(uint16_t row, uint8_t big_endian, const char *text
 // Texts
 
 // The text in the command code page as little-endian UTF-16 bytes at out,
-// at most units units (a surrogate pair is never split). Returns the bytes
-// written, or -1 when a non-empty text could not be converted.
+// at most units units. Returns the bytes written, -1 when a non-empty text
+// could not be converted, -2 when it needs more units (it is never cut).
 static int put_wide_text(const char *text, uint8_t *out, int units) {
     static char16_t wide[EXIF_ENCODE_BUFFER];
     int len = (int)strlen(text);
     if (len == 0) return 0;
-    int bytes = cmd_to_wide(text, len, wide, (int)sizeof wide);
-    if (bytes <= 0) return -1;
+    // One unit beyond the room tells a text that does not fit from one that does.
+    int room = (units + 1) * 2;
+    if (room > (int)sizeof wide) room = (int)sizeof wide;
+    int bytes = cmd_to_wide(text, len, wide, room);
+    if (bytes <= 0) return len > units ? -2 : -1;
     int n = bytes / 2;
-    if (n > units) {
-        n = units;
-        if (wide[n - 1] >= 0xD800 && wide[n - 1] <= 0xDBFF) n--;
-    }
+    if (n > units) return -2;
     for (int i = 0; i < n; i++) {
         out[2 * i] = (uint8_t)(wide[i] & 0xFF);
         out[2 * i + 1] = (uint8_t)(wide[i] >> 8);
@@ -528,19 +578,65 @@ static int put_wide_text(const char *text, uint8_t *out, int units) {
     return n * 2;
 }
 
+static EXIF_ERROR wide_result(int bytes) {
+    return bytes == -2 ? EXIF_ERR_TEXT_TOO_LONG : EXIF_ERR_INVALID_VALUE;
+}
+
 static EXIF_ERROR encode_comment(const char *text, uint8_t *out, uint32_t *count) {
     if (exif_settings->unicode_comment) {
         memcpy(out, "UNICODE\0", COMMENT_HEADER);
         int bytes = put_wide_text(text, out + COMMENT_HEADER, COMMENT_WIDE_UNITS);
-        if (bytes < 0) return EXIF_ERR_INVALID_VALUE;
+        if (bytes < 0) return wide_result(bytes);
         *count = (uint32_t)(COMMENT_HEADER + bytes);
         return 0;
     }
     memcpy(out, "ASCII\0\0\0", COMMENT_HEADER);
     size_t len = strlen(text);
-    if (len > (size_t)COMMENT_TEXT_MAX) len = COMMENT_TEXT_MAX;
+    if (len > (size_t)COMMENT_TEXT_MAX) return EXIF_ERR_TEXT_TOO_LONG;
     memcpy(out + COMMENT_HEADER, text, len);
     *count = (uint32_t)(COMMENT_HEADER + len);
+    return 0;
+}
+
+// The text converted to the EXIF code page at out, with its NUL; *length
+// is its length without the NUL. 27 when it needs more than the buffer
+// (never cut), 25 when it cannot be converted.
+static EXIF_ERROR put_exif_text(const char *text, uint8_t *out, int *length) {
+    int len = (int)strlen(text);
+    *length = 0;
+    out[0] = 0;
+    if (len == 0) return 0;
+    int n;
+    if (exif_settings->exif_cp == CP_UNKNOWN) {
+        if (len > ASCII_TEXT_MAX) return EXIF_ERR_TEXT_TOO_LONG;
+        memcpy(out, text, (size_t)len);
+        n = len;
+    } else {
+        // Converted into room for more than fits, so that a cut shows.
+        static char converted[4 * EXIF_ENCODE_BUFFER];
+        n = charset_convert(exif_settings->cmd_cp, exif_settings->exif_cp, text, len, converted,
+                            (int)sizeof converted, CHARSET_WIDE_UNITS_UTF8);
+        if (n <= 0) return len > ASCII_TEXT_MAX ? EXIF_ERR_TEXT_TOO_LONG : EXIF_ERR_INVALID_VALUE;
+        if (n > ASCII_TEXT_MAX) return EXIF_ERR_TEXT_TOO_LONG;
+        memcpy(out, converted, (size_t)n);
+    }
+    out[n] = 0;
+    *length = n;
+    return 0;
+}
+
+// An ASCII text with its NUL, checked against a fixed count unless it is a
+// stored one.
+static EXIF_ERROR encode_text(const FIELD_DEF &def, const char *text, uint8_t *out, uint32_t *count,
+                              bool stored = false) {
+    int n = 0;
+    EXIF_ERROR r = put_exif_text(text, out, &n);
+    if (r) return r;
+    if (def.count != ANY_COUNT && !stored) {
+        if ((uint32_t)n + 1 < def.count) return EXIF_ERR_TEXT_TOO_SHORT;
+        if ((uint32_t)n + 1 > def.count) return EXIF_ERR_TEXT_TOO_LONG;
+    }
+    *count = (uint32_t)n + 1;
     return 0;
 }
 
@@ -556,24 +652,41 @@ static EXIF_ERROR encode_ascii(const FIELD_DEF &def, const char *text, uint8_t *
         *count = (uint32_t)n;
         return 0;
     }
-    int len = (int)strlen(text);
-    if (len > ASCII_TEXT_MAX) len = ASCII_TEXT_MAX;
-    int n = len ? cmd_to_exif(text, len, (char *)out, ASCII_TEXT_MAX + 1) : 0;
-    if (len && n <= 0) return EXIF_ERR_INVALID_VALUE;
-    if (n > ASCII_TEXT_MAX) n = ASCII_TEXT_MAX;
-    out[n] = 0;
-    if (def.count != ANY_COUNT) {
-        if ((uint32_t)n + 1 < def.count) return EXIF_ERR_TEXT_TOO_SHORT;
-        if ((uint32_t)n + 1 > def.count) return EXIF_ERR_TEXT_TOO_LONG;
-        *count = (uint32_t)n + 1;
-    } else {
-        *count = (uint32_t)n;
-    }
-    return 0;
+    return encode_text(def, text, out, count);
 }
 
 // ---------------------------------------------------------------------------
 // The field encoder
+
+// A whole decimal number (the text and nothing else) in the range of the
+// row's type, as the reader shows a value its list does not name.
+static bool list_value_number(const FIELD_DEF &def, const char *text, int32_t *value) {
+    const char *p = text;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') p++;
+    if (*p == 0) return false;
+    int64_t v = 0;
+    for (; *p; p++) {
+        if (*p < '0' || *p > '9') return false;
+        v = v * 10 + (*p - '0');
+        if (v > (int64_t)U32_LIMIT) return false;
+    }
+    if (negative) v = -v;
+    int64_t low = 0, high = 0;
+    switch (def.data_type) {
+    case DT_UBYTE:
+    case DT_UNDEFINED:
+    case DT_STRING: high = 0xFF; break;
+    case DT_USHORT: high = 0xFFFF; break;
+    case DT_SBYTE: low = -128, high = 127; break;
+    case DT_SSHORT: low = -32768, high = 32767; break;
+    case DT_SLONG: low = INT32_MIN, high = INT32_MAX; break;
+    default: low = INT32_MIN, high = (int64_t)U32_LIMIT; break;  // LONG: "%d" shows the upper half negative
+    }
+    if (v < low || v > high) return false;
+    *value = (int32_t)(uint32_t)(uint64_t)v;
+    return true;
+}
 
 static EXIF_ERROR encode_from_list(uint16_t row, uint8_t big_endian, int32_t camera, const char *text,
                                    uint8_t *out, uint32_t *count) {
@@ -589,7 +702,9 @@ static EXIF_ERROR encode_from_list(uint16_t row, uint8_t big_endian, int32_t cam
         return 0;
     }
     int32_t value;
-    if (!value_list_find_text(def.value_list, camera, text, &value)) return EXIF_ERR_INVALID_VALUE;
+    // A value the list does not name is shown as its number: that is taken too.
+    if (!value_list_find_text(def.value_list, camera, text, &value) && !list_value_number(def, text, &value))
+        return EXIF_ERR_INVALID_VALUE;
     switch (def.data_type) {
     case DT_UBYTE:
     case DT_USHORT:
@@ -606,20 +721,56 @@ static EXIF_ERROR encode_from_list(uint16_t row, uint8_t big_endian, int32_t cam
     }
 }
 
+// A GPS version as the reader shows it, four numbers 0-255 joined by dots
+// ("2.2.0.0"): the four bytes. 25 for any other text.
+static EXIF_ERROR encode_dotted_version(const char *text, uint8_t *out, uint32_t *count) {
+    const char *p = text;
+    for (int i = 0; i < 4; i++) {
+        if (i > 0 && *p++ != '.') return EXIF_ERR_INVALID_VALUE;
+        if (*p < '0' || *p > '9') return EXIF_ERR_INVALID_VALUE;
+        int v = 0;
+        for (int digits = 0; *p >= '0' && *p <= '9'; p++, digits++) {
+            if (digits == 3) return EXIF_ERR_INVALID_VALUE;
+            v = v * 10 + (*p - '0');
+        }
+        if (v > 255) return EXIF_ERR_INVALID_VALUE;
+        out[i] = (uint8_t)v;
+    }
+    if (*p) return EXIF_ERR_INVALID_VALUE;
+    *count = 4;
+    return 0;
+}
+
+// A time of day as the reader shows the GPS time stamp, "14:27:07": hours,
+// minutes and seconds as three rationals, each by the rational-list rule.
+static EXIF_ERROR encode_clock_time(uint16_t row, uint8_t big_endian, const char *text, uint8_t *out,
+                                    uint32_t *count) {
+    char list[EXIF_ENCODE_BUFFER];
+    snprintf(list, sizeof list, "%s", text);
+    for (char *c = list; *c; c++)
+        if (*c == ':') *c = ' ';
+    return encode_rational_list(row, big_endian, list, 4, out, count);
+}
+
 static EXIF_ERROR encode_gps(uint16_t row, uint8_t big_endian, const char *text, uint8_t *out,
                              uint32_t *count, bool *handled) {
     uint32_t tag = exif_catalogue[row].tag;
     *handled = true;
-    if (tag == GPS_TAG_VERSION) {
-        if (strcmp(text, "2.0.0.0") != 0) return EXIF_ERR_INVALID_VALUE;
-        memcpy(out, "\x02\x00\x00\x00", 4);
-        *count = 4;
-        return 0;
-    }
+    if (tag == GPS_TAG_VERSION) return encode_dotted_version(text, out, count);
+    if (tag == GPS_TAG_TIME && strchr(text, ':')) return encode_clock_time(row, big_endian, text, out, count);
     if (tag == GPS_TAG_LATITUDE || tag == GPS_TAG_LONGITUDE || tag == GPS_TAG_DEST_LATITUDE ||
         tag == GPS_TAG_DEST_LONGITUDE)
         return encode_dms_triplet(row, big_endian, text, out, count);
     *handled = false;
+    return 0;
+}
+
+// A version as the reader shows it, its four characters ("0220"); the count
+// is the text's length, so that a text of another length gives 22 or 23.
+static EXIF_ERROR encode_version_text(const char *text, uint8_t *out, uint32_t *count) {
+    size_t len = strlen(text);
+    memcpy(out, text, len < (size_t)VERSION_LENGTH ? len : (size_t)VERSION_LENGTH);
+    *count = (uint32_t)len;
     return 0;
 }
 
@@ -632,20 +783,19 @@ static EXIF_ERROR encode_by_tag(uint16_t row, uint8_t big_endian, const char *te
     case TAG_SHUTTER: return encode_shutter(row, big_endian, text, out, count);
     case TAG_APERTURE:
     case TAG_MAX_APERTURE: return encode_aperture(row, big_endian, text, out, count);
-    case TAG_EXIF_VERSION: {
-        if (strncmp(text, "022", 3) != 0 && strcmp(text, "0210") != 0) return EXIF_ERR_INVALID_VALUE;
-        uint32_t n = def.count;
-        size_t len = strlen(text);
-        memcpy(out, text, n <= len + 1 ? n : len + 1);  // never past the text's terminator
-        *count = (uint32_t)len;
-        return 0;
-    }
+    case TAG_EXIF_VERSION: return encode_version_text(text, out, count);
     case TAG_USER_COMMENT: return encode_comment(text, out, count);
     default: break;
     }
+    // The FlashPix and interoperability versions are shown as their four
+    // characters too; a text of another length is taken as hexadecimal.
+    if (((def.tag == TAG_FLASHPIX_VERSION && def.group == GROUP_EXIF) ||
+         (def.tag == TAG_INTEROP_VERSION && def.group == GROUP_INTEROP)) &&
+        strlen(text) == (size_t)VERSION_LENGTH)
+        return encode_version_text(text, out, count);
     if (def.tag == TAG_XP_DIP_TAGS || (def.tag >= TAG_XP_FIRST && def.tag <= TAG_XP_LAST)) {
         int bytes = put_wide_text(text, out, XP_TEXT_UNITS);
-        if (bytes < 0) return EXIF_ERR_INVALID_VALUE;
+        if (bytes < 0) return wide_result(bytes);
         *count = (uint32_t)bytes;
         return 0;
     }
@@ -672,24 +822,49 @@ static EXIF_ERROR encode_by_type(uint16_t row, uint8_t big_endian, const char *t
     }
 }
 
+// A value of a field with a fixed count must make up that count (texts
+// were checked with their NUL).
+static EXIF_ERROR check_fixed_count(const FIELD_DEF &def, uint32_t count) {
+    if (def.data_type == DT_STRING || def.count == ANY_COUNT) return 0;
+    if (count < def.count) return EXIF_ERR_TOO_FEW_VALUES;
+    if (count > def.count) return EXIF_ERR_TOO_MANY_VALUES;
+    return 0;
+}
+
+// The raw form: by data type alone, as format_raw_value shows values.
+static EXIF_ERROR encode_raw(uint16_t row, uint8_t big_endian, const char *text, uint8_t *out,
+                             uint32_t *count) {
+    const FIELD_DEF &def = exif_catalogue[row];
+    switch (def.data_type) {
+    case DT_STRING: return encode_text(def, text, out, count, true);
+    case DT_URATIONAL:
+    case DT_SRATIONAL: return encode_rational_list(row, big_endian, text, 4, out, count);
+    default: return encode_by_type(row, big_endian, text, out, count);
+    }
+}
+
 EXIF_ERROR exif_encode_field(uint16_t row, uint8_t big_endian, int32_t camera, const char *value,
-                             uint8_t *out, uint32_t *count, uint8_t validate_only) {
+                             uint8_t *out, uint32_t *count, uint8_t mode) {
     *count = 0;
     if (row >= EXIF_CATALOGUE_ROWS) return EXIF_ERR_FORMAT_UNSUPPORTED;
     const FIELD_DEF &def = exif_catalogue[row];
     if (!def.editable) return EXIF_ERR_EDIT_NOT_PERMITTED;
     if (def.ifd_pointer) return EXIF_ERR_FORMAT_UNSUPPORTED;
+    const char *v = value ? value : "";
+
+    EXIF_ERROR r;
+    // A stored value keeps its count, the catalogue's or not (a text of 20
+    // characters in an 11-character date, as some cameras write).
+    if (mode & EXIF_ENCODE_RAW) return encode_raw(row, big_endian, v, out, count);
 
     char text[EXIF_ENCODE_BUFFER];
-    const char *v = value ? value : "";
     size_t len = strlen(v);
     EXIF_ERROR expanded = template_expand(v, len > 0xFFFF ? 0xFFFF : (int)len, TEMPLATE_FILE, text,
                                           (uint16_t)sizeof text);
     bool has_nickname = expanded == 0;
-    if (validate_only && has_nickname) return 0;
+    if ((mode & EXIF_ENCODE_VALIDATE) && has_nickname) return 0;
     if (has_nickname && text[0] == 0) return EXIF_ERR_EMPTY_SUBSTITUTION;
 
-    EXIF_ERROR r;
     bool handled = true;
     if (def.value_list || def.bytes_list)
         r = encode_from_list(row, big_endian, camera, text, out, count);
@@ -698,12 +873,7 @@ EXIF_ERROR exif_encode_field(uint16_t row, uint8_t big_endian, int32_t camera, c
     else
         r = encode_by_tag(row, big_endian, text, out, count, &handled);
     if (!handled) r = encode_by_type(row, big_endian, text, out, count);
-
-    if (r == 0 && def.data_type != DT_STRING && def.count != ANY_COUNT) {
-        if (*count < def.count) return EXIF_ERR_TOO_FEW_VALUES;
-        if (*count > def.count) return EXIF_ERR_TOO_MANY_VALUES;
-    }
-    return r;
+    return r ? r : check_fixed_count(def, *count);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,8 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <string>
@@ -401,6 +404,239 @@ int mf_get_status(MFILE *f, FILE_STATUS *st) {
     st->mod_time = s.st_mtime;
     st->create_time = s.st_mtime;
     return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The file being edited
+
+namespace {
+
+struct HELD_FILE {
+    int fd;                  // -1 when nothing is held
+    std::string name;        // the name it was opened by
+    struct stat status;      // identity and state when it was held
+};
+
+HELD_FILE held = {-1, std::string(), {}};
+
+int64_t now_ms() {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (int64_t)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+
+bool same_file(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool same_state(const struct stat &a, const struct stat &b) {
+    return same_file(a, b) && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Takes the lock on fd: 0 locked (or the file system has no locks: then
+// nothing can be queued on, and the identity checks alone guard the file),
+// 1 when another holder kept it until the deadline.
+int lock_until(int fd, int64_t deadline) {
+    long pause_ms = 1;
+    for (;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return 0;
+        if (now_ms() >= deadline) return 1;
+        struct timespec pause = {0, pause_ms * 1000000};
+        nanosleep(&pause, nullptr);
+        if (pause_ms < 16) pause_ms *= 2;
+    }
+}
+
+}  // namespace
+
+int exif_hold_file(const char *name, int wait_ms) {
+    exif_release_held_file();
+    const int64_t deadline = now_ms() + (wait_ms > 0 ? wait_ms : 0);
+    for (;;) {
+        // Not blocking: a FIFO put in the file's place must not stop the run.
+        int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return HOLD_NOT_OPENED;
+        if (lock_until(fd, deadline) != 0) {
+            close(fd);
+            exif_error("Error: File %s is locked by another program. File not changed.\n", name);
+            return HOLD_BUSY;
+        }
+        struct stat st, now;
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            close(fd);
+            return HOLD_NOT_OPENED;
+        }
+        // The holder before us may have replaced the name: then the file to
+        // edit is the one the name holds now.
+        if (stat(name, &now) == 0 && same_file(st, now)) {
+            held.fd = fd;
+            held.name = name;
+            held.status = st;
+            mf_share_descriptor(name, fd);
+            return HOLD_TAKEN;
+        }
+        close(fd);
+        if (now_ms() >= deadline) {
+            exif_error("Error: File %s is locked by another program. File not changed.\n", name);
+            return HOLD_BUSY;
+        }
+    }
+}
+
+bool exif_holds_file(const char *name) { return held.fd >= 0 && name != nullptr && held.name == name; }
+
+int exif_held_fd() { return held.fd; }
+
+uint64_t exif_held_size() { return held.fd >= 0 ? (uint64_t)held.status.st_size : 0; }
+
+EXIF_ERROR exif_check_held_file(const char *name) {
+    if (!exif_holds_file(name)) return EXIF_OK;
+    struct stat file, named;
+    if (fstat(held.fd, &file) == 0 && same_state(file, held.status) && stat(name, &named) == 0 &&
+        same_file(named, held.status))
+        return EXIF_OK;
+    exif_error("Error: File %s changed while it was being edited. File not changed.\n", name);
+    return EXIF_ERR_RENAME;
+}
+
+void exif_release_held_file() {
+    if (held.fd < 0) return;
+    mf_share_descriptor(nullptr, -1);
+    close(held.fd);
+    held.fd = -1;
+    held.name.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Carrying a file's owner, permissions and attributes to its replacement
+
+namespace {
+
+const char ACL_ACCESS[] = "system.posix_acl_access";
+const char FILE_CAPABILITIES[] = "security.capability";
+
+// The permissions of the owning group's own entry of a POSIX ACL in its
+// extended-attribute form (a version word, then entries of tag, permissions
+// and id, little-endian); -1 when it has none.
+int acl_group_entry(const std::vector<char> &acl) {
+    const uint16_t GROUP_OBJ = 0x04;
+    const size_t HEADER = 4, ENTRY = 8;
+    for (size_t at = HEADER; acl.size() >= ENTRY && at <= acl.size() - ENTRY; at += ENTRY) {
+        const uint8_t *e = (const uint8_t *)acl.data() + at;
+        if ((uint16_t)(e[0] | e[1] << 8) == GROUP_OBJ) return (e[2] | e[3] << 8) & 07;
+    }
+    return -1;
+}
+
+// Reads one attribute of fd into value: false when it is gone or unreadable.
+bool get_attribute(int fd, const char *name, std::vector<char> *value) {
+    for (int tries = 0; tries < 4; tries++) {
+        ssize_t n = fgetxattr(fd, name, nullptr, 0);
+        if (n < 0) return false;
+        value->resize((size_t)n);
+        n = fgetxattr(fd, name, value->data(), value->size());
+        if (n >= 0) {
+            value->resize((size_t)n);
+            return true;
+        }
+        if (errno != ERANGE) return false;  // grown meanwhile: asked again
+    }
+    return false;
+}
+
+// The names of fd's extended attributes, NUL-separated; empty when it has
+// none or the file system has none.
+std::vector<char> attribute_names(int fd) {
+    std::vector<char> names;
+    for (int tries = 0; tries < 4; tries++) {
+        ssize_t n = flistxattr(fd, nullptr, 0);
+        if (n <= 0) break;
+        names.resize((size_t)n);
+        n = flistxattr(fd, names.data(), names.size());
+        if (n >= 0) {
+            names.resize((size_t)n);
+            return names;
+        }
+        if (errno != ERANGE) break;
+    }
+    names.clear();
+    return names;
+}
+
+}  // namespace
+
+int mf_copy_file_attributes(int from, int to, const char *name) {
+    struct stat st, made;
+    if (fstat(from, &st) != 0 || fstat(to, &made) != 0) return -1;
+    mode_t mode = st.st_mode & 0777;
+    // The owner first: a change of owner clears what the later steps set.
+    if ((made.st_uid != st.st_uid || made.st_gid != st.st_gid) && fchown(to, st.st_uid, st.st_gid) != 0 &&
+        fchown(to, (uid_t)-1, st.st_gid) != 0) {
+        // Neither the owner nor the group could be kept: the editor's group
+        // gets no more than everybody had.
+        mode = (mode & ~(mode_t)070) | (mode & ((mode & 07) << 3));
+    }
+    bool warned = false, had_acl = false, acl_kept = true;
+    std::vector<char> names = attribute_names(from), value;
+    for (size_t at = 0; at < names.size(); at += strlen(&names[at]) + 1) {
+        const char *attr = &names[at];
+        if (strcmp(attr, FILE_CAPABILITIES) == 0) continue;  // like setuid: not carried
+        bool acl = strcmp(attr, ACL_ACCESS) == 0;
+        if (!get_attribute(from, attr, &value)) continue;
+        if (acl) had_acl = true;
+        if (fsetxattr(to, attr, value.data(), value.size(), 0) == 0) continue;
+        if (acl) {
+            acl_kept = false;
+            // The bits of the group class are the ACL's mask; the group's own
+            // entry may grant less, and only that is left.
+            int group = acl_group_entry(value);
+            mode &= ~(mode_t)070 | (mode_t)((group < 0 ? 0 : group) << 3);
+        }
+        if (!warned) exif_warning("Warning: File %s: extended attribute %s not kept: %s\n", name, attr, strerror(errno));
+        warned = true;
+    }
+    // An ACL the new file took from its directory's default ACL widens what
+    // the original granted.
+    if (!had_acl || !acl_kept) {
+        std::vector<char> own = attribute_names(to);
+        for (size_t at = 0; at < own.size(); at += strlen(&own[at]) + 1)
+            if (strcmp(&own[at], ACL_ACCESS) == 0) fremovexattr(to, ACL_ACCESS);
+    }
+    return fchmod(to, mode);
+}
+
+int jpeg_image_data_ends(int fd, uint64_t size) {
+    uint8_t b[4];
+    if (size < 4 || size > (uint64_t)INT64_MAX) return -1;
+    if (pread(fd, b, 2, (off_t)size - 2) == 2 && b[0] == 0xFF && b[1] == 0xD9) return 1;
+    // Data follow the image (a trailer) or the file was cut: the scan data
+    // after the first start-of-scan hold an end-of-image marker or not.
+    off_t at = 2;
+    for (;;) {
+        if (pread(fd, b, 4, at) != 4 || b[0] != 0xFF) return -1;
+        if (b[1] == 0xFF) {  // a fill byte before the marker
+            at++;
+            continue;
+        }
+        if (b[1] == 0xDA) break;
+        if (b[1] == 0xD9) return -1;
+        uint16_t length = (uint16_t)(b[2] << 8 | b[3]);
+        if (length < 2) return -1;
+        at += 2 + (off_t)length;
+    }
+    static uint8_t chunk[65536];
+    uint8_t last = 0;
+    for (at += 2;;) {
+        ssize_t n = pread(fd, chunk, sizeof chunk, at);
+        if (n < 0) return -1;
+        if (n == 0) return 0;
+        for (ssize_t i = 0; i < n; i++) {
+            if (last == 0xFF && chunk[i] == 0xD9) return 1;
+            last = chunk[i];
+        }
+        at += n;
+    }
 }
 
 }  // namespace pixlore

@@ -179,6 +179,69 @@ struct FILE_STATUS {
 // file or when the status cannot be read.
 int mf_get_status(MFILE *f, FILE_STATUS *st);
 
+// ---------------------------------------------------------------------------
+// The file being edited
+
+const int HOLD_WAIT_MS = 60000;  // longest wait for another program's lock on a file
+
+// Results of exif_hold_file.
+enum : int {
+    HOLD_TAKEN = 0,       // held (and locked, where the file system has locks)
+    HOLD_NOT_OPENED = 1,  // not opened, or no regular file: nothing held, no message
+    HOLD_BUSY = 2,        // another program kept its lock for the whole wait (reported)
+};
+
+// Holds the regular file name for an edit that rewrites or patches it, from
+// before its read to after its replacement: opens it, takes an exclusive
+// advisory lock (flock) on it, so that our own programs editing one file
+// queue, waiting at most wait_ms for another holder, and remembers its
+// identity (device, inode, size, modification time). When another editor
+// replaced the name while this one waited, the new file is opened and
+// locked instead. The descriptor is shared with the memory-file layer
+// (mf_share_descriptor): the reader and the writer open the held file
+// whatever the name refers to meanwhile. One file is held at a time;
+// holding another releases the first. HOLD_BUSY comes after "Error: File %s
+// is locked by another program. File not changed.\n".
+int exif_hold_file(const char *name, int wait_ms);
+
+// True when name is the name of the held file.
+bool exif_holds_file(const char *name);
+
+// The held descriptor, -1 when nothing is held; and the held file's size
+// when it was held.
+int exif_held_fd();
+uint64_t exif_held_size();
+
+// 0 when name is held and still refers to the held file, with the size and
+// modification time it had when it was held; 14 after "Error: File %s
+// changed while it was being edited. File not changed.\n" otherwise. 0 when
+// name is not held (there is nothing to compare with).
+EXIF_ERROR exif_check_held_file(const char *name);
+
+// Closes the held descriptor, which releases the lock, and ends the sharing.
+void exif_release_held_file();
+
+// Gives the new file to (a descriptor) what the original from has besides
+// its content, before it takes the original's place: its owner and group
+// where the system allows it (else the editor's, as for any file it makes),
+// its permission bits without setuid, setgid and sticky, and its extended
+// attributes, the access ACL among them; file capabilities are not carried.
+// It never grants more than the original did: when the group could not be
+// kept the group bits are cut to the other bits, when the ACL could not be
+// copied they are cut to the ACL's own group entry, and an ACL the new file
+// inherited from its directory goes unless the original had one. An
+// attribute the file system refuses gives one warning for the file, name,
+// "Warning: File %s: extended attribute %s not kept: %s\n", and the rest
+// goes on. 0, or -1 (errno set) when the permission bits could not be set.
+int mf_copy_file_attributes(int from, int to, const char *name);
+
+// Whether the JPEG file on fd, of size bytes, reaches the end of its image
+// data: 1 when an end-of-image marker follows the first start-of-scan (a
+// file ending in one is not read further), 0 when the file ends inside the
+// image data, -1 when the segments before the image data cannot be walked
+// (the rewrite reports those).
+int jpeg_image_data_ends(int fd, uint64_t size);
+
 }  // namespace pixlore
 
 #endif

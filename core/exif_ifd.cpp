@@ -388,7 +388,7 @@ static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t s
                     buf_copy(&at_value, &v);  // the maker note is plain data after all
                 }
             }
-            const bool recorded = note_makernote(record, &at_value, offset, count, level, walk);
+            const bool recorded = makernote && note_makernote(record, &at_value, offset, count, level, walk);
             if (walk) {
                 ifd_trace(level, "\n");
                 ifd_trace(level, "IFD Entry: %s %-15s tag=0x%04x, level=%d, seq=%8x, data_type=%s, count=%d, val_offset=%d(0%o)\n",

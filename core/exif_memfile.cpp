@@ -1,8 +1,12 @@
 // Memory files and the descriptor table over them.
 #include "core/exif_memfile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "core/pixlore.h"
 
@@ -44,12 +48,79 @@ static MFILE *stream_handle(FILE *stream, const char *tag) {
   return f;
 }
 
+static int shared_fd = -1;        // the descriptor shared by mf_share_descriptor, -1 none
+static std::string shared_path;   // and the name it was opened by
+static FILE *duplicate_stream;    // the open stream over a duplicate of it, or null
+
+void mf_share_descriptor(const char *path, int fd) {
+  shared_fd = path != nullptr ? fd : -1;
+  shared_path = shared_fd >= 0 ? path : "";
+  duplicate_stream = nullptr;
+}
+
+// A duplicate of the shared descriptor (its offset is the descriptor's),
+// rewound; -1 with errno set.
+static int rewound_duplicate(int flags) {
+  int fd = fcntl(shared_fd, (flags & O_CLOEXEC) ? F_DUPFD_CLOEXEC : F_DUPFD, 0);
+  if (fd >= 0 && lseek(fd, 0, SEEK_SET) != 0) {
+    int e = errno;
+    close(fd);
+    errno = e;
+    return -1;
+  }
+  return fd;
+}
+
+static bool is_shared(const char *path) { return shared_fd >= 0 && path != nullptr && shared_path == path; }
+
+int mf_open_shared(const char *path, int flags) {
+  if (!is_shared(path)) return open(path, flags);
+  // The descriptor's own link in /proc opens its inode anew, with an offset
+  // of its own; without /proc a duplicate of the descriptor, rewound, serves.
+  char link[64];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", shared_fd);
+  int fd = open(link, flags);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  int access = fcntl(shared_fd, F_GETFL);
+  if (access < 0) return -1;
+  if ((flags & O_ACCMODE) != O_RDONLY && (access & O_ACCMODE) != O_RDWR) {
+    errno = EACCES;
+    return -1;
+  }
+  return rewound_duplicate(flags);
+}
+
+// The stream of the shared file for a read mode; null when mode is no read
+// mode (the name is then opened as usual).
+static FILE *open_shared_stream(const char *path, const char *mode, bool *tried) {
+  *tried = false;
+  if (!is_shared(path) || mode[0] != 'r') return nullptr;
+  *tried = true;
+  // One stream at a time reads through a duplicate, the cheapest way; one
+  // opened while that is open, or one that writes, opens the inode anew.
+  const bool duplicate = strchr(mode, '+') == nullptr && duplicate_stream == nullptr;
+  int fd = duplicate ? rewound_duplicate(O_CLOEXEC)
+                     : mf_open_shared(path, (strchr(mode, '+') ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  FILE *stream = fdopen(fd, mode);
+  if (stream == nullptr) {
+    int e = errno;
+    close(fd);
+    errno = e;
+  } else if (duplicate) {
+    duplicate_stream = stream;
+  }
+  return stream;
+}
+
 MFILE *mfopen(const char *path, const char *mode) {
   if (path == nullptr || mode == nullptr) {
     errno = EINVAL;
     return nullptr;
   }
-  FILE *stream = fopen(path, mode);
+  bool shared = false;
+  FILE *stream = open_shared_stream(path, mode, &shared);
+  if (!shared) stream = fopen(path, mode);
   if (stream == nullptr) return nullptr;
   MFILE *f = stream_handle(stream, EXIF_OWNER_FH);
   if (f == nullptr) fclose(stream);
@@ -80,6 +151,7 @@ int mfclose(MFILE *f) {
     exif_mfree(f, EXIF_OWNER_F);
     return 0;
   }
+  if (f->stream != nullptr && f->stream == duplicate_stream) duplicate_stream = nullptr;
   if (f->stream != nullptr) result = fclose(f->stream);
   exif_mfree(f, EXIF_OWNER_FH);
   return result;
@@ -146,15 +218,28 @@ size_t mfread(void *dst, size_t size, size_t count, MFILE *f) {
   return count;
 }
 
+static int last_write_error = 0;  // errno of the last short write to a stream
+
+int mf_last_write_error() { return last_write_error; }
+
+void mf_clear_write_error() { last_write_error = 0; }
+
 size_t mfwrite(const void *src, size_t size, size_t count, MFILE *f) {
   f->error = 0;
   if (++write_calls == failing_write) {
     errno = ENOSPC;
-    if (f->stream == nullptr) f->error = ENOSPC;
+    if (f->stream == nullptr)
+      f->error = ENOSPC;
+    else
+      last_write_error = ENOSPC;
     return 0;
   }
   if (f->cached != nullptr) return 0;
-  if (f->stream != nullptr) return fwrite(src, size, count, f->stream);
+  if (f->stream != nullptr) {
+    size_t written = fwrite(src, size, count, f->stream);
+    if (written < count && size != 0) last_write_error = errno ? errno : EIO;
+    return written;
+  }
   if (size == 0 || count == 0) return 0;
   size_t room = (size_t)(f->limit - f->current);
   if (count > room / size) count = room / size;
@@ -174,7 +259,12 @@ int64_t mftell(MFILE *f) {
 
 int mfseek(MFILE *f, int64_t offset, int origin) {
   if (f->cached != nullptr) return cached_seek(f, offset, origin);
-  if (f->stream != nullptr) return fseeko(f->stream, (off_t)offset, origin);
+  if (f->stream != nullptr) {
+    // A seek first writes out what the stream holds: a full disk shows here.
+    int r = fseeko(f->stream, (off_t)offset, origin);
+    if (r != 0 && ferror(f->stream)) last_write_error = errno ? errno : EIO;
+    return r;
+  }
   // Positions are worked out as offsets from the base, in 64 bits; a new
   // position before the base is refused like one past the end.
   int64_t capacity = f->capacity;

@@ -84,9 +84,30 @@ int mfseek(MFILE *f, int64_t offset, int origin);
 // Non-zero when the handle is in error.
 int mferror(MFILE *f);
 
+// Shares the descriptor fd of the file path names with this layer (fd -1
+// ends the sharing; the layer never closes fd). While it is shared, mfopen
+// of exactly that path in a read mode ("r", "rb", "r+", "rb+", "r+b") and
+// mf_open_shared of it open the file of fd itself (a duplicate of fd, or a
+// new open file of its inode, each open with a position of its own),
+// whatever the name refers to by then: every read and write of one edit
+// reaches the file that was first opened.
+void mf_share_descriptor(const char *path, int fd);
+
+// open(path, flags) (no O_CREAT), or, for the shared path, a new open file
+// of the shared descriptor's inode with those flags (the permissions are
+// checked as for any open). A descriptor, or -1 with errno set.
+int mf_open_shared(const char *path, int flags);
+
 // A handle over a stream opened elsewhere (owner "FH"); mfclose closes it.
 // Null when the handle cannot be allocated (the stream stays open).
 MFILE *mfopen_stream(FILE *stream);
+
+// The error number of the last write to a stream that wrote less than it
+// was given, or of a seek that could not write out what the stream held (a
+// full disk: ENOSPC), kept until mf_clear_write_error; 0 when there was none. Lets the writer say what the system said once the
+// helpers that met the failure have returned their code.
+int mf_last_write_error();
+void mf_clear_write_error();
 
 // Fault injection for tests: the call-th call of mfwrite from now on
 // (1 = the next one) writes nothing and returns 0, as a full disk would; 0

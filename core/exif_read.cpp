@@ -33,10 +33,6 @@ int read_xmp_field(MFILE *file, uint32_t offset, uint32_t size) {
     return xmp_read_block(file, offset, size, &xmp_record);
 }
 
-int read_iim_field(BUF_CURSOR *c) { return iptc_parse_iim(c, &iptc_list, "", 0); }
-
-int read_photoshop_field(BUF_CURSOR *c) { return iptc_parse_photoshop(c, false); }
-
 // The TIFF structure of an embedded-EXIF Photoshop resource.
 int walk_embedded_tiff(BUF_CURSOR *c, uint32_t tiff_offset, uint32_t parent) {
     return ifd_walk(c, tiff_offset, parent, 0, 0, &exif_file_record);
@@ -45,8 +41,8 @@ int walk_embedded_tiff(BUF_CURSOR *c, uint32_t tiff_offset, uint32_t parent) {
 void install_block_readers() {
     static bool done = false;
     if (done) return;
-    static const FORMAT_BLOCK_READERS readers = {read_xmp_field, read_iim_field,
-                                                 read_photoshop_field};
+    static const FORMAT_BLOCK_READERS readers = {read_xmp_field, iptc_read_tiff_iim,
+                                                 iptc_read_tiff_photoshop};
     format_set_block_readers(&readers);
     iptc_set_tiff_walk(walk_embedded_tiff);
     done = true;

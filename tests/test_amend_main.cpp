@@ -23,6 +23,7 @@
 #include "core/pixlore.h"
 #include "support/blob.h"
 #include "support/fixtures.h"
+#include "support/iptc_fixtures.h"
 #include "support/real_tools.h"
 #include "writer/amend_main.h"
 #include "writer/exif_edit.h"
@@ -233,7 +234,7 @@ TEST_F(AmendOptionsTest, UsageScreen) {
         pixamend_usage();
         fflush(stdout);
     });
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 61);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 63);
     EXPECT_EQ(out.find('%'), std::string::npos);
     const std::string head = "\nNAME\n\n   pixamend - add/remove meta data fields from one or more image files\n\n";
     const std::string tail = "            command.\n   /?       Display this usage information\n\n";
@@ -241,6 +242,11 @@ TEST_F(AmendOptionsTest, UsageScreen) {
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
     EXPECT_NE(out.find("   pixamend [options] [/a field-value-list] [/r field-list] \\\n"
                        "                      [/t [r | a | a,size | a,wwwxhhh | a,@filename]] \\\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("            repeating fields.\n"
+                       "   /l       EXIF values of the /a lists that follow are as stored, as\n"
+                       "            'pixshow /u' lists them (no templates, value names or units).\n"
+                       "   /p [cmd=xxx]"),
               std::string::npos);
     EXPECT_NE(out.find("            These value can also be set using the PIXLORE_CS_CMD, \n"
                        "            PIXLORE_CS_EXIF, PIXLORE_CS_IPTC environment variables.\n"),
@@ -407,6 +413,69 @@ TEST_F(AmendRunTest, EditsOneFileKeepingBackup) {
     EXPECT_EQ(r.err, "");
 }
 
+// A value that cannot be made for a file leaves its field as it was; the
+// file's other edits are made, the message names the field and the file,
+// and the run ends with status 1. A value refused as the list is read fails
+// the run the same way, and a walk prints no success line for such a file.
+TEST_F(AmendRunTest, ValueThatCannotBeMadeKeepsTheField) {
+    dir.write("a.jpg", exif_jpeg("Old"));
+    RUN r = amend({"/b", "/a", "exp-time={make},artist=New", "a.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error: File a.jpg: Can't add EXIF field Exposure Time (sec) (value '{make}'): " +
+                         std::string(exif_strerror(20)) + "\n");
+    EXPECT_EQ(shown("a.jpg", "exp-time"), "1/60");
+    EXPECT_EQ(shown("a.jpg", "artist"), "New");
+
+    r = amend({"/b", "/a", "iso-speed=abc,artist=Newer", "a.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Invalid value specified for iso-speed: " + std::string(exif_strerror(20)) + "\n");
+    EXPECT_EQ(shown("a.jpg", "artist"), "Newer");
+
+    ASSERT_EQ(mkdir(dir.file("d").c_str(), 0755), 0);
+    dir.write("d/b.jpg", exif_jpeg("B"));
+    dir.write("d/c.jpg", exif_jpeg("C"));
+    r = amend({"/b", "/a", "artist={artist}{model},copyright={artist}", "d"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "b.jpg: Edit successful.\nc.jpg: Edit successful.\n");
+    r = amend({"/b", "/a", "date-taken={artist}", "d"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Error: File d/b.jpg: Can't add EXIF field Date/Time Taken (value '{artist}'): " +
+                         std::string(exif_strerror(18)) + "\nError: File d/c.jpg: Can't add EXIF field "
+                         "Date/Time Taken (value '{artist}'): " + std::string(exif_strerror(18)) + "\n");
+}
+
+// A user thumbnail that cannot be opened is said so once; one that is no
+// JPEG is refused; the file edited is untouched either way.
+TEST_F(AmendRunTest, UserThumbnailFiles) {
+    dir.write("a.jpg", exif_jpeg());
+    dir.write("t.tif", exif_tiff());
+    dir.write("t.txt", Bytes(60, 'x'));
+    dir.write("t.jpg", jpeg({sof0(16, 16)}, Bytes(60, 0x55)));
+    const Bytes before = read_file(dir.file("a.jpg"));
+    const struct {
+        const char *thumb;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"nosuch.jpg", 1, "Error: Can't open file " + dir.file("nosuch.jpg") + ": No such file or directory\n"
+                          "Failed to open user-supplied thumbnail " + dir.file("nosuch.jpg") + ": Can't open file\n"},
+        {"t.txt", 1, "Failed to open user-supplied thumbnail " + dir.file("t.txt") + ": " +
+                         exif_strerror(EXIF_ERR_NOT_IMAGE_FILE) + "\n"},
+        {"t.tif", 1, "Error: Thumbnail file " + dir.file("t.tif") + " is not a JPEG file.\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.thumb);
+        RUN r = amend({"/b", "/t", std::string("a,@") + c.thumb, "a.jpg"});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(read_file(dir.file("a.jpg")), before);
+    }
+    RUN r = amend({"/b", "/t", "a,@t.jpg", "a.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("a.jpg", "th-if-count"), std::to_string(read_file(dir.file("t.jpg")).size()));
+}
+
 // Each file gets its own IPTC block: a TIFF without IPTC, edited after one
 // with IPTC, never receives the other file's datasets.
 TEST_F(AmendRunTest, IptcBlockBelongsToItsFile) {
@@ -534,14 +603,35 @@ TEST_F(AmendRunTest, FileTypesAndThumbnails) {
     dir.write("not-jpeg.txt", text(std::string(100, 'x')));
     dir.write("big.jpg", jpeg({sof0(8, 8), segment(0xFFE4, zeros(65000)), segment(0xFFE5, zeros(2000))}));
 
-    // A text file named on the command line: nothing said, but the run
-    // reports that a file it was asked to edit was not.
-    RUN r = amend({"/a", "artist=X", "notes.txt"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "");
+    // Files it does not recognise, named on the command line: said why, and
+    // the run reports that a file it was asked to edit was not. A walk
+    // passes over them without a word.
+    {
+        TempDir others;
+        const struct {
+            const char *name;
+            Bytes bytes;
+        } unknown[] = {
+            {"notes.txt", text("not an image at all\n")},
+            {"photo.heic", be32(24) + text("ftypheic") + zeros(12)},
+            {"photo.avif", be32(24) + text("ftypavif") + zeros(12)},
+            {"cut.jpg", hex("FF D8 FF E1 00")},
+        };
+        for (const auto &u : unknown) {
+            SCOPED_TRACE(u.name);
+            others.write(u.name, u.bytes);
+            RUN r = run(others.path(), "pixamend", {"/a", "artist=X", u.name});
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "Error: File " + std::string(u.name) + ": File is not a recognised image file type\n");
+            EXPECT_EQ(read_file(others.file(u.name)), u.bytes);
+        }
+        RUN r = run(others.path(), "pixamend", {"/a", "artist=X", "."});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+    }
 
     // A TIFF file with /t a and /a: the warning, and the addition is made.
-    r = amend({"/b", "/t", "a", "/a", "artist=X", "a.tif"});
+    RUN r = amend({"/b", "/t", "a", "/a", "artist=X", "a.tif"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "a.tif: Warning - Generation of thumbnails not supported for this file type.\n");
     EXPECT_EQ(shown("a.tif", "artist"), "X");
@@ -575,6 +665,85 @@ TEST_F(AmendRunTest, FileTypesAndThumbnails) {
     EXPECT_NE(r.err.find("is larger than 65535 bytes"), std::string::npos);
     EXPECT_EQ(read_file(dir.file("c.jpg")), jpg);
     EXPECT_FALSE(exists("c-be.jpg"));
+}
+
+// A TIFF carrying every block as IFD0 fields: XMP (0x02BC), IPTC (0x83BB),
+// Photoshop resources (the IPTC datasets and a URL), and EXIF and GPS IFDs.
+Bytes tiff_with_blocks(uint16_t magic = 42) {
+    const std::string packet = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/"
+                               "02/22-rdf-syntax-ns#'><rdf:Description xmlns:dc='http://purl.org/dc/elements/1.1/'"
+                               " dc:format='image/tiff'/></rdf:RDF></x:xmpmeta>";
+    Bytes iptc = iim(2, 0, Bytes{0, 2}) + iim(2, 120, text("A caption"));
+    while (iptc.size() % 4) iptc.push_back(0);
+    const Bytes resources = ps_resource(0x0404, iptc) + ps_resource(0x040B, text("http://x.org/"));
+    Tiff t(II);
+    t.magic = magic;
+    int i0 = t.ifd({ascii(0x010F, "Canon"), longs(0x0100, {8}), longs(0x0101, {8}), bytes(0x02BC, text(packet)),
+                    raw(0x83BB, 4, (uint32_t)iptc.size() / 4, iptc), bytes(0x8649, resources)});
+    int exif = t.ifd({rationals(0x829A, {{1, 60}})});
+    int gps = t.ifd({bytes(0x0000, Bytes{2, 2, 0, 0}), ascii(0x0001, "N")});
+    t.entries(i0).push_back(sub(0x8769, exif));
+    t.entries(i0).push_back(sub(0x8825, gps));
+    return t.build();
+}
+
+// /e on a TIFF-like file erases the block it names and nothing else; an ORF
+// cannot lose its EXIF IFD (the maker note there is what its raw image is
+// read with), so that erase is refused and the file left as it was.
+TEST_F(AmendRunTest, EraseFromTiffLikeFiles) {
+    const std::string all = "make,main-width,exp-time,gps-ver,gps-lat-ref,ip-caption,ip-url,xdc-format";
+    const std::string whole = "Canon,8,1/60,2.2.0.0,North,A caption,http://x.org/,image/tiff";
+    const struct {
+        const char *letter;
+        std::string left;
+    } cases[] = {
+        {"x", "Canon,8,1/60,2.2.0.0,North,A caption,http://x.org/"},
+        {"i", "Canon,8,1/60,2.2.0.0,North,,http://x.org/,image/tiff"},
+        {"e", "Canon,8,,,,A caption,http://x.org/,image/tiff"},
+        {"a", "Canon,8,,,,,http://x.org/"},
+        {"f", whole},
+    };
+    dir.write("t.tif", tiff_with_blocks());
+    const Bytes before = read_file(dir.file("t.tif"));
+    auto listed = [&](const char *file) {
+        RUN r = run(dir.path(), "pixshow", {"/o", "l", "/f", all, file});
+        EXPECT_EQ(r.err, "");
+        return r.out.substr(0, r.out.find('\n'));
+    };
+    ASSERT_EQ(listed("t.tif"), whole);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.letter);
+        dir.write("t.tif", before);
+        RUN r = amend({"/b", "/e", c.letter, "t.tif"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(listed("t.tif"), c.left);
+    }
+    // Removing the last datasets empties the IPTC field the same way.
+    dir.write("t.tif", before);
+    RUN r = amend({"/b", "/r", "ip-caption,ip-version", "t.tif"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(listed("t.tif"), "Canon,8,1/60,2.2.0.0,North,,http://x.org/,image/tiff");
+    r = run(dir.path(), "pixshow", {"/o", "ln", "/f", "iptc", "t.tif"});
+    EXPECT_EQ(r.out, "ip-url=\"http://x.org/\"\n");
+    // Nothing to erase: the file is not rewritten.
+    dir.write("t.tif", before);
+    EXPECT_EQ(amend({"/b", "/e", "f", "t.tif"}).status, 0);
+    EXPECT_EQ(read_file(dir.file("t.tif")), before);
+
+    dir.write("o.orf", tiff_with_blocks(0x4F52));
+    const Bytes orf = read_file(dir.file("o.orf"));
+    for (const char *letter : {"e", "a"}) {
+        RUN r = amend({"/b", "/e", letter, "o.orf"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "Error: File o.orf: EXIF data cannot be erased from an ORF file, its raw image needs the "
+                         "maker note; file not changed\nError: File o.orf: " +
+                             std::string(exif_strerror(EXIF_ERR_EDIT_TYPE_UNSUPPORTED)) + "\n");
+        EXPECT_EQ(read_file(dir.file("o.orf")), orf);
+    }
+    r = amend({"/b", "/e", "x", "o.orf"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(listed("o.orf"), "Canon,8,1/60,2.2.0.0,North,A caption,http://x.org/");
 }
 
 TEST_F(AmendRunTest, PartlyReadExifIsNotRegenerated) {
@@ -719,6 +888,108 @@ TEST_F(AmendRunTest, FailureStatusAfterAllOperands) {
     EXPECT_EQ(shown("a.jpg", "artist"), "Z");
     EXPECT_EQ(shown("c.jpg", "artist"), "Z");
     EXPECT_NE(r.err.find("missing.jpg"), std::string::npos);
+}
+
+
+// The data of the first Photoshop resource with this id in the bytes, and
+// whether there is one.
+bool resource_data(const Bytes &file, uint16_t id, Bytes *data) {
+    const uint8_t mark[] = {'8', 'B', 'I', 'M', (uint8_t)(id >> 8), (uint8_t)id};
+    auto at = std::search(file.begin(), file.end(), mark, mark + sizeof mark);
+    if (at == file.end() || file.end() - at < 12) return false;
+    size_t size = (size_t)at[8] << 24 | (size_t)at[9] << 16 | (size_t)at[10] << 8 | at[11];  // the fixtures' names are empty
+    if ((size_t)(file.end() - at - 12) < size) return false;
+    data->assign(at + 12, at + 12 + (long)size);
+    return true;
+}
+
+// One IPTC edit keeps every dataset and resource of the file: repeats, the
+// datasets of every APP13 segment and of a block cut across segments, and
+// both IPTC fields of a TIFF; a digest resource then holds the MD5 of the
+// new datasets, and none is added where there was none.
+TEST_F(AmendRunTest, IptcEditKeepsEveryDataset) {
+    struct Case {
+        const char *name;
+        const char *credit;
+        const char *keyword;
+        bool digest;
+    };
+    const Case cases[] = {
+        {"two-segments.jpg", "This is credit number one; This is credit number two", "second", true},
+        {"cut-block.jpg", "This is credit number one", "", true},
+        {"no-digest.jpg", "This is credit number one", "", false},
+        {"both-fields.tif", "This is credit number one", "", true},
+        {"naa-field.tif", "This is credit number one", "", false},
+    };
+    std::vector<iptc_fixtures::Fixture> fixtures = iptc_fixtures::all();
+    ASSERT_EQ(fixtures.size(), sizeof cases / sizeof cases[0]);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = std::find_if(fixtures.begin(), fixtures.end(), [&](const iptc_fixtures::Fixture &x) { return x.name == c.name; });
+        ASSERT_NE(f, fixtures.end());
+        dir.write(c.name, f->bytes);
+        RUN r = amend({"/b", "/a", "ip-city=X", c.name});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(shown(c.name, "ip-city"), "X");
+        EXPECT_EQ(shown(c.name, "ip-byline"), "Byline One; Byline Two");
+        EXPECT_EQ(shown(c.name, "ip-contact"), "Desk A; Desk B");
+        EXPECT_EQ(shown(c.name, "ip-byline-title"), "Staff");
+        EXPECT_EQ(shown(c.name, "ip-credit"), c.credit);
+        EXPECT_EQ(shown(c.name, "ip-keyword"), c.keyword);
+        Bytes file = read_file(dir.file(c.name)), datasets, digest;
+        bool tiff = std::string(c.name).find(".tif") != std::string::npos;
+        EXPECT_EQ(resource_data(file, 0x0425, &digest), c.digest);
+        if (c.digest) {
+            ASSERT_TRUE(resource_data(file, 0x0404, &datasets));
+            EXPECT_EQ(to_hex(digest), to_hex(iptc_fixtures::digest(datasets)));
+        }
+        // A TIFF gets no Photoshop field it did not have.
+        if (tiff && !c.digest) {
+            EXPECT_FALSE(resource_data(file, 0x0404, &datasets));
+        }
+    }
+}
+
+// A file whose IPTC block could not be read whole gets no IPTC edit (the
+// bytes the reader did not take would be lost); other edits keep the block.
+TEST_F(AmendRunTest, IptcNotReadWholeIsNotRebuilt) {
+    Bytes odd = ps_resource(0x0409, Bytes{1, 2});
+    odd[3] = 'X';  // "8BIX": no resource the reader can take
+    Bytes app13 = app13_photoshop(ps_resource(0x0404, iim(2, 90, text("Old"))) + odd);
+    // The EXIF file with the damaged block before its EXIF segment.
+    Bytes exif = exif_jpeg();
+    Bytes g(exif.begin(), exif.begin() + 2);
+    g += app13;
+    g.insert(g.end(), exif.begin() + 2, exif.end());
+    dir.write("g.jpg", g);
+    RUN r = amend({"/a", "ip-city=X", "g.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Error: File g.jpg: IPTC data could not be read whole (Format of IPTC data invalid); "
+                         "file not changed\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(read_file(dir.file("g.jpg")), g);
+    EXPECT_FALSE(exists("g-be.jpg"));
+    r = amend({"/b", "/a", "artist=Me", "g.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    Bytes after = read_file(dir.file("g.jpg"));
+    EXPECT_NE(std::search(after.begin(), after.end(), app13.begin(), app13.end()), after.end());
+    EXPECT_EQ(shown("g.jpg", "ip-city"), "Old");
+}
+
+// Removing every dataset of a TIFF removes its IPTC-NAA field.
+TEST_F(AmendRunTest, TiffWithoutDatasetsLosesItsIptcField) {
+    Tiff t(II);
+    Bytes iptc = iim(2, 0, Bytes{0, 2}) + iim(2, 5, text("Title")) + Bytes{0, 0, 0};  // whole LONGs
+    t.ifd({ascii(0x010F, "Canon"), longs(0x0100, {8}), longs(0x0101, {8}), raw(0x83BB, 4, (uint32_t)iptc.size() / 4, iptc)});
+    dir.write("a.tif", t.build());
+    auto listing = [&] { return run(dir.path(), "pixshow", {"/o", "ln", "/f", "all", "a.tif"}).out; };
+    ASSERT_NE(listing().find("i-p-t-c-fields="), std::string::npos);
+    RUN r = amend({"/b", "/r", "ip-version,ip-object", "a.tif"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(listing(), "main-width=\"8\",main-len=\"8\",make=\"Canon\"\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -98,10 +98,10 @@ TEST_F(AmendEditTest, MinimalExif) {
     EXPECT_EQ(soft.tag, 0x0131u);
     EXPECT_EQ(soft.level, 0);
     EXPECT_EQ(soft.index, 0);
-    EXPECT_EQ(soft.count, 14u);
+    EXPECT_EQ(soft.count, 15u);  // its NUL counted
     EXPECT_STREQ(soft.value, "Pixlore V3.1.4");
     ASSERT_NE(soft.value_data, nullptr);
-    EXPECT_EQ(std::string((const char *)soft.value_data, soft.count), "Pixlore V3.1.4");
+    EXPECT_EQ(std::string((const char *)soft.value_data, soft.count), std::string("Pixlore V3.1.4", 15));
     EXPECT_EQ((int)ver.row, edit_rows.exif_ver);
     EXPECT_EQ(ver.tag, 0x9000u);
     EXPECT_EQ(ver.level, 1);
@@ -192,10 +192,31 @@ TEST_F(AmendEditTest, IptcRemovalsAndVersions) {
     EXPECT_EQ((int)iptc_edit_table.entries[0].row, iptc_list.version_rows[1]);
 
     // A table of 200 entries takes no version.
-    iptc_edit_table.count = IPTC_MAX_DATASETS;
+    iptc_edit_table.count = 0;
+    while (iptc_edit_table.count < IPTC_MAX_DATASETS) iptc_edit("ip-caption", "c");
     err = fixtures::stderr_of([&] { add_iptc_versions(&iptc_edit_table, &iptc_list); });
     EXPECT_EQ(err, "Warning: Can't add IPTC Dataset 2 version field - edit table full\n");
     EXPECT_EQ(iptc_edit_table.count, IPTC_MAX_DATASETS);
+}
+
+// A replacement whose value cannot be made leaves the dataset as it was and
+// names the field and the file; an empty substitution passes quietly. A
+// record version the edits give is written as given.
+TEST_F(AmendEditTest, IptcValueMadeBeforeTheOldGoes) {
+    iptc_read("ip-date", "20040621");
+    iptc_read("ip-city", "Old");
+    iptc_edit("ip-date", "not a date");
+    iptc_edit("ip-city", "{model}");
+    iptc_edit("ip-version", "3");
+    edit_reset_failed_fields();
+    std::string err = fixtures::stderr_of([&] { apply_iptc_edits(&iptc_list); });
+    EXPECT_EQ(err, "Error: File t.jpg: Can't add IPTC field ip-date: " + std::string(exif_strerror(18)) + "\n");
+    EXPECT_EQ(edit_failed_fields(), 1);
+    ASSERT_EQ(iptc_list.count, 3);
+    EXPECT_EQ((int)iptc_list.datasets[0].row, iptc_list.version_rows[1]);
+    EXPECT_EQ(std::string((const char *)iptc_list.datasets[0].edited_value, iptc_list.datasets[0].edited_length),
+              std::string("\0\3", 2));
+    EXPECT_EQ(datasets().substr(datasets().find('\n') + 1), "ip-date=20040621\nip-city=Old\n");
 }
 
 TEST_F(AmendEditTest, XmpEdits) {

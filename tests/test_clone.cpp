@@ -16,6 +16,7 @@
 #include "core/exif_blocks.h"
 #include "core/exif_fileio.h"
 #include "core/exif_filetype.h"
+#include "core/exif_list.h"
 #include "core/exif_status.h"
 #include "core/exif_win.h"
 #include "support/blob.h"
@@ -51,6 +52,8 @@ std::map<std::string, Bytes> segments() {
     m["S_APP13"] = app13_photoshop(ps_resource(0x0404, iim(2, 120, text("source caption"))));
     m["D_APP13"] = app13_photoshop(ps_resource(0x0404, iim(2, 120, text("destination caption"))));
     m["D_APP13b"] = app13_photoshop(ps_resource(0x0404, iim(2, 120, text("second caption"))));
+    m["S_APP13b"] = app13_photoshop(ps_resource(0x0404, iim(2, 25, text("source keyword"))));
+    m["ADOBE_CM"] = segment(0xFFED, text("Adobe_CM") + Bytes{0, 1});
     m["APP14"] = segment(0xFFEE, text("Adobe") + zeros(7));
     m["DQT"] = segment(0xFFDB, zeros(65));
     m["FILL"] = hex("FF FF");  // fill bytes before a marker
@@ -94,8 +97,13 @@ TEST(CloneMerge, SegmentsGoWhereTheirKindBelongs) {
          {"S_EXIF", "S_FPX1", "S_FPX2", "S_APP13", "DQT"}},
         // APP13 alone goes before the first segment that is no APPn.
         {{"S_APP13"}, {"APP0", "D_EXIF", "DQT"}, {"APP0", "D_EXIF", "S_APP13", "DQT"}},
-        // The first APP13 is replaced, a second one kept.
-        {{"S_APP13"}, {"APP0", "D_APP13", "D_APP13b", "DQT"}, {"APP0", "S_APP13", "D_APP13b", "DQT"}},
+        // Every Photoshop APP13 of the source comes, in its order, in place of
+        // all of the destination's (one block of resources may span them);
+        // an APP13 of another kind stays, and one in the source is no IPTC.
+        {{"S_APP13"}, {"APP0", "D_APP13", "D_APP13b", "DQT"}, {"APP0", "S_APP13", "DQT"}},
+        {{"S_APP13", "ADOBE_CM", "S_APP13b"}, {"APP0", "D_APP13", "ADOBE_CM", "D_APP13b", "DQT"},
+         {"APP0", "S_APP13", "S_APP13b", "ADOBE_CM", "DQT"}},
+        {{"S_EXIF", "ADOBE_CM"}, {"D_EXIF", "D_APP13", "DQT"}, {"S_EXIF", "D_APP13", "DQT"}},
         // Another APP2 among the destination's FlashPix segments is kept in its order.
         {{"S_EXIF", "S_FPX1"}, {"APP0", "D_FPX1", "ICC", "D_FPX2", "DQT"}, {"APP0", "S_EXIF", "S_FPX1", "ICC", "DQT"}},
         // Without FlashPix in the source the destination's stays; APP14 follows the inserted APP13.
@@ -262,50 +270,140 @@ TEST(CloneNames, MatchingAndPaths) {
 
 TEST(ClonePipeline, ArgumentArrays) {
     SettingsGuard settings;
+    typedef std::vector<std::string> Args;
     struct Case {
         bool quiet, debug, backups;
         const char *fields, *charset;
-        std::vector<std::string> show, amend;
+        Args exif, blocks, amend;
+        CLONE_PAIR_FILTER exif_keep, blocks_keep;
     };
+    // The EXIF fields go as stored (/u, /l), the IPTC and XMP fields as shown.
     const Case cases[] = {
         {false, false, true, nullptr, nullptr,
-         {"pixshow", "-n", "00", "-o", "ln", "-f", "exif-common,ip-*,xmp", "//", "-a b.jpg"},
-         {"pixamend", "-a", "@-", "//", "-c d.tif"}},
+         {"pixshow", "-u", "-n", "00", "-o", "ln", "-f", "exif", "//", "-a b.jpg"},
+         {"pixshow", "-n", "00", "-o", "ln", "-f", "iptc,xmp", "//", "-a b.jpg"},
+         {"pixamend", "-l", "-a", "@-", "//", "-c d.tif"}, clone_exif_writable, clone_block_known},
         {true, true, false, "date-taken", nullptr,
+         {"pixshow", "-q", "-u", "-n", "00", "-o", "ln", "-f", "date-taken", "//", "-a b.jpg"},
          {"pixshow", "-q", "-n", "00", "-o", "ln", "-f", "date-taken", "//", "-a b.jpg"},
-         {"pixamend", "-a", "@-", "-b", "-d", "-q", "//", "-c d.tif"}},
+         {"pixamend", "-l", "-a", "@-", "-b", "-d", "-q", "//", "-c d.tif"}, clone_exif_named, clone_not_exif_named},
         {false, false, true, nullptr, "iptc=mac",
-         {"pixshow", "-n", "00", "-p", "iptc=mac", "-o", "ln", "-f", "exif-common,ip-*,xmp", "//", "-a b.jpg"},
-         {"pixamend", "-a", "@-", "-p", "iptc=mac", "//", "-c d.tif"}},
+         {"pixshow", "-u", "-n", "00", "-p", "iptc=mac", "-o", "ln", "-f", "exif", "//", "-a b.jpg"},
+         {"pixshow", "-n", "00", "-p", "iptc=mac", "-o", "ln", "-f", "iptc,xmp", "//", "-a b.jpg"},
+         {"pixamend", "-l", "-a", "@-", "-p", "iptc=mac", "//", "-c d.tif"}, clone_exif_writable, clone_block_known},
     };
     for (const Case &c : cases) {
         clone_options_reset();
         exif_settings->no_warnings = c.quiet;
         exif_settings->debug = c.debug;
         clone_options.keep_backups = c.backups;
-        std::vector<std::string> show, amend;
-        build_copy_pipeline("-a b.jpg", "-c d.tif", c.fields, c.charset, &show, &amend);
-        EXPECT_EQ(show, c.show);
+        std::vector<CLONE_LISTING> listings;
+        Args amend;
+        build_copy_pipeline("-a b.jpg", "-c d.tif", c.fields, c.charset, &listings, &amend);
+        ASSERT_EQ(listings.size(), 2u);
+        EXPECT_EQ(listings[0].show, c.exif);
+        EXPECT_EQ(listings[1].show, c.blocks);
+        EXPECT_EQ(listings[0].keep, c.exif_keep);
+        EXPECT_EQ(listings[1].keep, c.blocks_keep);
+        EXPECT_TRUE(listings[0].own_records);
+        EXPECT_FALSE(listings[1].own_records);
         EXPECT_EQ(amend, c.amend);
     }
-    // The CRW line: the template as one argument, no /p for either program.
+    // A destination with a maker note of its own keeps its Make and Model.
+    {
+        std::vector<CLONE_LISTING> listings;
+        Args amend;
+        build_copy_pipeline("s.jpg", "d.orf", nullptr, nullptr, &listings, &amend, true);
+        EXPECT_EQ(listings[0].keep, clone_exif_writable_but_camera);
+        EXPECT_FALSE(clone_exif_writable_but_camera("make"));
+        EXPECT_FALSE(clone_exif_writable_but_camera("model"));
+        EXPECT_TRUE(clone_exif_writable_but_camera("artist"));
+        EXPECT_FALSE(clone_exif_writable_but_camera("th-comp"));
+    }
+    // The CRW line: the template as one argument, no /p for either program,
+    // its values as shown.
     clone_options_reset();
     exif_settings->no_warnings = 0;
     exif_settings->debug = 0;
-    std::vector<std::string> show, amend;
-    build_crw_pipeline("x.crw", "y.jpg", nullptr, &show, &amend);
+    std::vector<CLONE_LISTING> listings;
+    Args amend;
+    build_crw_pipeline("x.crw", "y.jpg", nullptr, &listings, &amend);
+    ASSERT_EQ(listings.size(), 1u);
+    const Args &show = listings[0].show;
+    EXPECT_EQ(listings[0].keep, nullptr);
     ASSERT_EQ(show.size(), 9u);
-    EXPECT_EQ(std::vector<std::string>(show.begin(), show.begin() + 6),
-              (std::vector<std::string>{"pixshow", "-n", "00", "-o", "t", "-s"}));
+    EXPECT_EQ(Args(show.begin(), show.begin() + 6), (Args{"pixshow", "-n", "00", "-o", "t", "-s"}));
     EXPECT_EQ(show[6],
               "make=\"{crw-vendor}\",model=\"{crw-model}\",date-taken=\"{crw-date}\",firm-ver=\"{crw-firm-ver}\","
               "iso-speed=\"{crw-iso}\",exp-bias=\"{crw-exp-comp}\",shutter=\"{crw-shutter}\","
               "exp-time=\"{crw-shutter}\",f-number=\"{crw-aperture}\",aperture=\"{crw-aperture}\"");
     EXPECT_EQ(show[7], "//");
     EXPECT_EQ(show[8], "x.crw");
-    EXPECT_EQ(amend, (std::vector<std::string>{"pixamend", "-a", "@-", "//", "y.jpg"}));
-    build_crw_pipeline("x.crw", "y.jpg", "make={crw-vendor}", &show, &amend);
-    EXPECT_EQ(show[6], "make={crw-vendor}");
+    EXPECT_EQ(amend, (Args{"pixamend", "-a", "@-", "//", "y.jpg"}));
+    build_crw_pipeline("x.crw", "y.jpg", "make={crw-vendor}", &listings, &amend);
+    EXPECT_EQ(listings[0].show[6], "make={crw-vendor}");
+}
+
+// What a copy without a field list takes of the whole listing: the fields
+// pixamend can write into any file, each pair exactly as listed.
+TEST(ClonePipeline, ListingFilters) {
+    const struct {
+        const char *nickname;
+        bool exif, block;
+    } names[] = {
+        {"make", true, false},         {"x-res", true, false},        {"exp-time", true, false},
+        {"gps-time", true, false},     {"iop-index", true, false},    {"comp-conf", true, false},
+        {"main-width", false, false},  {"photo-int", false, false},   {"ref-bw", false, false},
+        {"strip-off", false, false},   {"i-p-t-c-fields", false, false}, {"x-m-p-fields", false, false},
+        {"exif-offset", false, false}, {"th-comp", false, false},     {"maker-note", false, false},
+        {"cn-macro-mode", false, false}, {"tag-00c1", false, false},  {"dng-version", false, false},
+        {"ip-caption", false, true},   {"ip-2-0200", false, false},   {"xdc-title[x-default]", false, true},
+        {"xdc-subject[2]", false, true}, {"no-such-field", false, false},
+    };
+    for (const auto &n : names) {
+        SCOPED_TRACE(n.nickname);
+        EXPECT_EQ(clone_exif_writable(n.nickname), n.exif);
+        EXPECT_EQ(clone_block_known(n.nickname), n.block);
+    }
+    std::string listing = "make=\"A, \\\"B\\\"\",th-comp=\"6\",,artist=\"x\ny\\\\\",tag-00c1=\"1\"\n";
+    clone_keep_pairs(&listing, clone_exif_writable);
+    EXPECT_EQ(listing, "make=\"A, \\\"B\\\"\",artist=\"x\ny\\\\\"");
+    listing = "th-comp=\"6\"\n";
+    clone_keep_pairs(&listing, clone_exif_writable);
+    EXPECT_EQ(listing, "");
+}
+
+// A Sony maker note holding an entry of tag 0x9003, which the catalogue
+// knows only as the EXIF date taken: the reader lists it under that name.
+Bytes sony_with_note_date() {
+    Tiff t(II);
+    int i0 = t.ifd({ascii(0x010F, "SONY"), ascii(0x0110, "DSC-W7")});
+    int mn = t.ifd({undefined(0x9003, hex("01 dc 73 46 00 ae 00 26")), shorts(0x0102, {1})});
+    int exif = t.ifd({ascii(0x9003, "2003:12:18 13:51:33"), note(0x927C, text("SONY DSC ") + zeros(3), mn)});
+    t.entries(i0).push_back(sub(0x8769, exif));
+    return jpeg({app1_exif(t.build())});
+}
+
+TEST(ClonePipeline, MakerNoteEntryNeverTakesAFieldsPlace) {
+    SettingsGuard settings;
+    TempDir dir;
+    const std::string path = dir.write("s.jpg", sony_with_note_date());
+    const struct {
+        std::string listing, kept;
+    } cases[] = {
+        {"make=\"SONY\",date-taken=\"2003:12:18 13:51:33\",date-taken=\"01dc734600ae0026\"\n",
+         "make=\"SONY\",date-taken=\"2003:12:18 13:51:33\""},
+        {"date-taken=\"01dc734600ae0026\",make=\"SONY\",date-taken=\"2003:12:18 13:51:33\"",
+         "make=\"SONY\",date-taken=\"2003:12:18 13:51:33\""},
+        // Neither is the file's own: neither is copied.
+        {"date-taken=\"01dc734600ae0026\",date-taken=\"2001:01:01 00:00:00\"", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.listing);
+        std::string listing = c.listing;
+        clone_keep_own_pairs(&listing, clone_exif_writable, path.c_str());
+        EXPECT_EQ(listing, c.kept);
+    }
 }
 
 // The spawner with stand-in programs: names arrive as single arguments,
@@ -316,16 +414,44 @@ TEST(ClonePipeline, ProgramsStartWithoutAShell) {
     std::string hostile = "$(touch pwned); `touch pwned2` \"q\" 'a' -x\n\xff\xfe.jpg";
     std::string out = dir.file("out");
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    EXPECT_EQ(clone_spawn_pipeline({"printf", "%s", hostile}, {"dd", "of=" + out, "status=none"}), 0);
+    EXPECT_EQ(clone_spawn_pipeline({{{"printf", "%s", hostile}, nullptr, false}}, {"dd", "of=" + out, "status=none"}), 0);
     EXPECT_EQ(read_file(out), text(hostile));
     EXPECT_FALSE(file_exists(dir.file("pwned").c_str()));
     EXPECT_FALSE(file_exists(dir.file("pwned2").c_str()));
     EXPECT_EQ(chdir("/"), 0);
 
-    std::string err = stderr_of([&] { EXPECT_EQ(clone_spawn_pipeline({"true"}, {"false"}), 30); });
+    std::string err = stderr_of([&] { EXPECT_EQ(clone_spawn_pipeline({{{"printf", "a=1"}, nullptr, false}}, {"false"}), 30); });
     EXPECT_EQ(err, "Error: Couldn't copy selected fields: false ended with status 1\n");
-    err = stderr_of([&] { EXPECT_EQ(clone_spawn_pipeline({"pixlore-no-such-program"}, {"true"}), 30); });
+    err = stderr_of([&] { EXPECT_EQ(clone_spawn_pipeline({{{"pixlore-no-such-program"}, nullptr, false}}, {"true"}), 30); });
     EXPECT_EQ(err, "Error: Couldn't copy selected fields: pixlore-no-such-program: No such file or directory\n");
+}
+
+// pixamend starts only after every pixshow has succeeded and something is
+// left to give it: a listing cut short by a failed read writes nothing.
+TEST(ClonePipeline, AmendStartsAfterCompleteListings) {
+    SettingsGuard settings;
+    TempDir dir;
+    const std::string out = dir.file("out");
+    const std::vector<std::string> amend = {"dd", "of=" + out, "status=none"};
+    std::string err = stderr_of([&] {
+        EXPECT_EQ(clone_spawn_pipeline({{{"printf", "make=\"A\""}, nullptr, false}, {{"sh", "-c", "printf 'x=\"0\"'; exit 1"}, nullptr, false}},
+                                       amend),
+                  30);
+    });
+    EXPECT_EQ(err, "Error: Couldn't copy selected fields: sh ended with status 1; destination not changed\n");
+    EXPECT_FALSE(file_exists(out.c_str()));
+    err = stderr_of([&] {
+        EXPECT_EQ(clone_spawn_pipeline({{{"sh", "-c", "printf 'th-comp=\"6\"'", "s.jpg"}, clone_exif_writable, false}}, amend),
+                  15);
+    });
+    EXPECT_EQ(err, "Error: Source file s.jpg does not contain meta data.\n");
+    EXPECT_FALSE(file_exists(out.c_str()));
+    // Listings are joined; one longer than a pipe holds arrives whole.
+    const char *script = "printf 'artist=\"'; head -c 300000 /dev/zero | tr '\\000' v; printf '\"'";
+    EXPECT_EQ(clone_spawn_pipeline({{{"printf", "make=\"A\""}, nullptr, false}, {{"sh", "-c", script}, nullptr, false}}, amend), 0);
+    const Bytes fed = read_file(out);
+    EXPECT_EQ(fed.size(), 300000u + 18);
+    EXPECT_EQ(std::string(fed.begin(), fed.begin() + 20), "make=\"A\",artist=\"vvv");
 }
 
 // ---------------------------------------------------------------------------
@@ -426,6 +552,15 @@ TEST(CloneCopy, FailuresLeaveTheDestinationAndGiveStatusOne) {
     r = run_pixclone(dir.path(), {"src.jpg", "notes.txt"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Error openning destination file notes.txt: " + std::string(exif_strerror(49)) + "\n");
+    // A source it does not recognise (text, HEIF) is named too.
+    dir.write("photo.heic", be32(24) + text("ftypheic") + zeros(12));
+    for (const char *source : {"notes.txt", "photo.heic"}) {
+        SCOPED_TRACE(source);
+        r = run_pixclone(dir.path(), {source, "nometa.jpg"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "Error: Source file " + std::string(source) + ": " + exif_strerror(49) + "\n");
+        EXPECT_EQ(read_file(dir.file("nometa.jpg")), jpeg_of({"APP0", "DQT"}));
+    }
     r = run_pixclone(dir.path(), {"/h"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.substr(0, 48), "\nNAME\n\n   pixclone - Copy meta information from ");
@@ -458,6 +593,163 @@ TEST(CloneCopy, DirectoryModes) {
     EXPECT_EQ(read_file(same.file("a.jpg")), jpeg_of({"S_EXIF"}));
     EXPECT_EQ(read_file(same.file("a.jpg-be.old")), bare);
     EXPECT_FALSE(file_exists(same.file("a-be.jpg").c_str()));
+}
+
+// Runs a program of the build in dir with args, input on its standard input.
+RUN run_bin(const std::string &dir, const char *program, const std::vector<std::string> &args,
+            const std::string &input = "") {
+    std::string prog = std::string(PIXLORE_BIN_DIR) + "/" + program;
+    TempDir io;
+    io.write("in", text(input));
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(99);
+        freopen(io.file("in").c_str(), "r", stdin);
+        freopen(io.file("out").c_str(), "w", stdout);
+        freopen(io.file("err").c_str(), "w", stderr);
+        std::vector<char *> argv{const_cast<char *>(program)};
+        for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(prog.c_str(), argv.data());
+        _exit(98);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Bytes o = read_file(io.file("out")), e = read_file(io.file("err"));
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(o.begin(), o.end()),
+            std::string(e.begin(), e.end())};
+}
+
+// The pairs of pixshow's raw EXIF listing of file, one "nick=value" a line.
+std::string raw_exif(const std::string &dir, const std::string &file) {
+    RUN r = run_bin(dir, "pixshow", {"-u", "-n", "00", "-o", "ln", "-f", "exif", file});
+    std::string out;
+    const char *pos = r.out.c_str(), *end = pos + r.out.size();
+    for (;;) {
+        const char *name = nullptr, *value = nullptr;
+        list_next_pair(&pos, end, &name, &value, '"');
+        if (!name) break;
+        out += std::string(name) + "=" + value + "\n";
+    }
+    return out;
+}
+
+// A source with one field of each kind the listing carries: texts with
+// quotes, backslashes and a line break, versions, UNDEFINED bytes, a value
+// its list does not name, rationals the display rounds, SRATIONALs, an
+// unset rational, the GPS forms and an interoperability IFD.
+Bytes every_kind_jpeg() {
+    Tiff t(II);
+    int i0 = t.ifd({ascii(0x010E, "He said \"hi\",\nthen C:\\dir\\"), ascii(0x010F, "Pixlore"),
+                    rationals(0x011A, {{300, 1}}), ascii(0x013B, "a\\\"b\\")});
+    int iop = t.ifd({ascii(0x0001, "R98"), undefined(0x0002, text("0100"))});
+    int exif = t.ifd({rationals(0x829A, {{4, 300}}), rationals(0x829D, {{1074135040u, 1677721600u}}),
+                      undefined(0x9000, text("0220")), undefined(0x9101, hex("01 02 03 00")),
+                      srationals(0x9201, {{1275068416, 134217728}}), srationals(0x9204, {{-1, 3}}),
+                      rationals(0x9205, {{29, 10}}), rationals(0x920A, {{0, 0}}),
+                      undefined(0x9286, text("ASCII") + zeros(3) + text("a \"note\"")),
+                      undefined(0xA000, text("0100")), undefined(0xA300, Bytes{0x00}),
+                      undefined(0xA301, Bytes{0x10}), sub(0xA005, iop)});
+    int gps = t.ifd({bytes(0x0000, Bytes{2, 2, 0, 0}), ascii(0x0001, "N"),
+                     rationals(0x0002, {{54, 1}, {5938, 100}, {0, 1}}), rationals(0x0007, {{14, 1}, {27, 1}, {75, 10}}),
+                     ascii(0x0010, "X"), ascii(0x001D, "2008:05:08 09:54:28")});
+    t.entries(i0).push_back(sub(0x8769, exif));
+    t.entries(i0).push_back(sub(0x8825, gps));
+    return jpeg({app1_exif(t.build()), sof0(8, 8)});
+}
+
+// A TIFF image of its own, with fields the copy replaces.
+Bytes plain_tiff() {
+    Tiff t(MM);
+    int i0 = t.ifd({longs(0x0100, {8}), longs(0x0101, {8}), shorts(0x0102, {8}), shorts(0x0103, {1}),
+                    shorts(0x0106, {1}), ascii(0x010F, "Other"), longs(0x0111, {8}), longs(0x0117, {64}),
+                    rationals(0x011A, {{72, 1}})});
+    int exif = t.ifd({rationals(0x829A, {{1, 2}})});
+    t.entries(i0).push_back(sub(0x8769, exif));
+    return t.build() + zeros(64);
+}
+
+// What pixshow lists, pixamend takes back: through the pipeline into a TIFF,
+// and from the same listing into a JPEG, every EXIF value the source's raw
+// listing shows reads back as listed; the TIFF keeps its own image fields.
+TEST(CloneCopy, PipelineValuesReadBackExactly) {
+    TempDir dir;
+    dir.write("s.jpg", every_kind_jpeg());
+    dir.write("d.tif", plain_tiff());
+    dir.write("d.jpg", jpeg({app1_exif([] {
+        Tiff t(MM);
+        t.ifd({ascii(0x010F, "Other"), ascii(0x013B, "Someone")});
+        return t.build();
+    }()), sof0(8, 8)}));
+    const std::string listed = raw_exif(dir.path(), "s.jpg");
+    ASSERT_NE(listed.find("description=He said \"hi\",\nthen C:\\dir\\\n"), std::string::npos) << listed;
+    RUN r = run_bin(dir.path(), "pixclone", {"-b", "s.jpg", "d.tif"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    RUN shown = run_bin(dir.path(), "pixshow", {"-u", "-n", "00", "-o", "ln", "-f", "exif", "s.jpg"});
+    r = run_bin(dir.path(), "pixamend", {"-b", "-l", "-a", "@-", "d.jpg"}, shown.out);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string image = "main-width=8\nmain-len=8\nmain-bits-sam=8\nmain-comp=1\nphoto-int=1\n";
+    for (const char *dest : {"d.tif", "d.jpg"}) {
+        SCOPED_TRACE(dest);
+        std::string got = raw_exif(dir.path(), dest);
+        if (std::string(dest) == "d.tif") {
+            EXPECT_EQ(got.substr(0, image.size()), image);  // the TIFF's own image
+            got = got.substr(image.size());
+        }
+        // Every pair of the source, in the same order, the destination's own
+        // strips and pointers aside.
+        std::string kept;
+        for (size_t at = 0; at < got.size();) {
+            std::string line = got.substr(at, got.find('\n', at) - at + 1);
+            at += line.size();
+            if (line.rfind("strip-", 0) != 0) kept += line;
+        }
+        EXPECT_EQ(kept, listed);
+    }
+}
+
+// A field of a /f list that pixamend refuses fails the copy (status 1); the
+// fields it takes are copied.
+TEST(CloneCopy, RefusedFieldFailsTheCopy) {
+    TempDir dir;
+    dir.write("s.tif", plain_tiff());
+    dir.write("d.jpg", jpeg({app1_exif([] {
+        Tiff t(MM);
+        t.ifd({ascii(0x010F, "Mine")});
+        return t.build();
+    }()), sof0(8, 8)}));
+    RUN r = run_bin(dir.path(), "pixclone", {"-b", "-o", "-f", "strip-off,make", "s.tif", "d.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Invalid value specified for strip-off: " + std::string(exif_strerror(EXIF_ERR_EDIT_NOT_PERMITTED)) +
+                         "\nError: Couldn't copy selected fields: pixamend ended with status 1\n");
+    EXPECT_EQ(raw_exif(dir.path(), "d.jpg"), "make=Other\n");
+}
+
+// Nothing is written from a source that could not be read: pixshow fails,
+// pixamend never starts. A JPEG source whose EXIF block the reader cannot
+// read whole is not merged either.
+TEST(CloneCopy, UnreadableSourceWritesNothing) {
+    TempDir dir;
+    Tiff bad(II);
+    bad.ifd({ascii(0x010F, "Canon"), ascii(0x013B, "Old"), field(0x8298, 2, 40, 0x7FFFFF00)});
+    dir.write("s.tif", bad.build() + zeros(60));  // pixshow lists Make and Artist, then fails
+    dir.write("p.jpg", jpeg({app1_exif(bad.build()), sof0(8, 8)}));
+    dir.write("d.tif", plain_tiff());
+    dir.write("d.jpg", jpeg_of({"APP0", "DQT"}));
+    const Bytes tif = read_file(dir.file("d.tif")), jpg = read_file(dir.file("d.jpg"));
+    RUN r = run_bin(dir.path(), "pixclone", {"-b", "s.tif", "d.tif"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Error: Couldn't copy selected fields: pixshow ended with status 1; destination not changed\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(read_file(dir.file("d.tif")), tif);
+    r = run_bin(dir.path(), "pixclone", {"-b", "p.jpg", "d.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Error: Source file p.jpg: EXIF data could not be read whole (" +
+                         std::string(exif_strerror(EXIF_ERR_BAD_OFFSET)) + "); nothing copied\n");
+    EXPECT_EQ(read_file(dir.file("d.jpg")), jpg);
 }
 
 }  // namespace

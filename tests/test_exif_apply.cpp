@@ -35,6 +35,7 @@ void load_records(const std::string &spec, uint16_t file_type = FT_JPEG) {
     exif_record_reset(rec);
     rec->file_type = file_type;
     rec->big_endian = 1;
+    ASSERT_EQ(exif_record_set_names(rec, "", "t.jpg"), 0);
     std::istringstream in(spec);
     std::string item;
     while (in >> item) {
@@ -94,7 +95,8 @@ class ApplyTest : public ::testing::Test {
         exif_edit_table.count = exif_edit_table.base_count = 0;
         saved_block = iptc_block;
         iptc_block.iim = iptc_block.resources = nullptr;
-        iptc_block.iim_length = iptc_block.resources_length = 0;
+        iptc_block.iim_length = iptc_block.resources_length = iptc_block.total_length = 0;
+        iptc_new_file("", "");
     }
     void TearDown() override {
         edit_run_options = &edit_options;
@@ -127,12 +129,17 @@ const ApplyCase apply_cases[] = {
     {"EXIF field around the version",        "0.0.0:0131 2.1.0:9000",                                              {"+f-number=2.8", "+sub-time=12"},     0,    "0.0.0:0131 2.1.0:829d 2.1.0:9000 2.1.0:9290",                                                "",                                                                                 0},
     {"GPS IFD created where 0x8825 stands",  "0.0.0:010f 0.0.0:8298 2.1.0:829a 2.1.0:9000 3.0.1:0103",             {"+gps-lat-ref=N"},                    0,    "0.0.0:010f 0.0.0:8298 2.1.0:829a 2.1.0:9000 16.1.0:0000 16.1.0:0001 3.0.1:0103",             "",                                                                                 0},
     {"EXIF IFD created with its version",    "0.0.0:010f 0.0.0:8825 16.1.0:0000",                                  {"+f-number=4"},                       0,    "0.0.0:010f 2.1.0:829d 2.1.0:9000 0.0.0:8825 16.1.0:0000",                                    "",                                                                                 0},
-    {"no interoperability IFD",              "0.0.0:010f 2.1.0:9000",                                              {"+iop-index=R98"},                    0,    "0.0.0:010f 2.1.0:9000",                                                                      "Can't add field Interop. Index, required IFD not found\n",                        0},
+    {"interoperability IFD created",         "0.0.0:010f 2.1.0:9000 2.1.0:a40c 16.1.0:0000",                       {"+iop-index=R98"},                    0,    "0.0.0:010f 2.1.0:9000 5.2.0:0001 2.1.0:a40c 16.1.0:0000",                                    "",                                                                                 0},
+    {"no EXIF IFD for interoperability",     "0.0.0:010f 16.1.0:0000",                                             {"+iop-index=R98"},                    0,    "0.0.0:010f 16.1.0:0000",                                                                     "Error: File t.jpg: Can't add field Interop. Index, required IFD not found\n",     0},
+    {"replaced field whose IFD would go",    "0.0.0:010f 40.2.0:0102",                                             {"+sy-quality=1"},                     0,    "0.0.0:010f 40.2.0:0102",                                                                     "Error: File t.jpg: Can't add field Quality, required IFD not found\n",           0},
     {"group 19 replaces every image IFD",    "0.0.0:010f 19.0.0:00fe 19.0.0:0100 20.0.1:0100 20.0.1:0101",         {"+tf-width=640"},                     0,    "0.0.0:010f 19.0.0:00fe 19.0.0:0100 20.0.1:0101",                                             "",                                                                                 0},
     {"removing a field that is not there",   "0.0.0:010f 2.1.0:9000",                                              {"-artist"},                           0,    "0.0.0:010f 2.1.0:9000",                                                                      "Warning: Could not delete field 'artist', field not found\n",                     0},
     {"removing every IFD0 field",            "0.0.0:010f 2.1.0:9000",                                              {"-make"},                             0,    "2.1.0:9000",                                                                                 "Error: Attempt to delete all Camera IFD fields. This is not allowed.\n",          32},
+    {"replacing the only IFD0 field",        "0.0.0:010f 2.1.0:9000 16.1.0:0000",                                  {"+make=M", "+xp-title=T"},            0,    "0.0.0:010f 2.1.0:9000 16.1.0:0000 0.0.0:9c9b",                                               "",                                                                                 0},
     {"thumbnail removal",                    "0.0.0:010f 2.1.0:9000 3.0.1:0103 3.0.1:0201 3.0.1:0202",             {},                                    1,    "0.0.0:010f 2.1.0:9000",                                                                      "",                                                                                 0},
     {"empty substitution adds nothing",      "0.0.0:010f 2.1.0:9000",                                              {"+artist={copyright}"},               0,    "0.0.0:010f 2.1.0:9000",                                                                      "",                                                                                 0},
+    {"empty substitution keeps the old",     "0.0.0:010f 0.0.0:013b 2.1.0:9000",                                   {"+artist={copyright}"},               0,    "0.0.0:010f 0.0.0:013b 2.1.0:9000",                                                           "",                                                                                 0},
+    {"bad value keeps the old",              "0.0.0:010f 2.1.0:8827 2.1.0:9000",                                   {"+iso-speed=abc", "+artist=B"},       0,    "0.0.0:010f 0.0.0:013b 2.1.0:8827 2.1.0:9000",                                                "Error: File t.jpg: Can't add EXIF field ISO Speed (value 'abc'): Invalid number specified\n", 0},
     {"replacement keeps its place",          "0.0.0:010f 0.0.0:013b 0.0.0:8298 2.1.0:9000",                        {"+artist=Me"},                        0,    "0.0.0:010f 0.0.0:013b 0.0.0:8298 2.1.0:9000",                                                "",                                                                                 0},
     {"before every record",                  "0.0.0:010f 2.1.0:9000",                                              {"+description=d"},                    0,    "0.0.0:010e 0.0.0:010f 2.1.0:9000",                                                           "",                                                                                 0},
     {"IFD0 tag after the sub-IFDs",          "0.0.0:010f 2.1.0:829a 5.2.0:0001 16.1.0:0000 3.0.1:0103",            {"+xp-title=T"},                       0,    "0.0.0:010f 2.1.0:829a 5.2.0:0001 16.1.0:0000 0.0.0:9c9b 3.0.1:0103",                         "",                                                                                 0},
@@ -191,8 +198,23 @@ TEST_F(ApplyTest, BadValueIsReportedAndSkipped) {
     add_edit("+artist=B");
     std::string err;
     EXPECT_EQ(apply(&err), 0);
-    EXPECT_EQ(err, "Can't add EXIF field F-Number (value 'abc'): " + std::string(exif_strerror(20)) + "\n");
+    EXPECT_EQ(err, "Error: File t.jpg: Can't add EXIF field F-Number (value 'abc'): " + std::string(exif_strerror(20)) +
+                       "\n");
     EXPECT_EQ(layout(), "0.0.0:010f 0.0.0:013b 2.1.0:9000");
+}
+
+// The IFD made for an addition gets its version unless the edits give one:
+// that one is written as given, wherever it stands in the list.
+TEST_F(ApplyTest, VersionsGivenAreWrittenAsGiven) {
+    load_records("0.0.0:010f");
+    for (const char *e : {"+f-number=4", "+gps-latitude=1 2 3", "+exif-ver=0220", "+gps-ver=2.2.0.0"}) add_edit(e);
+    std::string err;
+    ASSERT_EQ(apply(&err), 0) << err;
+    ASSERT_EQ(layout(), "0.0.0:010f 2.1.0:829d 2.1.0:9000 16.1.0:0000 16.1.0:0002");
+    EXPECT_EQ(std::string((const char *)exif_file_record.fields[2].raw, 4), "0220");
+    EXPECT_EQ(blob::to_hex(blob::Bytes(exif_file_record.fields[3].raw, exif_file_record.fields[3].raw + 4)),
+              "02 02 00 00");
+    EXPECT_EQ(exif_edit_table.count, 4);  // nothing of the writer's own
 }
 
 TEST_F(ApplyTest, FullTableStopsAdditions) {
@@ -214,6 +236,7 @@ TEST_F(ApplyTest, TiffCarriesBlocksAsFields) {
     memset(area, 0xAB, sizeof area);
     iptc_block.buffer = area;
     iptc_block.capacity = sizeof area;
+    iptc_block.total_length = 34;
     iptc_block.resources = area + 4;
     iptc_block.resources_length = 30;
     iptc_block.iim = area + 16;
@@ -226,7 +249,7 @@ TEST_F(ApplyTest, TiffCarriesBlocksAsFields) {
     xmp_record.packet_size = (int)sizeof packet;
     options.iptc_add = 1;
     options.xmp_add = 1;
-    load_records("0.0.0:0100 0.0.0:8769 2.1.0:9000", FT_TIFF);
+    load_records("0.0.0:0100 0.0.0:83bb 0.0.0:8649 0.0.0:8769 2.1.0:9000", FT_TIFF);
     std::string err;
     EXPECT_EQ(apply(&err), 0) << err;
     xmp_record.packet = saved_packet_owner.packet;
@@ -236,8 +259,8 @@ TEST_F(ApplyTest, TiffCarriesBlocksAsFields) {
     EXPECT_EQ(f[1].count, sizeof packet);
     EXPECT_EQ(f[1].value_data, packet);
     EXPECT_EQ(f[2].data_type, DT_ULONG);
-    EXPECT_EQ(f[2].count, 3u);  // 9 bytes in whole LONGs
-    EXPECT_EQ(f[2].value_data, area + 16);
+    EXPECT_EQ(f[2].count, 3u);  // 9 bytes in whole LONGs, the last padded with zeros
+    EXPECT_EQ(std::string((const char *)f[2].value_data, 12), std::string(9, '\xAB') + std::string(3, '\0'));
     EXPECT_EQ(f[3].count, 30u);
     EXPECT_EQ(f[3].value_data, area + 4);
     // A JPEG keeps its blocks as segments.
@@ -247,20 +270,49 @@ TEST_F(ApplyTest, TiffCarriesBlocksAsFields) {
     EXPECT_EQ(layout(), "0.0.0:0100 2.1.0:9000");
 }
 
-TEST_F(ApplyTest, IptcRecordThatWouldRunPastItsArea) {
-    static uint8_t area[16];
-    iptc_block.buffer = area;
-    iptc_block.capacity = sizeof area;
-    iptc_block.resources = area;
-    iptc_block.resources_length = 16;
-    iptc_block.iim = area + 10;
-    iptc_block.iim_length = 6;  // two LONGs would end 2 bytes past the area
-    options.iptc_add = 1;
-    load_records("0.0.0:0100", FT_TIFF);
-    std::string err;
-    EXPECT_EQ(apply(&err), 0);
-    EXPECT_NE(err.find("Can't add EXIF field IPTC Fields"), std::string::npos) << err;
-    EXPECT_EQ(layout(), "0.0.0:0100 0.0.0:8649");
+// After an IPTC rebuild the IPTC-NAA and Photoshop fields of a TIFF hold what
+// the block holds, in the fields the file had: nothing is left behind, and
+// no field the file did without is added but for resources that need one.
+TEST_F(ApplyTest, TiffIptcFieldsFollowTheBlock) {
+    static uint8_t area[64];
+    struct Case {
+        const char *what;
+        const char *records;
+        int32_t iim_length, resources_length;
+        uint16_t other_resource;  // a resource id in the list besides the datasets, or 0
+        const char *expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"datasets, neither field before",  "0.0.0:0100",                       9, 21, 0,      "0.0.0:0100 0.0.0:83bb"},
+        {"datasets, both fields before",    "0.0.0:0100 0.0.0:83bb 0.0.0:8649", 9, 21, 0,      "0.0.0:0100 0.0.0:83bb 0.0.0:8649"},
+        {"datasets, Photoshop field only",  "0.0.0:0100 0.0.0:8649",            9, 21, 0,      "0.0.0:0100 0.0.0:8649"},
+        {"datasets and a new URL",          "0.0.0:0100 0.0.0:83bb",            9, 40, 0x040B, "0.0.0:0100 0.0.0:83bb 0.0.0:8649"},
+        {"every dataset removed",           "0.0.0:0100 0.0.0:83bb",            0, 0,  0,      "0.0.0:0100"},
+        {"datasets gone, resources stay",   "0.0.0:0100 0.0.0:83bb 0.0.0:8649", 0, 12, 0x0409, "0.0.0:0100 0.0.0:8649"},
+        {"nothing left in either",          "0.0.0:0100 0.0.0:83bb 0.0.0:8649", 0, 0,  0,      "0.0.0:0100"},
+    };
+    // clang-format on
+    options.iptc_remove = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        memset(area, 0, sizeof area);
+        iptc_block.buffer = area;
+        iptc_block.capacity = sizeof area;
+        iptc_block.total_length = 18 + c.resources_length;
+        iptc_block.resources = area + 18;
+        iptc_block.resources_length = c.resources_length;
+        iptc_block.iim = c.iim_length ? area + 30 : nullptr;
+        iptc_block.iim_length = c.iim_length;
+        iptc_new_file("", "");
+        if (c.other_resource) iptc_add_dataset(&iptc_list, 0, c.other_resource, 0, 0, "x", 1, "", 0, 0, 1);
+        exif_edit_table.count = 0;
+        load_records(c.records, FT_TIFF);
+        std::string err;
+        EXPECT_EQ(apply(&err), 0);
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(layout(), c.expected);
+    }
 }
 
 TEST_F(ApplyTest, BlockAndVersionEntries) {
@@ -274,10 +326,12 @@ TEST_F(ApplyTest, BlockAndVersionEntries) {
     };
     // clang-format off
     const Case cases[] = {
-        {"IPTC and Photoshop",      0,    [](EDIT_TABLE *x) { add_iptc_block_edits(x, true); },  2,    ""},
-        {"Photoshop alone",         0,    [](EDIT_TABLE *x) { add_iptc_block_edits(x, false); }, 1,    ""},
-        {"no room for Photoshop",   3999, [](EDIT_TABLE *x) { add_iptc_block_edits(x, true); },  3999, "Warning: Can't add IPTC Photoshop field - edit table full\n"},
-        {"no room at all",          4000, [](EDIT_TABLE *x) { add_iptc_block_edits(x, true); },  4000, "Warning: Can't add IPTC caption field - edit table full\n"},
+        {"IPTC and Photoshop",      0,    [](EDIT_TABLE *x) { add_iptc_block_edits(x, IPTC_FIELD_WRITE, IPTC_FIELD_WRITE); },   2,    ""},
+        {"Photoshop alone",         0,    [](EDIT_TABLE *x) { add_iptc_block_edits(x, IPTC_FIELD_KEEP, IPTC_FIELD_WRITE); },    1,    ""},
+        {"IPTC alone",              0,    [](EDIT_TABLE *x) { add_iptc_block_edits(x, IPTC_FIELD_WRITE, IPTC_FIELD_KEEP); },    1,    ""},
+        {"both removed",            0,    [](EDIT_TABLE *x) { add_iptc_block_edits(x, IPTC_FIELD_REMOVE, IPTC_FIELD_REMOVE); }, 2,    ""},
+        {"no room for Photoshop",   3999, [](EDIT_TABLE *x) { add_iptc_block_edits(x, IPTC_FIELD_WRITE, IPTC_FIELD_WRITE); },   3999, "Warning: Can't add IPTC Photoshop field - edit table full\n"},
+        {"no room at all",          4000, [](EDIT_TABLE *x) { add_iptc_block_edits(x, IPTC_FIELD_WRITE, IPTC_FIELD_WRITE); },   4000, "Warning: Can't add IPTC caption field - edit table full\n"},
         {"XMP",                     3998, [](EDIT_TABLE *x) { add_xmp_block_edit(x); },          3999, ""},
         {"XMP, no room",            3999, [](EDIT_TABLE *x) { add_xmp_block_edit(x); },          3999, "Warning: Can't add XMP fields - edit table full\n"},
         {"EXIF version",            0,    [](EDIT_TABLE *x) { add_ifd_version(2, 0x829D, x); },  1,    ""},
@@ -295,10 +349,12 @@ TEST_F(ApplyTest, BlockAndVersionEntries) {
         EXPECT_EQ(t.count, c.count_after);
     }
     t.count = 0;
-    add_iptc_block_edits(&t, true);
+    add_iptc_block_edits(&t, IPTC_FIELD_WRITE, IPTC_FIELD_REMOVE);
     EXPECT_EQ(t.entries[0].row, edit_rows.iptc_fields);
+    EXPECT_EQ(t.entries[0].action, EDIT_ADD);
     EXPECT_EQ(t.entries[0].data_type, DT_ULONG);
     EXPECT_EQ(t.entries[1].row, edit_rows.photoshop);
+    EXPECT_EQ(t.entries[1].action, EDIT_REMOVE);
     EXPECT_STREQ(t.entries[1].value, "");
     t.count = 0;
     add_ifd_version(16, 1, &t);

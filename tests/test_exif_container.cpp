@@ -305,25 +305,30 @@ TEST_F(ExifContainer, FillBytesBeforeMarkers) {
     mfclose(f);
 }
 
-// The datasets of the last Photoshop APP13 are kept; an APP13 of another
-// kind after it leaves them alone.
-TEST_F(ExifContainer, OnlyPhotoshopApp13ReplacesTheDatasets) {
+// The datasets of every Photoshop APP13 are kept, in file order; an APP13 of
+// another kind leaves them alone.
+TEST_F(ExifContainer, EveryPhotoshopApp13AddsItsDatasets) {
     Bytes first = app13_photoshop(ps_resource(0x0404, iim(2, 120, text("first"))));
     Bytes last = app13_photoshop(ps_resource(0x0404, iim(2, 120, text("last"))));
     Bytes adobe_cm = segment(0xFFED, text("Adobe_CM") + Bytes{0, 1, 2, 3});
     struct Case {
         std::vector<Bytes> segments;
-        const char *caption;
-    } cases[] = {{{first, last}, "last"}, {{first, adobe_cm}, "first"}, {{adobe_cm, last, adobe_cm}, "last"}};
+        std::vector<std::string> captions;
+    } cases[] = {{{first, last}, {"first", "last"}},
+                 {{first, adobe_cm}, {"first"}},
+                 {{adobe_cm, last, adobe_cm}, {"last"}}};
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.captions.back());
         Bytes file = jpeg(c.segments);
         MFILE *f = mfopen_memfile(file.data(), (int)file.size(), (int)file.size());
         int32_t w = 0, h = 0;
         iptc_new_file("", "x.jpg");
         scan_jpeg_markers("", "x.jpg", f, &w, &h);
         mfclose(f);
-        ASSERT_EQ(iptc_list.count, 1) << c.caption;
-        EXPECT_STREQ(iptc_list.datasets[0].value, c.caption);
+        std::vector<std::string> captions;
+        for (int i = 0; i < iptc_list.count; i++) captions.push_back(iptc_list.datasets[i].value);
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(iptc_read_result(), 0);
     }
 }
 

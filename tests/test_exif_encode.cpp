@@ -42,13 +42,14 @@ struct Case {
     uint32_t count;
 };
 
-void run(const Case *cases, size_t n, uint8_t big_endian = 1) {
+void run(const Case *cases, size_t n, uint8_t big_endian = 1, uint8_t mode = 0) {
     for (size_t i = 0; i < n; i++) {
         const Case &c = cases[i];
         SCOPED_TRACE(std::string(c.nickname) + " = '" + c.value + "'");
         uint8_t out[EXIF_ENCODE_BUFFER];
         uint32_t count = 12345;
-        EXPECT_EQ(exif_encode_field(row_of(c.nickname), big_endian, ANY_CAMERA, c.value, out, &count, 0), c.result);
+        EXPECT_EQ(exif_encode_field(row_of(c.nickname), big_endian, ANY_CAMERA, c.value, out, &count, mode),
+                  c.result);
         if (c.result == 0) {
             EXPECT_EQ(count, c.count);
             DATA_TYPE type = exif_catalogue[row_of(c.nickname)].data_type;
@@ -69,10 +70,11 @@ class Encode : public testing::Test {
 
 TEST_F(Encode, ApexAndExposure) {
     const Case cases[] = {
-        {"exp-time", "1/250", 0, "00000FA0000F4240", 1},   // 4000/1000000
+        {"exp-time", "1/250", 0, "00000001000000FA", 1},   // a fraction is stored as given
+        {"exp-time", "4/300", 0, "000000040000012C", 1},
+        {"exp-time", "1/2.5", 0, "00061A80000F4240", 1},   // 1 over a decimal: 400000/1000000
         {"exp-time", "0.5", 0, "0007A120000F4240", 1},     // 500000/1000000
         {"exp-time", "2", 0, "001E8480000F4240", 1},
-        {"exp-time", "1/3", 0, "00051615000F4240", 1},     // 333333
         {"exp-time", "0.0000015", 0, "00000001000F4240", 1},  // digits past six decimals dropped
         {"exp-time", "-1", 20, "", 0},
         {"exp-time", "x", 20, "", 0},
@@ -101,9 +103,13 @@ TEST_F(Encode, VersionsCommentsAndTexts) {
         {"exif-ver", "0221", 0, "30323231", 4},
         {"exif-ver", "0229", 0, "30323239", 4},
         {"exif-ver", "0210", 0, "30323130", 4},
-        {"exif-ver", "0200", 25, "", 0},
+        {"exif-ver", "0200", 0, "30323030", 4},           // any version the reader shows
         {"exif-ver", "022", 22, "", 0},
         {"exif-ver", "02211", 23, "", 0},
+        {"flashpix-ver", "0100", 0, "30313030", 4},
+        {"flashpix-ver", "30313030", 0, "30313030", 4},   // other lengths: hexadecimal
+        {"flashpix-ver", "010", 57, "", 0},
+        {"iop-ver", "0100", 0, "30313030", 4},
         {"comment", "Hello", 0, "415343494900000048656C6C6F", 13},
         {"comment-old", "Hello", 0, "415343494900000048656C6C6F", 13},
         {"xp-title", "Hi", 0, "48006900", 4},
@@ -111,7 +117,8 @@ TEST_F(Encode, VersionsCommentsAndTexts) {
         {"iop-index", "R98", 0, "52393800", 4},
         {"iop-index", "R9", 26, "", 0},
         {"iop-index", "R980", 27, "", 0},
-        {"artist", "Jane", 0, "4A616E65", 4},             // no fixed count: no terminator
+        {"artist", "Jane", 0, "4A616E6500", 5},           // the terminator is counted
+        {"artist", "", 0, "00", 1},
         {"date-taken", "2009:07:04 18:05:09", 0, "323030393A30373A30342031383A30353A303900", 20},
         {"date-mod", "2009:07:04", 0, "323030393A30373A30342030303A30303A303000", 20},  // a date alone: midnight
         {"date-taken", "18:05", 51, "", 0},
@@ -126,25 +133,59 @@ TEST_F(Encode, VersionsCommentsAndTexts) {
     run(unicode, 1);
 }
 
-TEST_F(Encode, LongTextsAreCut) {
-    std::string text(2000, 'a');
+// A value is stored whole or refused: a text of 2000 characters fits with
+// its terminator; what does not fit the output (a longer comment, a list
+// past the window) is "Text string too long" or "Field value too long".
+TEST_F(Encode, LongValuesWholeOrRefused) {
     uint8_t out[EXIF_ENCODE_BUFFER];
     uint32_t count;
-    ASSERT_EQ(exif_encode_field(row_of("comment"), 1, ANY_CAMERA, text.c_str(), out, &count, 0), 0);
-    EXPECT_EQ(count, 8u + 1991u);
-    ASSERT_EQ(exif_encode_field(row_of("xp-title"), 1, ANY_CAMERA, text.c_str(), out, &count, 0), 0);
-    EXPECT_EQ(count, 2000u);
+    const std::string text(2000, 'a');
     ASSERT_EQ(exif_encode_field(row_of("artist"), 1, ANY_CAMERA, text.c_str(), out, &count, 0), 0);
-    EXPECT_EQ(count, 1999u);
-    exif_settings->unicode_comment = 1;
-    ASSERT_EQ(exif_encode_field(row_of("comment"), 1, ANY_CAMERA, text.c_str(), out, &count, 0), 0);
-    EXPECT_EQ(count, 8u + 1990u);
+    EXPECT_EQ(count, 2001u);
+    EXPECT_EQ(std::string((char *)out, 2000), text);
+    EXPECT_EQ(out[2000], 0);
+    ASSERT_EQ(exif_encode_field(row_of("artist"), 1, ANY_CAMERA, text.c_str(), out, &count, EXIF_ENCODE_RAW), 0);
+    EXPECT_EQ(count, 2001u);
+    const struct {
+        const char *nickname;
+        size_t fits;  // longest text that is stored whole
+        bool unicode;
+    } limits[] = {
+        {"comment", 1993, false},  // 8-byte code and the text, no terminator
+        {"comment", 995, true},    // UTF-16 units
+        {"xp-title", 1000, false},
+    };
+    for (const auto &l : limits) {
+        SCOPED_TRACE(l.nickname);
+        exif_settings->unicode_comment = l.unicode;
+        EXPECT_EQ(exif_encode_field(row_of(l.nickname), 1, ANY_CAMERA, std::string(l.fits, 'b').c_str(), out,
+                                    &count, 0), 0);
+        EXPECT_EQ(exif_encode_field(row_of(l.nickname), 1, ANY_CAMERA, std::string(l.fits + 1, 'b').c_str(),
+                                    out, &count, 0), 27);
+    }
+    // Numbers past the 2000-byte window: 500 LONG values fit, 501 do not.
+    std::string list;
+    for (int i = 0; i < 500; i++) list += std::to_string(i) + " ";
+    ASSERT_EQ(exif_encode_field(row_of("tile-offsets"), 1, ANY_CAMERA, list.c_str(), out, &count, 0), 0);
+    EXPECT_EQ(count, 500u);
+    EXPECT_EQ(hex(out + 1996, 4), "000001F3");
+    list += "500";
+    EXPECT_EQ(exif_encode_field(row_of("tile-offsets"), 1, ANY_CAMERA, list.c_str(), out, &count, 0), 17);
+    EXPECT_EQ(exif_encode_field(row_of("cfa-rpt-pattern"), 1, ANY_CAMERA, std::string(4002, 'a').c_str(), out,
+                                &count, EXIF_ENCODE_RAW), 17);
 }
 
 TEST_F(Encode, Gps) {
     const Case cases[] = {
         {"gps-ver", "2.0.0.0", 0, "02000000", 4},
-        {"gps-ver", "2.2.0.0", 25, "", 0},
+        {"gps-ver", "2.2.0.0", 0, "02020000", 4},
+        {"gps-ver", "2.0.0", 25, "", 0},
+        {"gps-ver", "2.0.0.256", 25, "", 0},
+        {"gps-ver", "2.0.0.0.0", 25, "", 0},
+        {"gps-time", "14:27:07", 0, "0000000E00000001" "0000001B00000001" "0000000700000001", 3},
+        {"gps-time", "14:27:07.5", 0, "0000000E00000001" "0000001B00000001" "000124F800002710", 3},
+        {"gps-time", "14:27", 22, "", 0},
+        {"gps-time", "14 27 7", 0, "0000000E00000001" "0000001B00000001" "0000000700000001", 3},
         {"gps-latitude", "51 28 38.5", 0, "00000033" "00000001" "0000001C" "00000001" "0005DFE8" "00002710", 3},
         {"gps-longitude", "51 28.642", 0, "00000033" "00000001" "00045ED4" "00002710" "00000000" "00000001", 3},
         {"gps-dest-lat", "51,28,38", 0, "00000033" "00000001" "0000001C" "00000001" "00000026" "00000001", 3},
@@ -210,16 +251,70 @@ TEST_F(Encode, NumbersRationalsAndHex) {
     run(little, 2, 0);
 }
 
-TEST_F(Encode, ListCutByTheWindowKeepsTheCount) {
-    std::string text;
-    for (int i = 0; i < 600; i++) text += std::to_string(i) + " ";
-    uint8_t out[EXIF_ENCODE_BUFFER];
-    uint32_t count;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(exif_encode_field(row_of("tile-offsets"), 1, ANY_CAMERA, text.c_str(), out, &count, 0), 0);
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ(count, 500u);  // 2000 bytes of LONG values
-    EXPECT_EQ(hex(out + 1996, 4), "000001F3");
+// What the reader shows for a value its list does not name (the number) is
+// taken back as that number, within the field's type.
+TEST_F(Encode, NumbersOfUnnamedListValues) {
+    const Case cases[] = {
+        {"file-src", "0", 0, "00", 1},
+        {"file-src", "dsc", 0, "03", 1},
+        {"file-src", "255", 0, "FF", 1},
+        {"file-src", "256", 25, "", 0},
+        {"file-src", "-1", 25, "", 0},
+        {"scene-type", "0", 0, "00", 1},
+        {"exp-prog", "9", 0, "0009", 1},
+        {"exp-prog", "65536", 25, "", 0},
+        {"exp-prog", "9x", 25, "", 0},
+        {"exp-prog", "", 25, "", 0},
+        {"gps-alt-ref", "2", 0, "02", 1},
+    };
+    run(cases, sizeof cases / sizeof cases[0]);
+}
+
+// The raw form (pixshow /u) is the stored value, by data type alone: value
+// names, versions, APEX and GPS rules and templates do not apply.
+TEST_F(Encode, RawForms) {
+    const Case cases[] = {
+        {"artist", "{make} \\n \"x\"", 0, "7B6D616B657D205C6E20227822" "00", 14},  // literal
+        {"date-taken", "2002:07:13 15:58:28", 0, "323030323A30373A31332031353A35383A323800", 20},
+        {"date-taken", "    :  :     :  :  ", 0, "202020203A20203A20202020203A20203A202000", 20},
+        {"date-taken", "2002:07:13", 0, "323030323A30373A313300", 11},  // its count as stored
+        {"gps-lat-ref", "N", 0, "4E00", 2},
+        {"gps-lat-ref", "North", 0, "4E6F72746800", 6},           // a name is only a text
+        {"iso-speed", "100", 0, "0064", 1},
+        {"orient", "1", 0, "0001", 1},
+        {"orient", "upper-left", 20, "", 0},
+        {"timzone-offset", "-5 2", 0, "FFFB0002", 2},
+        {"file-src", "03", 0, "03", 1},
+        {"file-src", "10", 0, "10", 1},                       // hexadecimal, not ten
+        {"file-src", "3", 57, "", 0},
+        {"exif-ver", "30323230", 0, "30323230", 4},
+        {"exif-ver", "0220", 0, "0220", 2},                   // two bytes of hexadecimal
+        {"gps-ver", "02020000", 0, "02020000", 4},
+        {"gps-ver", "2.2.0.0", 57, "", 0},
+        {"comment", "4153434949000000486921", 0, "4153434949000000486921", 11},
+        {"xp-title", "48006900", 0, "48006900", 4},
+        {"x-res", "300/1", 0, "0000012C00000001", 1},
+        {"x-res", "72", 0, "0000004800000001", 1},
+        {"focal-len", "0/0", 0, "0000000000000000", 1},       // an unset rational stays unset
+        {"exp-time", "4/300", 0, "000000040000012C", 1},
+        {"f-number", "1074135040/1677721600", 0, "4006000064000000", 1},
+        {"aperture", "29/10", 0, "0000001D0000000A", 1},      // the APEX value itself
+        {"shutter", "1275068416/134217728", 0, "4C00000008000000", 1},
+        {"shutter", "1/2", 0, "0000000100000002", 1},         // APEX 0.5, not 1/2 s
+        {"exp-bias", "-1090519041/1677721600", 0, "BEFFFFFF64000000", 1},
+        {"dng-color-matrix-1", "-5/-3 4/5", 0, "FFFFFFFBFFFFFFFD0000000400000005", 2},
+        {"exp-bias", "2147483648/1", 20, "", 0},              // beyond a signed numerator
+        {"gps-latitude", "54/1 5938/100 0/1", 0, "00000036000000010000173200000064" "0000000000000001", 3},
+        {"gps-latitude", "54/1 5938/100", 0, "0000003600000001" "0000173200000064", 2},
+        {"gps-date", "2008:05:08 09:54:28", 0, "323030383A30353A30382030393A35343A323800", 20},
+        {"gps-time", "14/1 58/1 24/1", 0, "0000000E00000001" "0000003A00000001" "0000001800000001", 3},
+    };
+    run(cases, sizeof cases / sizeof cases[0], 1, EXIF_ENCODE_RAW);
+    const Case little[] = {
+        {"exp-bias", "-1/3", 0, "FFFFFFFF03000000", 1},
+        {"iso-speed", "100", 0, "6400", 1},
+    };
+    run(little, 2, 0, EXIF_ENCODE_RAW);
 }
 
 TEST_F(Encode, ValueLists) {
@@ -265,11 +360,11 @@ TEST_F(Encode, RowRules) {
     EXPECT_EQ(exif_encode_field(row_of("artist"), 1, ANY_CAMERA, "{date-digi}", out, &count, 0), 72);
     // Escapes are resolved in every value.
     ASSERT_EQ(exif_encode_field(row_of("artist"), 1, ANY_CAMERA, "a\\tb", out, &count, 0), 0);
-    EXPECT_EQ(std::string((char *)out, count), "a\tb");
+    EXPECT_EQ(std::string((char *)out, count), std::string("a\tb", 4));
     // A nickname of the file is filled in.
     ASSERT_EQ(exif_record_set_names(&exif_file_record, "/photos", "IMG_0001.JPG"), 0);
     ASSERT_EQ(exif_encode_field(row_of("artist"), 1, ANY_CAMERA, "from {file-base}", out, &count, 0), 0);
-    EXPECT_EQ(std::string((char *)out, count), "from IMG_0001");
+    EXPECT_EQ(std::string((char *)out, count), std::string("from IMG_0001", 14));
 }
 
 TEST(UndefinedFields, UserRows) {

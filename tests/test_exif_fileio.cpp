@@ -13,7 +13,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "core/exif_buf.h"
@@ -627,5 +630,127 @@ TEST(MrwCorpus, WalkEndsOnAnyBytes) {
                 }
             }
         }
+    }
+}
+
+namespace {
+
+// A child process that holds path locked until it is told (one byte on its
+// pipe) to put the file other in path's place and end.
+struct Holder {
+    pid_t pid = -1;
+    int tell = -1;
+    Holder(const std::string &path, const std::string &other) {
+        int ready[2], go[2];
+        if (pipe(ready) != 0 || pipe(go) != 0) return;
+        fflush(nullptr);
+        pid = fork();
+        if (pid == 0) {
+            char c = 0;
+            int fd = open(path.c_str(), O_RDONLY);
+            if (fd < 0 || flock(fd, LOCK_EX) != 0 || write(ready[1], "r", 1) != 1 || read(go[0], &c, 1) != 1)
+                _exit(1);
+            if (!other.empty()) rename(other.c_str(), path.c_str());
+            _exit(0);
+        }
+        char c = 0;
+        if (read(ready[0], &c, 1) != 1) pid = -1;
+        tell = go[1];
+        close(ready[0]);
+        close(ready[1]);
+        close(go[0]);
+    }
+    void release() {
+        if (write(tell, "g", 1) != 1) return;
+    }
+    ~Holder() {
+        if (pid > 0) waitpid(pid, nullptr, 0);
+        close(tell);
+    }
+};
+
+ino_t inode_of_fd(int fd) {
+    struct stat st;
+    return fstat(fd, &st) == 0 ? st.st_ino : 0;
+}
+
+}  // namespace
+
+// Another holder of the lock makes the edit wait (at most the wait given);
+// when it replaced the name meanwhile, the file the name holds then is held.
+TEST(HeldFile, LockQueuesAndFollowsTheName) {
+    fixtures::SettingsGuard settings;
+    exif_settings->no_errors = 0;
+    blob::TempDir d;
+    std::string path = d.write("p.jpg", counting(100)), other = d.write("other", counting(50));
+    struct stat replacement;
+    ASSERT_EQ(stat(other.c_str(), &replacement), 0);
+    {
+        Holder h(path, other);
+        ASSERT_GT(h.pid, 0);
+        EXPECT_EQ(stderr_of([&] { EXPECT_EQ(exif_hold_file(path.c_str(), 0), HOLD_BUSY); }),
+                  "Error: File " + path + " is locked by another program. File not changed.\n");
+        EXPECT_EQ(exif_held_fd(), -1);
+        h.release();
+        EXPECT_EQ(stderr_of([&] { EXPECT_EQ(exif_hold_file(path.c_str(), 10000), HOLD_TAKEN); }), "");
+    }
+    EXPECT_TRUE(exif_holds_file(path.c_str()));
+    EXPECT_FALSE(exif_holds_file(other.c_str()));
+    EXPECT_EQ(inode_of_fd(exif_held_fd()), replacement.st_ino);
+    // Held, it is ours: another process is refused.
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fd = open(path.c_str(), O_RDONLY);
+        _exit(fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(status, 0);
+    exif_release_held_file();
+    EXPECT_EQ(exif_held_fd(), -1);
+    EXPECT_FALSE(exif_holds_file(path.c_str()));
+}
+
+// What is no regular file, or cannot be opened, is not held, silently: the
+// reader says what is wrong with it. A FIFO does not stop the run.
+TEST(HeldFile, NothingHeldForWhatCannotBeOpened) {
+    fixtures::SettingsGuard settings;
+    exif_settings->no_errors = 0;
+    blob::TempDir d;
+    ASSERT_EQ(mkfifo(d.file("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(d.file("dir").c_str(), 0700), 0);
+    for (const char *name : {"missing", "fifo", "dir"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(stderr_of([&] { EXPECT_EQ(exif_hold_file(d.file(name).c_str(), 0), HOLD_NOT_OPENED); }), "");
+        EXPECT_EQ(exif_held_fd(), -1);
+        EXPECT_EQ(exif_check_held_file(d.file(name).c_str()), EXIF_OK);  // nothing to compare with
+    }
+}
+
+// The new file takes the original's permission bits without setuid and
+// setgid, its extended attributes, but not its file capabilities.
+TEST(FileAttributes, CarriedWithoutPrivileges) {
+    blob::TempDir d;
+    std::string from = d.write("from", counting(10)), to = d.write("to", counting(10));
+    ASSERT_EQ(chmod(from.c_str(), 06754), 0);
+    ASSERT_EQ(chmod(to.c_str(), 0600), 0);
+    bool user_attrs = setxattr(from.c_str(), "user.a", "1", 1, 0) == 0;
+    // A version-2 capability set (CAP_NET_RAW permitted), settable by root.
+    const uint8_t caps[20] = {0x00, 0x00, 0x00, 0x02, 0x00, 0x20, 0x00, 0x00};
+    bool capabilities = setxattr(from.c_str(), "security.capability", caps, sizeof caps, 0) == 0;
+    int f = open(from.c_str(), O_RDONLY), t = open(to.c_str(), O_RDWR);
+    ASSERT_TRUE(f >= 0 && t >= 0);
+    EXPECT_EQ(mf_copy_file_attributes(f, t, "from"), 0);
+    close(f);
+    close(t);
+    struct stat st;
+    ASSERT_EQ(stat(to.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0754u);
+    char b[8];
+    if (user_attrs) {
+        EXPECT_EQ(getxattr(to.c_str(), "user.a", b, sizeof b), 1);
+    }
+    if (capabilities) {
+        EXPECT_LT(getxattr(to.c_str(), "security.capability", b, sizeof b), 0);
     }
 }

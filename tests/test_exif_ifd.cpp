@@ -372,11 +372,14 @@ TEST(IfdWalk, WhatTheWalkLeavesOutOfTheFilesOwnTreeIsCounted) {
         EXPECT_EQ(record()->exif_skipped, k.skipped);
         EXPECT_EQ(w.result != 0, k.failed) << w.result;
         // Whatever was left out, the entries behind it are read.
-        if (k.tiff != big.build()) EXPECT_NE(rec_of(0xA002), nullptr);
-        if (k.failed || k.skipped != 0)
+        if (k.tiff != big.build()) {
+            EXPECT_NE(rec_of(0xA002), nullptr);
+        }
+        if (k.failed || k.skipped != 0) {
             EXPECT_EQ(w.err.find("Warning: File t.tif: EXIF data could only partly be read ("), 0u) << w.err;
-        else
+        } else {
             EXPECT_EQ(w.err, "");
+        }
     }
     // A chain that leads back leaves nothing out.
     Walk w = walk(cat({text("II"), le16(42), le32(8), raw_ifd(II, {{0xC000, 3, 1, 1}}, 8)}));

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "core/pixlore.h"
@@ -292,6 +293,52 @@ TEST_F(DiskTest, DescriptorModes) {
   EXPECT_EQ(fd, -1);
   EXPECT_EQ(mfind_free_slot(), 0);  // a failed open keeps the slot free
   EXPECT_EQ(exif_live_blocks(), live);
+}
+
+// A shared descriptor: its name opens the file it was opened on, even after
+// another file has taken the name.
+TEST_F(DiskTest, SharedDescriptorServesItsName) {
+  std::string p = path("photo.jpg"), other = path("other");
+  blob::Bytes original = {'o', 'l', 'd'};
+  dir_.write("photo.jpg", original);
+  dir_.write("other", {'n', 'e', 'w'});
+  int held = open(p.c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  mf_share_descriptor(p.c_str(), held);
+  ASSERT_EQ(rename(other.c_str(), p.c_str()), 0);
+  char b[4] = {0};
+  for (const char *mode : {"rb", "r", "rb+"}) {
+    SCOPED_TRACE(mode);
+    MFILE *f = mfopen(p.c_str(), mode);
+    ASSERT_NE(f, nullptr);
+    memset(b, 0, sizeof b);
+    EXPECT_EQ(mfread(b, 1, 3, f), 3u);
+    EXPECT_STREQ(b, "old");
+    mfclose(f);
+  }
+  // Each open has a position of its own.
+  MFILE *a = mfopen(p.c_str(), "rb"), *c = mfopen(p.c_str(), "rb");
+  ASSERT_TRUE(a && c);
+  EXPECT_EQ(mfread(b, 1, 2, a), 2u);
+  EXPECT_EQ(mfread(b, 1, 3, c), 3u);
+  mfclose(a);
+  mfclose(c);
+  int fd = mf_open_shared(p.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(pwrite(fd, "OLD", 3, 0), 3);
+  close(fd);
+  EXPECT_EQ(pread(held, b, 3, 0), 3);
+  EXPECT_STREQ(b, "OLD");
+  // Names other than the shared one, and the name once the sharing ends,
+  // open what the directory holds.
+  EXPECT_EQ(blob::read_file(p), (blob::Bytes{'n', 'e', 'w'}));
+  mf_share_descriptor(nullptr, -1);
+  MFILE *f = mfopen(p.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(mfread(b, 1, 3, f), 3u);
+  EXPECT_STREQ(b, "new");
+  mfclose(f);
+  close(held);
 }
 
 TEST_F(DiskTest, SlotsAndMemoryDescriptors) {

@@ -179,15 +179,16 @@ TEST_F(ExifRead, JpegBlocks) {
     EXPECT_STREQ(field(r.rec, 0x010F)->value, "NIKON");
     expect_xmp_make(r.xmp);
 
-    // Two APP13 segments: the positions of the first, the datasets of the second.
+    // Two APP13 segments: the positions of the first, the datasets of both.
     Bytes ps2 = app13_photoshop(ps_resource(0x0404, iim(2, 25, text("second"))));
     Bytes file = jpeg({ps, ps2});
     r = read_bytes(file, "a.jpg");
     EXPECT_EQ(r.rc, 3);
     EXPECT_EQ(r.rec->app13_seg.offset, 4u);
     EXPECT_EQ(r.rec->app13_seg.length, ps.size() - 2);
-    ASSERT_EQ(r.iptc->count, 1);
-    EXPECT_STREQ(r.iptc->datasets[0].value, "second");
+    ASSERT_EQ(r.iptc->count, 2);
+    EXPECT_STREQ(r.iptc->datasets[0].value, "key");
+    EXPECT_STREQ(r.iptc->datasets[1].value, "second");
 }
 
 TEST_F(ExifRead, RmetaAndAudioFixtures) {

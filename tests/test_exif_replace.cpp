@@ -4,24 +4,32 @@
 // read-only directory, names planted at the temporary and backup names, a
 // failing second rename and a kill between the renames.
 #include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "blocks/iptc.h"
 #include "blocks/iptc_edit.h"
 #include "blocks/xmp.h"
+#include "core/exif_fileio.h"
 #include "core/exif_filetype.h"
 #include "core/exif_names.h"
 #include "support/blob.h"
 #include "support/fixtures.h"
+#include "support/show_support.h"
 #include "support/write_support.h"
 #include "writer/exif_edit.h"
 #include "writer/exif_write.h"
@@ -363,6 +371,30 @@ TEST_F(Replace, TiffReplacedWholeAndUneditableTypes) {
     }
 }
 
+// A file whose maker note cannot be kept intact (its bytes run past the end
+// of the file) is refused whole: no temporary file, no backup, the file as
+// it was.
+TEST_F(Replace, MakerNoteThatCannotBeKeptLeavesTheFile) {
+    Tiff t(II);
+    t.ifd({ascii(0x010F, "Canon"), ascii(0x0110, "Canon EOS 40D"), sub(0x8769, 1)});
+    t.ifd({shorts(0x9207, {2}), note(0x927C, {}, 2)});
+    t.ifd({shorts(0x0001, {1}), shorts(0x0002, {2}), shorts(0x0003, {3}), shorts(0x0004, {4}), shorts(0x0005, {5}),
+           ascii(0x0006, "Canon EOS 40D")});
+    Bytes tiff = t.build();
+    Bytes count = le32(60000);
+    std::copy(count.begin(), count.end(), tiff.begin() + t.ifd_offset(1) + 2 + 12 + 4);
+    options.exif_add = 1;
+    for (const char *name : {"n.jpg", "n.tif"}) {
+        SCOPED_TRACE(name);
+        Dir d;
+        Bytes file = name[2] == 'j' ? jpeg({app1_exif(tiff), dqt()}) : tiff;
+        std::string path = d.dir.write(name, file);
+        EXPECT_EQ(edit_file(path), EXIF_ERR_EDIT_FAILED);
+        EXPECT_EQ(read_file(path), file);
+        EXPECT_EQ(d.listing(), std::string(name) + " ");
+    }
+}
+
 TEST_F(Replace, XmpOverwrittenInPlace) {
     Bytes file = photo();
     std::vector<uint8_t> in(file), out(file.size() + 10);
@@ -535,5 +567,432 @@ TEST_F(Replace, SecondStepFailsOrTheRunIsKilled) {
         EXPECT_FALSE(is_pending_backup(d.dir.file("x-be.jpg").c_str()));
         EXPECT_EQ(d.listing(), "x.jpg ");
         EXPECT_EQ(read_copy(read_file(path), "n.jpg").rc, 0);
+    }
+}
+
+// A file that changed between its read and its replacement is not
+// replaced: the new file goes, and the name keeps whatever it holds.
+TEST_F(Replace, ChangedWhileBeingEditedIsNotReplaced) {
+    options.exif_add = 1;
+    const Bytes old = photo();
+    struct Case {
+        const char *what;
+        void (*change)(const std::string &path, const std::string &other);
+        EXIF_ERROR rc;
+        const char *left;  // the directory afterwards
+    } cases[] = {
+        {"unchanged", [](const std::string &, const std::string &) {}, EXIF_OK, "other x-be.jpg x.jpg "},
+        {"grown",
+         [](const std::string &p, const std::string &) {
+             FILE *f = fopen(p.c_str(), "ab");
+             fputc(0, f);
+             fclose(f);
+         },
+         EXIF_ERR_RENAME, "other x.jpg "},
+        {"rewritten in place, same size",
+         [](const std::string &p, const std::string &) {
+             struct timespec t[2] = {{0, UTIME_OMIT}, {12345, 0}};
+             utimensat(AT_FDCWD, p.c_str(), t, 0);
+         },
+         EXIF_ERR_RENAME, "other x.jpg "},
+        {"another file put in its place",
+         [](const std::string &p, const std::string &o) { rename(o.c_str(), p.c_str()); }, EXIF_ERR_RENAME,
+         "x.jpg "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Dir d;
+        std::string path = d.dir.write("x.jpg", old);
+        std::string other = d.dir.write("other", text("someone else's"));
+        ASSERT_EQ(exif_hold_file(path.c_str(), 0), HOLD_TAKEN);
+        ReadCopy r = read_copy(old, path.c_str());
+        fixed_edit(r.rec.get());
+        c.change(path, other);
+        const Bytes before = read_file(path);
+        exif_settings->no_errors = 0;
+        std::string err = fixtures::stderr_of(
+            [&] { EXPECT_EQ(write_edited_file(path.c_str(), r.rec.get(), 0, &xmp_record, nullptr), c.rc); });
+        exif_settings->no_errors = 1;
+        exif_release_held_file();
+        EXPECT_EQ(d.listing(), c.left);
+        if (c.rc == EXIF_OK) continue;
+        EXPECT_EQ(err, "Error: File " + path + " changed while it was being edited. File not changed.\n");
+        EXPECT_EQ(read_file(path), before);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The replacement through the programs
+
+namespace {
+
+// A program of PIXLORE_BIN_DIR started in dir, in a child that calls setup
+// first (to drop to another user or limit the file size); what it printed
+// goes to files of its own.
+struct Started {
+    pid_t pid = -1;
+    std::unique_ptr<TempDir> io;
+};
+
+Started start(const std::string &dir, const std::string &program, const std::vector<std::string> &args,
+              const std::function<void()> &setup = {}) {
+    Started s;
+    s.io.reset(new TempDir);
+    const std::string path = std::string(PIXLORE_BIN_DIR) + "/" + program;
+    const std::string out = s.io->file("out"), err = s.io->file("err");
+    fflush(nullptr);
+    s.pid = fork();
+    if (s.pid == 0) {
+        if (chdir(dir.c_str()) != 0 || !freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr))
+            _exit(97);
+        if (setup) setup();
+        std::vector<char *> argv{const_cast<char *>(program.c_str())};
+        for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(path.c_str(), argv.data());
+        _exit(98);
+    }
+    return s;
+}
+
+show_support::RUN finish(Started &s) {
+    int status = 0;
+    waitpid(s.pid, &status, 0);
+    Bytes o = read_file(s.io->file("out")), e = read_file(s.io->file("err"));
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(o.begin(), o.end()),
+            std::string(e.begin(), e.end())};
+}
+
+show_support::RUN run_in(const std::string &dir, const std::string &program, const std::vector<std::string> &args,
+                         const std::function<void()> &setup = {}) {
+    Started s = start(dir, program, args, setup);
+    return finish(s);
+}
+
+// Setup of a child that runs as the user uid (group gid, no other groups).
+std::function<void()> as_user(uid_t uid, gid_t gid) {
+    return [uid, gid] {
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(96);
+    };
+}
+
+const uid_t OWNER = 4242, OTHER_USER = 4243;  // ids without a user entry
+const gid_t GROUP = 4243;
+
+// A photograph with camera fields, dates, an exposure and a GPS position.
+Bytes camera_photo() {
+    Tiff t(MM);
+    int i0 = t.ifd({ascii(0x010F, "NIKON CORPORATION"), ascii(0x0110, "NIKON D70"), ascii(0x0132, "2004:03:30 10:43:46")});
+    int exif = t.ifd({rationals(0x829A, {{10, 2500}}), ascii(0x9003, "2004:03:30 10:43:46"),
+                      ascii(0x9004, "2004:03:30 10:43:46")});
+    int gps = t.ifd({bytes(0x0000, {2, 2, 0, 0}), ascii(0x0001, "N"), rationals(0x0002, {{54, 1}, {59, 1}, {2280, 100}})});
+    t.entries(i0).push_back(sub(0x8769, exif));
+    t.entries(i0).push_back(sub(0x8825, gps));
+    return jpeg({app0_jfif(), app1_exif(t.build()), dqt(), sof0(64, 48)}, Bytes(3000, 0x5A));
+}
+
+bool have_programs() { return show_support::have_program("pixamend") && show_support::have_program("pixclone"); }
+
+// The file's access ACL as getfacl shows it, "" without setfacl.
+std::string acl_of(const std::string &path) {
+    FILE *p = popen(("getfacl -cnp " + show_support::shell_quote(path) + " 2>/dev/null").c_str(), "r");
+    std::string s;
+    char b[256];
+    while (p && fgets(b, sizeof b, p)) s += b;
+    if (p) pclose(p);
+    return s;
+}
+
+bool setfacl(const std::string &entries, const std::string &path) {
+    return system(("setfacl " + entries + " " + show_support::shell_quote(path) + " 2>/dev/null").c_str()) == 0;
+}
+
+std::string attribute(const std::string &path, const char *name) {
+    char b[256];
+    ssize_t n = getxattr(path.c_str(), name, b, sizeof b);
+    return n < 0 ? "(none)" : std::string(b, (size_t)n);
+}
+
+// The file names of dir, the temporary names made by a run shown as "pixlore_".
+std::string names_in(const std::string &dir) {
+    std::vector<std::string> v;
+    DIR *d = opendir(dir.c_str());
+    while (struct dirent *e = d ? readdir(d) : nullptr)
+        if (e->d_name[0] != '.') v.push_back(strncmp(e->d_name, "pixlore_", 8) == 0 ? "pixlore_" : e->d_name);
+    if (d) closedir(d);
+    std::sort(v.begin(), v.end());
+    std::string s;
+    for (const std::string &n : v) s += n + " ";
+    return s;
+}
+
+// The field records of a file as read, for comparing whole files' metadata.
+std::unique_ptr<FILE_RECORD> fields_of(const std::string &path) {
+    ReadCopy r = read_copy(read_file(path), "p.jpg");
+    return std::move(r.rec);
+}
+
+// The edits the programs make in the tests below.
+struct EDIT {
+    const char *program;
+    std::vector<std::string> args;  // the file operand follows
+};
+
+}  // namespace
+
+// Two of our programs editing one file at once queue: every round ends with
+// both edits, or with one and a failure reported by the other; never with
+// an edit lost in silence or with scrambled values.
+TEST(ReplaceRun, ConcurrentEditsOfOneFileQueue) {
+    if (!have_programs()) GTEST_SKIP() << "programs not built";
+    const EDIT artist = {"pixamend", {"/q", "/a", "artist=AAA"}}, copyright = {"pixamend", {"/q", "/a", "copyright=BBB"}},
+               artist_b = {"pixamend", {"/q", "/b", "/a", "artist=AAA"}},
+               copyright_b = {"pixamend", {"/q", "/b", "/a", "copyright=BBB"}},
+               shift = {"pixtime", {"/a", "0000:00:00 01:00:00"}};
+    struct Case {
+        EDIT first, second;
+        int rounds;
+    } cases[] = {{artist, copyright, 50}, {artist_b, copyright_b, 20}, {artist_b, shift, 20}};
+    const Bytes photo = camera_photo();
+    TempDir top;
+    // What one edit, and both in either order, make of the photograph.
+    auto made_by = [&](std::vector<const EDIT *> edits) {
+        TempDir d;
+        d.write("p.jpg", photo);
+        for (const EDIT *e : edits) {
+            std::vector<std::string> args = e->args;
+            args.push_back("p.jpg");
+            EXPECT_EQ(run_in(d.path(), e->program, args).status, 0);
+        }
+        return fields_of(d.file("p.jpg"));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.first.args.back()) + " with " + c.second.args.back());
+        auto first = made_by({&c.first}), second = made_by({&c.second}), both = made_by({&c.first, &c.second}),
+             both_reversed = made_by({&c.second, &c.first});
+        for (int round = 0; round < c.rounds; round++) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            std::string dir = top.file(std::to_string(&c - cases) + "-" + std::to_string(round));
+            ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+            top.write(dir.substr(top.path().size() + 1) + "/p.jpg", photo);
+            std::vector<std::string> a1 = c.first.args, a2 = c.second.args;
+            a1.push_back("p.jpg");
+            a2.push_back("p.jpg");
+            Started s1 = start(dir, c.first.program, a1), s2 = start(dir, c.second.program, a2);
+            show_support::RUN r1 = finish(s1), r2 = finish(s2);
+            auto result = fields_of(dir + "/p.jpg");
+            bool has_both = diff_records(result.get(), both.get()).empty() ||
+                            diff_records(result.get(), both_reversed.get()).empty();
+            bool only_first = diff_records(result.get(), first.get()).empty() && r1.status == 0 && r2.status != 0;
+            bool only_second = diff_records(result.get(), second.get()).empty() && r2.status == 0 && r1.status != 0;
+            EXPECT_TRUE((has_both && r1.status == 0 && r2.status == 0) || only_first || only_second)
+                << "statuses " << r1.status << " and " << r2.status << "\n"
+                << r1.err << r2.err;
+        }
+    }
+}
+
+// The new file is the original's in everything but its content: owner,
+// group, permission bits (less setuid and setgid), extended attributes and
+// ACL, whichever program wrote it.
+TEST(ReplaceRun, OwnerGroupAclAndAttributesCarried) {
+    if (!have_programs()) GTEST_SKIP() << "programs not built";
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to another owner";
+    const Bytes source = jpeg({app1_exif(small_exif())});
+    const EDIT edits[] = {
+        {"pixamend", {"/a", "artist=X"}},
+        {"pixamend", {"/b", "/a", "artist=X"}},
+        {"pixclone", {"/o", "source.jpg"}},
+        {"pixclone", {"/o", "/b", "source.jpg"}},
+    };
+    for (const EDIT &e : edits) {
+        SCOPED_TRACE(std::string(e.program) + " " + e.args[0]);
+        TempDir d;
+        d.write("source.jpg", source);
+        std::string path = d.write("p.jpg", camera_photo());
+        ASSERT_EQ(chown(path.c_str(), OWNER, GROUP), 0);
+        ASSERT_EQ(chmod(path.c_str(), 06640), 0);
+        bool attributes = setxattr(path.c_str(), "user.note", "kept", 4, 0) == 0;
+        // A named user, the group reading only, and a mask that would let
+        // the group write if it became the group bits.
+        bool acl = setfacl("-m u:4244:r,g::r,m::rw", path);
+        const std::string acl_before = acl_of(path);
+        std::vector<std::string> args = e.args;
+        args.push_back("p.jpg");
+        show_support::RUN r = run_in(d.path(), e.program, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, OWNER);
+        EXPECT_EQ(st.st_gid, GROUP);
+        EXPECT_EQ(st.st_mode & 07777, 0660u);  // the mask's rw as the group bits, as before
+        if (attributes) {
+            EXPECT_EQ(attribute(path, "user.note"), "kept");
+        }
+        if (acl) {
+            EXPECT_EQ(acl_of(path), acl_before);
+            EXPECT_NE(acl_before.find("group::r--"), std::string::npos) << acl_before;
+        }
+    }
+}
+
+// Where the original cannot be matched, the new file grants less, never
+// more: a directory whose default ACL would give a new file to another user
+// gives the new photograph nothing, as the original had no ACL ...
+TEST(ReplaceRun, NoAclFromTheDirectory) {
+    if (!have_programs()) GTEST_SKIP() << "programs not built";
+    {
+        TempDir d;
+        ASSERT_EQ(mkdir(d.file("shared").c_str(), 0755), 0);
+        if (!setfacl("-d -m u:4244:rwx", d.file("shared"))) GTEST_SKIP() << "no ACLs here";
+        std::string path = d.write("shared/p.jpg", camera_photo());
+        ASSERT_TRUE(setfacl("-b", path));
+        ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+        show_support::RUN r = run_in(d.file("shared"), "pixamend", {"/b", "/a", "artist=X", "p.jpg"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(acl_of(path), "user::rw-\ngroup::---\nother::---\n\n");
+    }
+}
+
+// ... and an editor outside the photograph's group, who cannot keep that
+// group, gives its own group no more than everybody had.
+TEST(ReplaceRun, GroupNotKeptGetsNoMoreThanOthers) {
+    if (!have_programs()) GTEST_SKIP() << "programs not built";
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make files of other users";
+    {
+        TempDir d;
+        ASSERT_EQ(chmod(d.path().c_str(), 0777), 0);
+        std::string path = d.write("p.jpg", camera_photo());
+        ASSERT_EQ(chown(path.c_str(), OTHER_USER, 4242), 0);
+        ASSERT_EQ(chmod(path.c_str(), 0664), 0);
+        show_support::RUN r =
+            run_in(d.path(), "pixamend", {"/b", "/a", "artist=X", "p.jpg"}, as_user(OTHER_USER, GROUP));
+        ASSERT_EQ(r.status, 0) << r.err;
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_gid, GROUP);
+        EXPECT_EQ(st.st_mode & 0777, 0644u);
+    }
+}
+
+// In a sticky directory another user's photograph cannot be replaced: the
+// refused edit leaves nothing of its own behind, backup name included.
+TEST(ReplaceRun, StickyDirectoryRefusalLeavesNothing) {
+    if (!have_programs()) GTEST_SKIP() << "programs not built";
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make files of other users";
+    TempDir top;
+    ASSERT_EQ(chmod(top.path().c_str(), 0755), 0);
+    const std::string dir = top.file("tmp");
+    ASSERT_EQ(mkdir(dir.c_str(), 01777), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 01777), 0);
+    const Bytes photo = camera_photo();
+    top.write("source.jpg", jpeg({app1_exif(small_exif())}));
+    const EDIT edits[] = {
+        {"pixamend", {"/b", "/a", "artist=X"}},
+        {"pixamend", {"/a", "artist=X"}},
+        {"pixclone", {"/o", "/b", "../source.jpg"}},
+    };
+    for (const EDIT &e : edits) {
+        SCOPED_TRACE(std::string(e.program) + " " + e.args[0]);
+        std::string path = top.write("tmp/a.jpg", photo);
+        ASSERT_EQ(chown(path.c_str(), OWNER, OWNER), 0);
+        ASSERT_EQ(chmod(path.c_str(), 0666), 0);  // anyone may write it, and so link it
+        std::vector<std::string> args = e.args;
+        args.push_back("a.jpg");
+        show_support::RUN r = run_in(dir, e.program, args, as_user(OTHER_USER, GROUP));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("' to 'a.jpg': Operation not permitted\n"), std::string::npos) << r.err;
+        EXPECT_EQ(names_in(dir), "a.jpg ");
+        EXPECT_EQ(read_file(path), photo);
+        unlink(path.c_str());
+    }
+}
+
+// A JPEG whose image data end without an end-of-image marker (cut, or still
+// being written) is named; with /b, where nothing else would keep its data,
+// it is not replaced.
+TEST(ReplaceRun, JpegEndingInsideItsImageData) {
+    if (!have_programs()) GTEST_SKIP() << "programs not built";
+    const Bytes whole = camera_photo();
+    const Bytes cut(whole.begin(), whole.end() - 1000);
+    const Bytes trailer = whole + text("trailer data, no marker");
+    const std::string warning = "Warning: File p.jpg ends inside its image data (no end-of-image marker)\n";
+    const std::string refusal =
+        "Error: File p.jpg ends inside its image data (no end-of-image marker) and no backup was asked for. "
+        "File not changed.\n";
+    TempDir sources;
+    sources.write("source.jpg", jpeg({app1_exif(small_exif())}));
+    const std::string source = sources.file("source.jpg");
+    struct Case {
+        const char *what;
+        const Bytes *file;
+        EDIT edit;
+        int status;
+        std::string err;  // before pixamend's closing line for a file it did not change
+        bool changed;
+    } cases[] = {
+        {"whole", &whole, {"pixamend", {"/b", "/a", "artist=X"}}, 0, "", true},
+        {"trailer after the image", &trailer, {"pixamend", {"/b", "/a", "artist=X"}}, 0, "", true},
+        {"cut, backup kept", &cut, {"pixamend", {"/a", "artist=X"}}, 0, warning, true},
+        {"cut, no backup", &cut, {"pixamend", {"/b", "/a", "artist=X"}}, 1,
+         refusal + "Error: File p.jpg: " + exif_strerror(EXIF_ERR_NOT_JPEG) + "\n", false},
+        {"cut, pixclone keeping a backup", &cut, {"pixclone", {"/o", source}}, 0, warning, true},
+        {"cut, pixclone without backup", &cut, {"pixclone", {"/o", "/b", source}}, 1, refusal, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir d;
+        d.write("p.jpg", *c.file);
+        std::vector<std::string> args = c.edit.args;
+        args.push_back("p.jpg");
+        show_support::RUN r = run_in(d.path(), c.edit.program, args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(read_file(d.file("p.jpg")) != *c.file, c.changed);
+        if (!c.changed) {
+            EXPECT_EQ(names_in(d.path()), "p.jpg ");
+        }
+    }
+}
+
+// A write that fails (here at the file-size limit) says what the system said
+// and for which file; the original stays as it was and nothing is left.
+TEST(ReplaceRun, WriteFailuresSayWhatTheSystemSaid) {
+    if (!have_programs()) GTEST_SKIP() << "programs not built";
+    Tiff t(II);
+    t.ifd({shorts(0x0100, {2}), longs(0x0111, {8}), longs(0x0117, {200000}), ascii(0x010F, "Canon")});
+    const Bytes tiff = t.build() + Bytes(200000, 0x33);
+    const Bytes big = jpeg({app1_exif(small_exif()), dqt()}, Bytes(200000, 0x55));
+    TempDir sources;
+    sources.write("source.jpg", jpeg({app1_exif(small_exif())}));
+    struct Case {
+        const char *name;
+        const Bytes *file;
+        EDIT edit;
+    } cases[] = {
+        {"p.jpg", &big, {"pixamend", {"/a", "artist=X"}}},
+        {"p.jpg", &big, {"pixamend", {"/b", "/a", "artist=X"}}},
+        {"p.tif", &tiff, {"pixamend", {"/a", "artist=X"}}},
+        {"p.jpg", &big, {"pixclone", {"/o", sources.file("source.jpg")}}},
+    };
+    const std::function<void()> limited = [] {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit lim = {100000, 100000};
+        setrlimit(RLIMIT_FSIZE, &lim);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.edit.program) + " " + c.edit.args[0] + " " + c.name);
+        TempDir d;
+        d.write(c.name, *c.file);
+        std::vector<std::string> args = c.edit.args;
+        args.push_back(c.name);
+        show_support::RUN r = run_in(d.path(), c.edit.program, args, limited);
+        EXPECT_EQ(r.status, 1);
+        const std::string said = "Error: File " + std::string(c.name) + ": Can't write the new file pixlore_";
+        EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(": File too large. File not changed.\n"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Seek failed"), std::string::npos) << r.err;
+        EXPECT_EQ(read_file(d.file(c.name)), *c.file);
+        EXPECT_EQ(names_in(d.path()), std::string(c.name) + " ");
     }
 }

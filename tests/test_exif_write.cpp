@@ -14,10 +14,12 @@
 
 #include "blocks/iptc.h"
 #include "blocks/xmp.h"
+#include "core/exif_catalogue.h"
 #include "core/exif_filetype.h"
 #include "support/blob.h"
 #include "support/fixtures.h"
 #include "support/write_support.h"
+#include "writer/exif_edit.h"
 
 using namespace pixlore;
 using namespace blob;
@@ -311,6 +313,416 @@ TEST_F(ExifWrite, NikonPreviewMovesWithItsMakerNote) {
     EXPECT_EQ(Bytes(r.out.begin() + header + moved, r.out.begin() + header + moved + preview.size()), preview);
 }
 
+namespace {
+
+// The maker note a TIFF structure at `base` of a file holds: the TIFF offset
+// and count of the EXIF IFD's MakerNote entry, and its bytes.
+struct NoteAt {
+    uint32_t offset = 0, count = 0;
+    uint16_t type = 0;
+    Bytes bytes;
+};
+NoteAt note_at(const std::vector<uint8_t> &f, size_t base) {
+    NoteAt n;
+    bool be = f.at(base) == 'M';
+    std::vector<RawEntry> ifd0 = raw_entries(f, base, get(f, base + 4, 4, be), be);
+    const RawEntry *exif = entry(ifd0, 0x8769);
+    if (exif == nullptr) return n;
+    std::vector<RawEntry> ifd = raw_entries(f, base, exif->value, be);
+    const RawEntry *mn = entry(ifd, 0x927C);
+    if (mn == nullptr) return n;
+    n.offset = mn->value;
+    n.count = mn->count;
+    n.type = mn->type;
+    if (base + mn->value + mn->count <= f.size())
+        n.bytes = Bytes(f.begin() + (long)(base + mn->value), f.begin() + (long)(base + mn->value + mn->count));
+    return n;
+}
+
+Bytes bytes_at(const std::vector<uint8_t> &f, size_t at, size_t n) {
+    return at + n <= f.size() ? Bytes(f.begin() + (long)at, f.begin() + (long)(at + n)) : Bytes{};
+}
+
+void set32(Bytes &b, size_t at, uint32_t v, bool be) {
+    Bytes x = u32(v, be);
+    std::copy(x.begin(), x.end(), b.begin() + (long)at);
+}
+
+// A TIFF structure: IFD0 with Make, Model and the EXIF pointer (IFD 0), the
+// EXIF IFD with one field and the maker note (IFD 1), the note's IFD (IFD 2).
+struct NoteTiff {
+    Tiff t;
+    explicit NoteTiff(bool be, const std::string &make, const std::string &model, const Bytes &prefix,
+                      std::vector<Entry> note_fields, const Bytes &suffix = {})
+        : t(be) {
+        t.ifd({ascii(0x010F, make), ascii(0x0110, model), sub(0x8769, 1)});
+        t.ifd({shorts(0x9207, {2}), note(0x927C, prefix, 2, NOTE_TIFF_BASE, suffix)});
+        t.ifd(std::move(note_fields));
+    }
+    // TIFF offset of the note (after build).
+    uint32_t note_offset() const { return t.value_offset(1, 1); }
+};
+
+std::vector<Entry> canon_fields() {
+    return {shorts(0x0001, {0, 2, 0, 4, 0, 1}), ascii(0x0006, "Canon EOS 40D"), ascii(0x0007, "Firmware 1.0.0"),
+            ascii(0x0009, "Owner of the camera"), longs(0x0008, {1001}), longs(0x0010, {0x80000190})};
+}
+
+// A Canon note that ends with the trailer later readers find its base by:
+// "II*\0" and the note's offset from the TIFF header.
+Bytes canon_with_trailer() {
+    NoteTiff n(II, "Canon", "Canon EOS 40D", {}, canon_fields(), Bytes(8, 0));
+    Bytes tiff = n.t.build();
+    uint32_t at = n.note_offset() + (uint32_t)note_at(tiff, 0).count - 8;
+    Bytes trailer = text("II*") + Bytes{0} + le32(n.note_offset());
+    std::copy(trailer.begin(), trailer.end(), tiff.begin() + at);
+    return tiff;
+}
+
+// A Canon note moved by an earlier editor without its offsets: each
+// out-of-line value is 16 bytes behind where its offset says.
+const int32_t CANON_SHIFT = 16;
+Bytes canon_shifted() {
+    std::vector<Entry> f = canon_fields();
+    f.insert(f.begin(), undefined(0x0000, Bytes(CANON_SHIFT, 0)));  // room in front of the values
+    NoteTiff n(II, "Canon", "Canon EOS 40D", {}, f);
+    Bytes tiff = n.t.build();
+    for (int k = 1; k < (int)f.size(); k++) {
+        if (type_size(f[k].type) * f[k].data.size() <= 4 && f[k].nums.size() * type_size(f[k].type) <= 4) continue;
+        uint32_t field = n.t.ifd_offset(2) + 2 + 12 * (uint32_t)k + 8;
+        set32(tiff, field, get(tiff, field, 4, false) - CANON_SHIFT, false);
+    }
+    return tiff;
+}
+
+// An Olympus E-1 note: its sub-directories are byte blocks whose own
+// entries count their offsets from the file's TIFF header.
+Bytes olympus_byte_blocks() {
+    auto build = [](uint32_t block_at) {
+        Bytes block = le16(2) + le16(0x0100) + le16(3) + le32(1) + le32(7) + le16(0x0101) + le16(2) + le32(12) +
+                      le32(block_at + 30) + le32(0) + text("D4040 serial");
+        NoteTiff n(II, "OLYMPUS CORPORATION    ", "E-1", hex("4F4C594D50000200"),
+                   {shorts(0x0200, {0, 1, 2}), undefined(0x2010, block), ascii(0x0207, "SX151")});
+        Bytes tiff = n.t.build();
+        return std::make_pair(tiff, n.t.value_offset(2, 1));
+    };
+    auto first = build(0);
+    return build(first.second).first;
+}
+
+// A Ricoh note of text, not an IFD: its walk gives no field.
+Bytes ricoh_text() {
+    Tiff t(MM);
+    t.ifd({ascii(0x010F, "RICOH      "), ascii(0x0110, "RDC-5300"), sub(0x8769, 1)});
+    t.ifd({shorts(0x9207, {2}), undefined(0x927C, text("Rv0207;Sf6C84;Rg76;Bg60;Gg42;Ll0;Ld0;Aj0000;Bn0473800;"))});
+    return t.build();
+}
+
+// A note of a camera the suite does not know, with an interoperability IFD
+// behind it: bytes whose offsets nobody knows.
+Bytes unknown_note() {
+    Tiff t(II);
+    t.ifd({ascii(0x010F, "Nobody"), ascii(0x0110, "X1"), sub(0x8769, 1)});
+    t.ifd({shorts(0x9207, {2}), undefined(0x927C, le16(1) + le16(5) + le16(2) + le32(4) + le32(200) + text("abcdefgh")),
+           sub(0xA005, 2)});
+    t.ifd({ascii(0x0001, "R98")});
+    return t.build();
+}
+
+// A Pentax note whose preview and one value lie outside the note, behind
+// the TIFF structure (its other value, right behind its IFD, shows that it
+// was not moved).
+Bytes pentax_pointing_out() {
+    NoteTiff n(MM, "PENTAX Corporation", "Optio", hex("414F43000000"),
+               {shorts(0x0001, {0}), longs(0x0003, {8}), longs(0x0004, {0}), undefined(0x0006, text("INSIDE!!")),
+                undefined(0x0E00, Bytes(8, 1))});
+    Bytes tiff = n.t.build();
+    uint32_t out = (uint32_t)tiff.size();
+    set32(tiff, n.t.value_offset(2, 2), out, true);
+    set32(tiff, n.t.ifd_offset(2) + 2 + 12 * 4 + 8, out + 8, true);
+    return tiff + text("PREVIEW!") + text("OUTSIDE!");
+}
+
+}  // namespace
+
+// Every kind of maker note comes back as the bytes it was, at the TIFF
+// offset it had, in a JPEG or a TIFF file, whether the file is rewritten as
+// read or with the fixed edit (which moves what stands around the note).
+TEST_F(ExifWrite, MakerNotesAreKeptAsTheirBytes) {
+    struct Case {
+        const char *what;
+        Bytes tiff;
+        int32_t shift;        // set in the record, as a reader that found it would
+        size_t outside;       // bytes behind the TIFF structure the note points at
+    } cases[] = {
+        {"Canon note with its trailer", canon_with_trailer(), 0, 0},
+        {"Canon note shifted by an earlier editor", canon_shifted(), CANON_SHIFT, 0},
+        {"Olympus note with byte-block sub-directories", olympus_byte_blocks(), 0, 0},
+        {"Ricoh note of text", ricoh_text(), 0, 0},
+        {"note of an unknown camera", unknown_note(), 0, 0},
+        {"Pentax note pointing outside itself", pentax_pointing_out(), 0, 16},
+    };
+    for (const Case &c : cases) {
+        for (const char *name : {"a.jpg", "a.tif"}) {
+            for (bool edit : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + ", " + name + (edit ? ", fixed edit" : ", as read"));
+                const bool jpg = name[2] == 'j';
+                const size_t base = jpg ? 12 : 0;
+                Bytes src = jpg ? jpeg({app1_exif(c.tiff)}) : c.tiff;
+                const NoteAt was = note_at(src, base);
+                ASSERT_GT(was.count, 0u);
+                ReadCopy before = read_copy(src, name);
+                ReadCopy work = read_copy(src, name);
+                ASSERT_EQ(before.rc, 0);
+                work.rec->makernote.shift = c.shift;
+                std::vector<FieldKey> touched;
+                if (edit) touched = fixed_edit(work.rec.get());
+                EXIF_ERROR rc = -1;
+                std::vector<uint8_t> out = regenerate(src, work.rec.get(), &rc);
+                ASSERT_EQ(rc, 0);
+                ReadCopy after = read_copy(out, name);
+                EXPECT_EQ(lines(diff_records(before.rec.get(), after.rec.get(), touched)), "");
+                NoteAt now = note_at(out, base);
+                EXPECT_EQ(now.offset, was.offset);
+                EXPECT_EQ(now.count, was.count);
+                EXPECT_EQ(now.type, 7);
+                EXPECT_EQ(now.bytes, was.bytes);
+                if (c.outside > 0) {
+                    size_t behind = base + c.tiff.size() - c.outside;
+                    EXPECT_EQ(bytes_at(out, behind, c.outside), bytes_at(src, behind, c.outside));
+                }
+            }
+        }
+    }
+}
+
+// A Canon field that holds a file offset into the note moves with the TIFF
+// header when the EXIF segment moves in the file.
+TEST_F(ExifWrite, CanonFileOffsetMovesWithTheSegment) {
+    std::vector<Entry> f = canon_fields();
+    f.push_back(longs(0x0083, {0}));
+    NoteTiff n(II, "Canon", "Canon EOS-1D Mark III", {}, f);
+    Bytes tiff = n.t.build();
+    const uint32_t app0 = 100 + 4, tiff_at = 2 + app0 + 10;
+    // It points at the owner's name, in the note.
+    uint32_t owner = n.t.value_offset(2, 3);
+    uint32_t field = n.t.value_offset(2, (int)f.size() - 1);
+    set32(tiff, field, tiff_at + owner, false);
+    Bytes src = jpeg({segment(0xFFE0, Bytes(100, 0)), app1_exif(tiff)});
+    ReadCopy r = read_copy(src, "a.jpg");
+    EXIF_ERROR rc = -1;
+    std::vector<uint8_t> out = regenerate(src, r.rec.get(), &rc);  // the segment moves to the file's byte 2
+    ASSERT_EQ(rc, 0);
+    NoteAt now = note_at(out, 12);
+    ASSERT_EQ(now.offset, n.note_offset());
+    uint32_t moved = get(out, 12 + field, 4, false);
+    EXPECT_EQ(moved, tiff_at + owner - app0);
+    EXPECT_EQ(bytes_at(out, moved, 19), text("Owner of the camera"));
+    // Nothing else in the note changed.
+    Bytes expect = note_at(src, tiff_at).bytes;
+    set32(expect, field - n.note_offset(), moved, false);
+    EXPECT_EQ(now.bytes, expect);
+}
+
+// A note that cannot stay where it is, and so cannot be kept intact, is
+// refused: one whose bytes run past the end of the file.
+TEST_F(ExifWrite, NoteThatCannotBeKeptIsRefused) {
+    NoteTiff n(II, "Canon", "Canon EOS 40D", {}, canon_fields());
+    Bytes tiff = n.t.build();
+    set32(tiff, n.t.ifd_offset(1) + 2 + 12 + 4, 60000, false);  // the MakerNote entry's count
+    for (const char *name : {"a.jpg", "a.tif"}) {
+        SCOPED_TRACE(name);
+        Bytes src = name[2] == 'j' ? jpeg({app1_exif(tiff)}) : tiff;
+        ReadCopy r = read_copy(src, name);
+        ASSERT_EQ(r.rc, 0);
+        EXIF_ERROR rc = -1;
+        std::string err = fixtures::stderr_of([&] { regenerate(src, r.rec.get(), &rc); });
+        EXPECT_EQ(rc, EXIF_ERR_EDIT_FAILED);
+        EXPECT_EQ(err, std::string("Error: File ") + name + ": The maker note cannot be kept where it is. File not changed.\n");
+    }
+}
+
+// Entries that share one value keep sharing one copy of it: the rewrite
+// is never much larger than the file.
+TEST_F(ExifWrite, SharedValuesAreCopiedOnce) {
+    struct Case {
+        const char *what;
+        uint32_t step;  // each entry's value starts this far behind the last one's
+    } cases[] = {{"one string for every entry", 0}, {"overlapping strings", 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int entries = 150;
+        const uint32_t length = 20000;
+        Tiff t(II);
+        std::vector<Entry> fields = {ascii(0x010F, "Make")};
+        for (int i = 0; i < entries; i++) fields.push_back(field((uint16_t)(0xC000 + i), 2, length - c.step * i, 0));
+        t.ifd(fields);
+        Bytes tiff = t.build();
+        uint32_t string_at = (uint32_t)tiff.size();
+        for (int i = 0; i < entries; i++) set32(tiff, t.value_offset(0, i + 1), string_at + c.step * i, false);
+        Bytes src = tiff + Bytes(length - 1, 'x') + Bytes{0};
+        RoundTrip r = round_trip(src, "a.tif");
+        ASSERT_EQ(r.rc, 0);
+        EXPECT_EQ(lines(diff_records(r.before.rec.get(), r.after.rec.get())), "");
+        EXPECT_LT(r.out.size(), src.size() + 100);
+    }
+}
+
+// Thumbnail pointers are one SHORT or LONG each, and stay so; any other
+// form (the writer fuzz target's finds) cannot be rewritten and is refused.
+TEST_F(ExifWrite, ThumbnailPointersKeepTheirForm) {
+    struct Case {
+        Entry offset, length;
+        EXIF_ERROR rc;
+    } cases[] = {
+        {shorts(0x0201, {0}), shorts(0x0202, {3}), 0},
+        {longs(0x0201, {0}), shorts(0x0202, {3}), 0},
+        {rationals(0x0201, {{0, 1}}), longs(0x0202, {3}), EXIF_ERR_EDIT_FAILED},
+        {numbers(0x0201, 4, std::vector<uint64_t>(33, 0)), longs(0x0202, {3}), EXIF_ERR_EDIT_FAILED},
+        {longs(0x0201, {0}), numbers(0x0202, 4, std::vector<uint64_t>(205, 3)), EXIF_ERR_EDIT_FAILED},
+    };
+    exif_settings->no_errors = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset.type) + "/" + std::to_string(c.length.type));
+        Tiff t(II);
+        t.ifd({ascii(0x010F, "Make")});
+        t.ifd({c.offset, c.length});
+        t.chain(0, 1);
+        Bytes tiff = t.build();
+        if (c.offset.type == 3) tiff[t.value_offset(1, 0)] = (uint8_t)tiff.size();
+        if (c.offset.type == 4) set32(tiff, t.value_offset(1, 0), (uint32_t)tiff.size(), false);
+        Bytes src = jpeg({app1_exif(tiff + hex("FFD8FF"))});
+        RoundTrip r = round_trip(src, "a.jpg");
+        EXPECT_EQ(r.rc, c.rc);
+        if (r.rc != 0) continue;
+        EXPECT_EQ(lines(diff_records(r.before.rec.get(), r.after.rec.get())), "");
+        uint32_t ifd1 = 0;
+        raw_entries(r.out, 12, get(r.out, 12 + 4, 4, false), false, &ifd1);
+        std::vector<RawEntry> th = raw_entries(r.out, 12, ifd1, false);
+        ASSERT_EQ(th.size(), 2u);
+        EXPECT_EQ(th[0].type, c.offset.type);
+        EXPECT_EQ(th[1].type, c.length.type);
+        EXPECT_EQ(bytes_at(r.out, 12 + (th[0].value & (c.offset.type == 3 ? 0xFFFF : 0xFFFFFFFF)), 3), hex("FFD8FF"));
+    }
+}
+
+namespace {
+
+// Applies edits ("+nick=value" adds or changes, "-nick" removes) to the
+// record of src, as pixamend does, and regenerates it.
+struct Edited {
+    EXIF_ERROR rc = -1;
+    std::string err;
+    std::vector<uint8_t> out;
+};
+Edited edited(const Bytes &src, const char *name, const std::vector<std::string> &edits) {
+    find_edit_field_ids();
+    edit_run_options = &edit_options;
+    EDIT_TABLE &t = exif_edit_table;
+    t.count = 0;
+    for (const std::string &edit : edits) {
+        EDIT_ENTRY &e = t.entries[t.count++];
+        std::string nick = edit.substr(1), value;
+        size_t eq = nick.find('=');
+        if (eq != std::string::npos) {
+            value = nick.substr(eq + 1);
+            nick = nick.substr(0, eq);
+        }
+        int row = catalogue_find_nickname(nick.c_str());
+        EXPECT_GE(row, 0) << nick;
+        e.action = edit[0] == '+' ? EDIT_ADD : EDIT_REMOVE;
+        e.row = (uint16_t)row;
+        uint16_t type = exif_catalogue[row].data_type;
+        e.data_type = type == DT_SHORT_OR_LONG ? (uint16_t)DT_ULONG : type;
+        e.sub_part[0] = '\0';
+        snprintf(e.value, sizeof e.value, "%s", value.c_str());
+    }
+    ReadCopy r = read_copy(src, name);
+    Edited x;
+    if (r.rc != 0) return x;
+    x.err = fixtures::stderr_of([&] {
+        x.rc = apply_exif_edits(r.rec.get(), &xmp_record);
+        if (x.rc == 0) x.out = regenerate(src, r.rec.get(), &x.rc);
+    });
+    t.count = 0;
+    return x;
+}
+
+}  // namespace
+
+// A field of the maker note is changed inside the copied note when its new
+// value fits where the old one was, and removed from its entry table;
+// anything else the note has no room for is refused, and says so.
+TEST_F(ExifWrite, MakerNoteFieldEdits) {
+    std::vector<Entry> f = canon_fields();
+    f.push_back(sub(0x0090, 3));
+    NoteTiff n(II, "Canon", "Canon EOS 40D", {}, f);
+    n.t.ifd({bytes(0x0000, {0}), bytes(0x0009, {0})});
+    Bytes src = jpeg({app1_exif(n.t.build())});
+    const NoteAt was = note_at(src, 12);
+    const std::string refused = "Error: File a.jpg: Maker-note field ";
+    struct Case {
+        std::vector<std::string> edits;
+        uint16_t tag;       // the field edited, in the note's first IFD
+        const char *value;  // its value afterwards, null when gone
+        std::string err;    // refused with this message
+    } cases[] = {
+        {{"+cn-owner=Me"}, 0x0009, "Me", ""},
+        {{"+cn-image-num=7"}, 0x0008, "000-0007", ""},
+        {{"-cn-owner"}, 0x0009, nullptr, ""},
+        {{"+cn-owner=Owner of the camera!!"}, 0, nullptr,
+         refused + "0x0009 has a new value longer than the old one, and the maker note has no room for it. File not changed.\n"},
+        {{"+cn-body-num=12345"}, 0, nullptr,
+         refused + "0x000c is not in the maker note and cannot be added to it. File not changed.\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.edits[0]);
+        Edited x = edited(src, "a.jpg", c.edits);
+        if (!c.err.empty()) {
+            EXPECT_EQ(x.rc, EXIF_ERR_EDIT_FAILED);
+            EXPECT_EQ(x.err, c.err);
+            EXPECT_TRUE(x.out.empty());
+            continue;
+        }
+        ASSERT_EQ(x.rc, 0) << x.err;
+        ReadCopy before = read_copy(src, "a.jpg"), after = read_copy(x.out, "a.jpg");
+        EXPECT_EQ(lines(diff_records(before.rec.get(), after.rec.get(), {{GROUP_CANON, c.tag}})), "");
+        const FIELD_RECORD *v = field_of(after.rec.get(), GROUP_CANON, c.tag);
+        if (c.value == nullptr) {
+            EXPECT_EQ(v, nullptr);
+        } else {
+            ASSERT_NE(v, nullptr);
+            EXPECT_STREQ(v->value, c.value);
+        }
+        NoteAt now = note_at(x.out, 12);
+        EXPECT_EQ(now.offset, was.offset);
+        EXPECT_EQ(now.count, was.count);
+    }
+    // A field of a sub-directory of the note given a new value, or taken
+    // away, as the edit step leaves it (no catalogue row of such a field
+    // takes edits today).
+    for (bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "sub-directory field removed" : "sub-directory field changed");
+        ReadCopy r = read_copy(src, "a.jpg");
+        FIELD_RECORD *f = nullptr;
+        for (uint32_t i = 0; i < r.rec->field_count; i++)
+            if (r.rec->fields[i].group == GROUP_CANON_CF1D && r.rec->fields[i].tag == 0x0009) f = &r.rec->fields[i];
+        ASSERT_NE(f, nullptr);
+        exif_note_edits_clear();
+        if (removed) {
+            exif_note_edit_removed(f);
+            f->index = FIELD_INDEX_DELETED;
+        } else {
+            f->value_offset = 0;
+            f->raw[0] = 1;
+        }
+        EXIF_ERROR rc = -1;
+        std::string err = fixtures::stderr_of([&] { regenerate(src, r.rec.get(), &rc); });
+        EXPECT_EQ(rc, EXIF_ERR_EDIT_FAILED);
+        EXPECT_EQ(err, refused + "0x0009 lies in a part of the maker note that cannot be changed. File not changed.\n");
+    }
+}
+
 TEST_F(ExifWrite, StripsAreCopiedToEvenOffsets) {
     Tiff t(MM);
     const uint32_t lengths[4] = {3, 5, 1, 7};
@@ -385,8 +797,8 @@ TEST_F(ExifWrite, Limits) {
         uint32_t value_size;
         EXIF_ERROR rc;
     } cases[] = {
-        {500, 5, 0},
-        {501, 5, EXIF_ERR_INTERNAL},
+        {IFD_WRITE_MAX_ENTRIES, 5, 0},
+        {IFD_WRITE_MAX_ENTRIES + 1, 5, EXIF_ERR_INTERNAL},
         {1, 65534 - 36, 0},                       // N + 10 = 65534
         {1, 65535 - 36, EXIF_ERR_EXIF_TOO_LONG},  // odd: the pad makes it 65536
         {1, 65536 - 36, EXIF_ERR_EXIF_TOO_LONG},
@@ -412,17 +824,19 @@ TEST_F(ExifWrite, Limits) {
 }
 
 TEST_F(ExifWrite, ShortStripOffsetsThatNoLongerFitFail) {
+    // The strip's two bytes stand between the header and IFD0, where a SHORT
+    // offset reaches them; written behind the 70000-byte value, it cannot.
     Tiff t(II);
-    t.ifd({shorts(0x0100, {1}), shorts(0x0111, {0}), shorts(0x0117, {2}), undefined(0x9999, Bytes(70000, 1))});
+    t.gap = 2;
+    t.ifd({shorts(0x0100, {1}), shorts(0x0111, {8}), shorts(0x0117, {2}), undefined(0x9999, Bytes(70000, 1))});
     Bytes tiff = t.build();
-    uint32_t at = (uint32_t)tiff.size();
-    tiff[t.value_offset(0, 1)] = (uint8_t)at;
-    tiff[t.value_offset(0, 1) + 1] = (uint8_t)(at >> 8);
-    ReadCopy r = read_copy(tiff + Bytes{5, 6}, "a.tif");
+    tiff[8] = 5;
+    tiff[9] = 6;
+    ReadCopy r = read_copy(tiff, "a.tif");
     ASSERT_EQ(r.rc, 0);
     EXIF_ERROR rc = -1;
     exif_settings->no_errors = 1;
-    regenerate(tiff + Bytes{5, 6}, r.rec.get(), &rc);
+    regenerate(tiff, r.rec.get(), &rc);
     EXPECT_EQ(rc, EXIF_ERR_EXIF_TOO_LONG);
 }
 

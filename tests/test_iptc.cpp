@@ -503,13 +503,12 @@ TEST_F(Iptc, HostilePhotoshopBlocks) {
         {"header only", header, -1, 0, 0, ""},
         {"empty segment", Bytes{}, -1, 42, 0, ""},
         {"second resource without 8BIM", concat({app13({good}), Bytes{'8', 'B', 'I', 'X', 0, 0}}), -1, 42, 1, ""},
-        {"trailing zeros", trailing, -1, 42, 1, ""},
+        {"zero padding at the end", trailing, -1, 0, 1, ""},
         {"size past the data", concat({app13({good}), resource(0x0409, "", Bytes{1, 2}, 3)}), -1, 42, 1, ""},
         {"size of 64 KB", app13({resource(0x0409, "", Bytes(16, 7), 0x10000 + 16)}), -1, 42, 0, ""},
         {"size of 4 GB", app13({resource(0x0409, "", Bytes(16, 7), 0xFFFFFFFFu)}), -1, 42, 0, ""},
         {"resource header cut", short_header, -1, 42, 0, ""},
-        {"name past the data", name_past, -1, 42, 0,
-         "Error: Attempt to read past end of buffer in get_bytes()\n"},
+        {"name past the data", name_past, -1, 42, 0, ""},
         {"size field cut", size_cut, -1, 42, 0, ""},
         {"segment shorter than stated", app13({good}), 200, 42, 0, ""},
         {"negative length", app13({good}), -2, 42, 0, ""},
@@ -526,6 +525,104 @@ TEST_F(Iptc, HostilePhotoshopBlocks) {
         EXPECT_EQ(iptc_list.count, c.datasets);
         EXPECT_EQ(err, c.stderr_text);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Several APP13 segments: one block of resources
+
+namespace {
+
+// A memory JPEG of APP13 segments with the given data, read segment by
+// segment as the marker scan does. The file stays open for iptc_read_stored.
+struct App13File {
+    Bytes bytes;
+    MFILE *f = nullptr;
+    int result = 0;  // of the last segment
+    explicit App13File(const std::vector<Bytes> &segments) {
+        bytes = {0xFF, 0xD8};
+        std::vector<size_t> at;
+        for (const Bytes &data : segments) {
+            at.push_back(bytes.size());
+            put16(bytes, 0xFFED);
+            put16(bytes, static_cast<uint32_t>(data.size() + 2));
+            put(bytes, data);
+        }
+        f = mfopen_memfile(bytes.data(), static_cast<int>(bytes.size()), static_cast<int>(bytes.size()));
+        iptc_new_file("", "x.jpg");
+        for (size_t i = 0; i < at.size(); i++) {
+            mfseek(f, static_cast<int64_t>(at[i] + 4), 0);
+            result = iptc_read_app13("", "x.jpg", f, static_cast<int32_t>(segments[i].size()));
+        }
+    }
+    ~App13File() { mfclose(f); }
+    // The stored bytes of list entry i, read back as the block builder does.
+    std::string stored(int i) const {
+        const IPTC_DATASET &d = iptc_list.datasets[i];
+        std::string out(d.stored_length, '\0');
+        size_t got = 0;
+        EXPECT_EQ(iptc_read_stored(f, d.stored_offset, d.stored_length, reinterpret_cast<uint8_t *>(&out[0]), &got), 0);
+        out.resize(got);
+        return out;
+    }
+};
+
+// Segment data: the header, then the given bytes.
+Bytes ps_segment(const Bytes &resources) { return concat({app13({}), resources}); }
+
+}  // namespace
+
+TEST_F(Iptc, App13SegmentsFormOneBlock) {
+    const Bytes url = resource(IPTC_RES_URL, "", Bytes{'h', 't', 't', 'p'});
+    const Bytes iims = resource(IPTC_RES_IIM, "", concat({iim(2, 25, "alpha"), iim(2, 25, "beta")}));
+    const Bytes block = concat({iims, url});
+    const size_t in_value = 12 + 5 + 2;  // inside "alpha"
+    Bytes odd_url = resource(IPTC_RES_URL, "", Bytes{'x', 'y', 'z'});
+    odd_url.pop_back();  // no pad byte: the resource ends with its segment
+    Bytes garbage = resource(0x0409, "", Bytes{1, 2});
+    garbage[3] = 'X';  // "8BIX"
+    struct Case {
+        const char *what;
+        std::vector<Bytes> segments;
+        std::vector<std::string> values;
+        int result;
+    };
+    const Case cases[] = {
+        {"two whole blocks", {app13({url}), app13({resource(IPTC_RES_IIM, "", iim(2, 120, "two"))})},
+         {"http", "two"}, 0},
+        {"a dataset cut across segments",
+         {ps_segment(Bytes(block.begin(), block.begin() + in_value)), ps_segment(Bytes(block.begin() + in_value, block.end()))},
+         {"alpha", "beta", "http"}, 0},
+        {"a resource header cut",
+         {ps_segment(Bytes(block.begin(), block.begin() + 5)), ps_segment(Bytes(block.begin() + 5, block.end()))},
+         {"alpha", "beta", "http"}, 0},
+        {"odd resource ending with its segment", {ps_segment(odd_url), app13({iims})}, {"xyz", "alpha", "beta"}, 0},
+        {"zero padding at a segment's end", {concat({app13({url}), Bytes{0, 0}}), app13({iims})},
+         {"http", "alpha", "beta"}, 0},
+        {"the last segment ends inside a resource", {ps_segment(Bytes(block.begin(), block.begin() + in_value))}, {}, 42},
+        {"garbage in one segment, the next is read", {ps_segment(garbage), app13({url})}, {"http"}, 42},
+        {"another kind of APP13 between", {app13({url}), Bytes{'A', 'd', 'o', 'b', 'e', '_', 'C', 'M', 0, 1}, app13({iims})},
+         {"http", "alpha", "beta"}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        App13File file(c.segments);
+        EXPECT_EQ(file.result, c.result);
+        EXPECT_EQ(iptc_read_result(), c.result);
+        ASSERT_EQ(iptc_list.count, c.values.size());
+        for (size_t i = 0; i < c.values.size(); i++) {
+            EXPECT_EQ(value_of(static_cast<int>(i)), c.values[i]);
+            EXPECT_EQ(file.stored(static_cast<int>(i)), c.values[i]);  // found where the reader saw it
+        }
+    }
+}
+
+TEST_F(Iptc, App13SegmentsBeyondTheLimit) {
+    // One more segment than a file's block takes: not read, and the list is
+    // not whole.
+    std::vector<Bytes> segments(IPTC_MAX_SEGMENTS + 1, app13({resource(0x0409, "", Bytes(IPTC_SEGMENT_RESOURCES - 13, 1))}));
+    App13File file(segments);
+    EXPECT_EQ(file.result, 43);
+    EXPECT_EQ(iptc_list.count, IPTC_MAX_SEGMENTS);
 }
 
 TEST_F(Iptc, TraceLines) {
@@ -565,21 +662,23 @@ TEST_F(Iptc, IimRepeatsMarksAndTruncation) {
         int rc;
         std::vector<std::string> values;  // value texts in list order
         const char *stderr_text;
+        bool whole;  // every byte is in a dataset or is padding
     };
     Bytes past = iim(2, 105, "headline");
     past[4] = 20;  // length 20, 8 bytes there
     const Case cases[] = {
-        {"second caption dropped", concat({iim(2, 120, "one"), iim(2, 120, "two")}), 0, {"one"}, ""},
+        {"second caption kept", concat({iim(2, 120, "one"), iim(2, 120, "two")}), 0, {"one", "two"}, "", true},
         {"categories repeat", concat({iim(2, 20, "x"), iim(2, 20, "y"), iim(2, 20, "z")}), 0,
-         {"x", "y", "z"}, ""},
+         {"x", "y", "z"}, "", true},
         {"length past the end", past, 0, {"headline"},
-         "Warning: IPTC Field ip-headline long than remaining data length, truncating\n"},
-        {"zero mark ends quietly", concat({iim(2, 5, "obj"), Bytes{0, 0}, iim(2, 10, "5")}), 0, {"obj"}, ""},
+         "Warning: IPTC Field ip-headline long than remaining data length, truncating\n", true},
+        {"zero mark ends quietly", concat({iim(2, 5, "obj"), Bytes{0, 0}, iim(2, 10, "5")}), 0, {"obj"}, "", false},
+        {"zero padding after the last", concat({iim(2, 5, "obj"), Bytes(7, 0)}), 0, {"obj"}, "", true},
         {"missing mark", concat({Bytes{0x1D, 0x02}, iim(2, 10, "5")}), 0, {"5"},
-         "Warning: IPTC Caption field mark missing (1d02)\n"},
-        {"fewer than 5 bytes left", concat({iim(2, 10, "5"), Bytes{0x1C, 2, 5, 0}}), 0, {"5"}, ""},
-        {"unknown dataset", iim(2, 99, "?"), 0, {"?"}, ""},
-        {"empty value", iim(2, 131, ""), 0, {""}, ""},
+         "Warning: IPTC Caption field mark missing (1d02)\n", false},
+        {"fewer than 5 bytes left", concat({iim(2, 10, "5"), Bytes{0x1C, 2, 5, 0}}), 0, {"5"}, "", false},
+        {"unknown dataset", iim(2, 99, "?"), 0, {"?"}, "", true},
+        {"empty value", iim(2, 131, ""), 0, {""}, "", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -592,6 +691,7 @@ TEST_F(Iptc, IimRepeatsMarksAndTruncation) {
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(rc, c.rc);
         EXPECT_EQ(err, c.stderr_text);
+        EXPECT_EQ(iptc_read_result() == 0, c.whole);
         ASSERT_EQ(iptc_list.count, c.values.size());
         for (size_t i = 0; i < c.values.size(); i++) EXPECT_EQ(value_of(static_cast<int>(i)), c.values[i]);
         EXPECT_EQ(cur.pos, 0);  // the caller's cursor does not move
@@ -710,6 +810,7 @@ TEST_F(Iptc, ListAndPoolLimits) {
     EXPECT_EQ(iptc_parse_iim(&cur, &iptc_list, "", 0), 43);
     EXPECT_EQ(iptc_list.count, 200);
     EXPECT_EQ(iptc_dataset_table[26].count, 200);
+    EXPECT_EQ(iptc_read_result(), 43);  // the list cannot be written back whole
 
     // Values of 1990 bytes: the eleventh does not fit the pool; 44, ten stay.
     iptc_new_file("", "");
@@ -717,6 +818,7 @@ TEST_F(Iptc, ListAndPoolLimits) {
     for (int i = 0; i < 12; i++) put(big, iim(2, 25, std::string(1990, static_cast<char>('a' + i))));
     cursor_over(big, &cur);
     EXPECT_EQ(iptc_parse_iim(&cur, &iptc_list, "", 0), 44);
+    EXPECT_EQ(iptc_read_result(), 44);
     EXPECT_EQ(iptc_list.count, 10);
     EXPECT_EQ(iptc_dataset_table[26].count, 10);  // the refused value is not counted
     EXPECT_EQ(value_of(9), std::string(1990, 'j'));
@@ -879,8 +981,23 @@ TEST_F(Iptc, TiffFieldReaders) {
     cursor_over(data, &cur, 0);
     cur.file_type = FT_TIFF;
     EXPECT_EQ(iptc_read_tiff_photoshop(&cur), 0);
-    ASSERT_EQ(iptc_list.count, 1);
+    ASSERT_EQ(iptc_list.count, 2);
     EXPECT_EQ(iptc_list.datasets[0].row, 105);
+    EXPECT_EQ(value_of(1), "k");
+    // A file with both fields: the datasets come from the first met, the
+    // other's copy is not read again.
+    Bytes naa = iim(2, 25, "naa");
+    cursor_over(naa, &cur, 0);
+    EXPECT_EQ(iptc_read_tiff_iim(&cur), 0);
+    EXPECT_EQ(iptc_list.count, 2);
+    iptc_new_file("", "");
+    cursor_over(naa, &cur, 0);
+    EXPECT_EQ(iptc_read_tiff_iim(&cur), 0);
+    cursor_over(data, &cur, 0);
+    EXPECT_EQ(iptc_read_tiff_photoshop(&cur), 0);
+    ASSERT_EQ(iptc_list.count, 2);
+    EXPECT_EQ(value_of(0), "naa");
+    EXPECT_EQ(iptc_list.datasets[1].row, 105);
 }
 
 // ---------------------------------------------------------------------------
@@ -888,10 +1005,9 @@ TEST_F(Iptc, TiffFieldReaders) {
 
 namespace {
 
-// Reads every APP13 segment of a JPEG file as the marker scan does: the
-// state is reset before each, so the last one's datasets stay. Returns the
-// result of the last segment, -1 when the file is absent, -2 when it has no
-// APP13 segment.
+// Reads every APP13 segment of a JPEG file as the marker scan does, into one
+// block. Returns the result of the last segment, -1 when the file is absent,
+// -2 when it has no APP13 segment.
 int read_jpeg_app13(const std::string &name, int *segments) {
     std::string path = std::string(PIXLORE_CORPUS_DIR) + "/cameras/" + name;
     FILE *fp = fopen(path.c_str(), "rb");
@@ -903,13 +1019,13 @@ int read_jpeg_app13(const std::string &name, int *segments) {
     MFILE *f = mfopen_memfile(file.data(), static_cast<int>(file.size()), static_cast<int>(n));
     int rc = -2;
     *segments = 0;
+    iptc_new_file("", name.c_str());
     size_t p = 2;
     while (p + 4 <= n) {
         unsigned marker = file[p] << 8 | file[p + 1];
         unsigned length = file[p + 2] << 8 | file[p + 3];
         if (marker == 0xFFDA || length < 2) break;
         if (marker == 0xFFED) {
-            iptc_new_file("", name.c_str());
             mfseek(f, static_cast<int64_t>(p + 4), 0);
             rc = iptc_read_app13("", name.c_str(), f, static_cast<int32_t>(length - 2));
             (*segments)++;
@@ -944,9 +1060,11 @@ TEST_F(Iptc, CameraFiles) {
     if (rc == -1) GTEST_SKIP() << "corpus file not present";
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(segments, 2);
-    EXPECT_STREQ(iptc_field_value_text(iptc_find_nickname("ip-credit")), "This is credit number two");
-    EXPECT_STREQ(iptc_field_value_text(iptc_find_nickname("ip-version")), "0");
-    EXPECT_EQ(iptc_dataset_table[54].count, 1);
+    EXPECT_STREQ(iptc_field_value_text(iptc_find_nickname("ip-credit")),
+                 "This is credit number one; This is credit number two");
+    EXPECT_STREQ(iptc_field_value_text(iptc_find_nickname("ip-version")), "0; 0");
+    EXPECT_EQ(iptc_dataset_table[54].count, 2);
+    EXPECT_EQ(iptc_list.count, 2 * (2 + 20));  // the datasets and resources of both segments
 
     EXPECT_EQ(read_jpeg_app13("iptc-noAPP13.jpg", &segments), -2);
 }

@@ -3,6 +3,7 @@
 #include "blocks/iptc_edit.h"
 
 #include <gtest/gtest.h>
+#include <md5.h>
 
 #include <algorithm>
 #include <cstring>
@@ -289,29 +290,142 @@ TEST_F(IptcBuild, FailuresLeaveNoBlock)
                            ": IPTC field read is shorter than expected (0/3)\n");
     EXPECT_EQ(iptc_block.total_length, 0);
 
-    // More than one segment holds: 40 keywords of 1999 bytes.
-    static const std::string caption(1999, 'c');
-    iptc_new_file("dir", "name.jpg");
-    for (int i = 0; i < 40; i++) {
-        ASSERT_EQ(iptc_add_dataset(&iptc_list, row_of("ip-keyword"), IPTC_RES_IIM, 2, 25, "", 0, "", 0, 0, 0), 0);
-        iptc_list.datasets[i].edited_value = (const uint8_t *)caption.data();
-        iptc_list.datasets[i].edited_length = (uint16_t)caption.size();
-    }
+    // More than the block's area holds: one resource of 60000 bytes, 35 times.
+    Bytes big(60000, 0x5A);
+    write_source(app13_photoshop(ps_resource(0x0409, big)));
+    for (int i = 1; i < 35; i++)
+        iptc_list.datasets[i] = iptc_list.datasets[0];
+    iptc_list.count = 35;
     message = stderr_of([&] { EXPECT_EQ(iptc_build_block(&iptc_block, path.c_str()), 17); });
-    EXPECT_EQ(message, "Error: New IPTC data for " + path + " is longer than 65535 bytes; not written.\n");
+    EXPECT_EQ(message, "Error: New IPTC data for " + path + " is longer than " +
+                           std::to_string(IPTC_BLOCK_CAPACITY) + " bytes; not written.\n");
     EXPECT_EQ(iptc_block.total_length, 0);
     EXPECT_EQ(iptc_block.iim, nullptr);
 
-    // 32 of them fit: 18 + 12 + 32 * 2004 bytes.
-    iptc_list.count = 32;
+    // 34 of them fit: 18 + 34 * (12 + 60000) bytes.
+    iptc_list.count = 34;
     ASSERT_EQ(iptc_build_block(&iptc_block, path.c_str()), 0);
-    EXPECT_EQ(iptc_block.total_length, 18 + 12 + 32 * 2004);
-    EXPECT_EQ(iptc_block.buffer[2] * 256 + iptc_block.buffer[3], iptc_block.total_length - 2);
+    EXPECT_EQ(iptc_block.total_length, 18 + 34 * 60012);
+    EXPECT_EQ(iptc_block.resource_count, 34);
 
     // A source that cannot be opened.
     std::string missing = path + ".missing";
     message = stderr_of([&] { EXPECT_EQ(iptc_build_block(&iptc_block, missing.c_str()), 1); });
     EXPECT_NE(message.find("Error: Can't open image file " + missing + ": Can't open file\n"), std::string::npos);
+}
+
+// The IPTC digest resource holds the MD5 of the new datasets; where no
+// dataset is left it keeps its bytes, a resource of another size than a
+// digest's is not one, and a file without the resource gets none.
+TEST_F(IptcBuild, DigestOfTheNewDatasets)
+{
+    const Bytes stale(16, 0xAA), short_digest(8, 0xBB);
+    struct {
+        const char *what;
+        Bytes digest;  // the resource's data, empty for none
+        bool remove_datasets;
+        bool rewritten;
+    } const cases[] = {
+        {"digest of the new datasets", stale, false, true},
+        {"no dataset left", stale, true, false},
+        {"not a digest's size", short_digest, false, false},
+        {"no digest resource", Bytes{}, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes resources = ps_resource(0x0404, iim(2, 25, text("old")));
+        if (!c.digest.empty())
+            resources += ps_resource(IPTC_RES_DIGEST, c.digest);
+        write_source(app13_photoshop(resources));
+        const uint8_t *value = nullptr;
+        uint16_t length = 0;
+        ASSERT_EQ(iptc_encode_field(row_of("ip-keyword"), "new", &value, &length, false), 0);
+        iptc_list.datasets[0].edited_value = value;
+        iptc_list.datasets[0].edited_length = length;
+        if (c.remove_datasets)
+            iptc_list.datasets[0].resource_id = IPTC_RES_REMOVED;
+        ASSERT_EQ(iptc_build_block(&iptc_block, path.c_str()), 0);
+        Bytes segment = built();
+        static const uint8_t mark[] = {'8', 'B', 'I', 'M', 0x04, 0x25};
+        auto at = std::search(segment.begin(), segment.end(), mark, mark + sizeof mark);
+        if (c.digest.empty()) {
+            EXPECT_EQ(at, segment.end());
+            continue;
+        }
+        ASSERT_NE(at, segment.end());
+        Bytes stored(at + 12, at + 12 + (long)c.digest.size());
+        Bytes expected = c.digest;
+        if (c.rewritten) {
+            uint8_t md5[MD5_DIGEST_LENGTH];
+            MD5_CTX ctx;
+            MD5Init(&ctx);
+            MD5Update(&ctx, iptc_block.iim, (size_t)iptc_block.iim_length);
+            MD5Final(md5, &ctx);
+            expected.assign(md5, md5 + sizeof md5);
+            EXPECT_EQ(Bytes(iptc_block.iim, iptc_block.iim + iptc_block.iim_length), iim(2, 25, text("new")));
+        }
+        EXPECT_EQ(to_hex(stored), to_hex(expected));
+    }
+}
+
+// A block longer than one segment goes out as several, each with the
+// header, holding whole resources where they fit; a resource that fits no
+// segment fills one and goes on in the next. The reader joins them back.
+TEST_F(IptcBuild, BlockLongerThanOneSegment)
+{
+    const Bytes keywords = ps_resource(0x0404, iim(2, 25, text("a")) + iim(2, 25, text("b")));
+    const Bytes opaque = ps_resource(0x0409, Bytes(40000, 0x11)), big = ps_resource(0x0409, Bytes(70000, 0x22));
+    struct {
+        const char *what;
+        Bytes resources;              // of the source, which holds them in segments of at most 65519
+        std::vector<size_t> lengths;  // length fields of the segments written
+        int datasets;
+    } const cases[] = {
+        {"one segment", opaque, {2 + 14 + 40012}, 1},
+        {"whole resources per segment", opaque + opaque + opaque, {2 + 14 + 40012, 2 + 14 + 40012, 2 + 14 + 40012}, 3},
+        {"a resource longer than a segment", keywords + big, {2 + 14 + 65518, 2 + 14 + (keywords.size() + big.size() - 65518)}, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes file = {0xFF, 0xD8};
+        for (size_t at = 0; at < c.resources.size(); at += IPTC_SEGMENT_RESOURCES) {
+            size_t n = std::min<size_t>(IPTC_SEGMENT_RESOURCES, c.resources.size() - at);
+            file += segment(0xFFED, textz("Photoshop 3.0") + Bytes(c.resources.begin() + (long)at,
+                                                                     c.resources.begin() + (long)(at + n)));
+        }
+        std::ofstream(path, std::ios::binary).write((const char *)file.data(), (std::streamsize)file.size());
+        FILE_RECORD *record;
+        IPTC_LIST *list;
+        XMP_RECORD *xmp;
+        exif_read_file(nullptr, path.c_str(), nullptr, 0, &record, &list, &xmp, 0);
+        ASSERT_EQ(iptc_read_result(), 0);
+        ASSERT_EQ(iptc_list.count, c.datasets);
+        ASSERT_EQ(iptc_build_block(&iptc_block, path.c_str()), 0);
+        EXPECT_EQ(Bytes(iptc_block.resources, iptc_block.resources + iptc_block.resources_length), c.resources);
+        fixtures::MemFile out(Bytes{}, 2 * c.resources.size() + 1000);
+        ASSERT_EQ(iptc_write_segments(&iptc_block, out.f), 0);
+        Bytes written = out.data();
+
+        std::vector<size_t> lengths;
+        Bytes resources;
+        for (size_t at = 0; at + 4 <= written.size();) {
+            ASSERT_EQ(written[at] * 256 + written[at + 1], 0xFFED);
+            size_t length = written[at + 2] * 256u + written[at + 3];
+            ASSERT_LE(at + 2 + length, written.size());
+            EXPECT_EQ(std::string((const char *)&written[at + 4], 14), std::string("Photoshop 3.0", 14));
+            resources.insert(resources.end(), written.begin() + (long)at + 18, written.begin() + (long)(at + 2 + length));
+            lengths.push_back(length);
+            at += 2 + length;
+        }
+        EXPECT_EQ(lengths, c.lengths);
+        EXPECT_EQ(resources, c.resources);
+
+        std::vector<std::string> before = listed();
+        std::string name = dir.write("segments.jpg", jpeg({written}));
+        exif_read_file(nullptr, name.c_str(), nullptr, 0, &record, &list, &xmp, 0);
+        EXPECT_EQ(iptc_read_result(), 0);
+        EXPECT_EQ(listed(), before);
+    }
 }
 
 // The IIM datasets exiv2 lists in a file, sorted.
@@ -363,6 +477,7 @@ TEST_F(IptcBuild, SampleFilesBuildAndReadBack)
         std::string name = out.write("built.jpg", jpeg({segment}));
         std::vector<std::string> known = exiv2_datasets(source), shown = exiv2_datasets(name);
         size_t listed_ours = 0;
+        std::vector<int> once;  // datasets that do not repeat: exiv2 lists the first only
         for (int i = 0; i < iptc_list.count; i++) {
             const IPTC_DATASET &d = iptc_list.datasets[i];
             char tag[16];
@@ -370,6 +485,12 @@ TEST_F(IptcBuild, SampleFilesBuildAndReadBack)
             auto has_tag = [&](const std::string &line) { return line.compare(0, 7, tag) == 0; };
             if (d.resource_id != IPTC_RES_IIM || std::none_of(known.begin(), known.end(), has_tag))
                 continue;
+            const int key = d.record * 256 + (d.dataset & 0xFF);
+            if (iptc_dataset_table[d.row].max_repeats == 1) {
+                if (std::find(once.begin(), once.end(), key) != once.end())
+                    continue;
+                once.push_back(key);
+            }
             listed_ours++;
             const IPTC_DATASET_DEF &def = iptc_dataset_table[d.row];
             std::string value(d.value, d.value_length);

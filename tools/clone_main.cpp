@@ -200,42 +200,19 @@ static EXIF_ERROR replace_destination(const char *destination, const char *temp_
     return r;
 }
 
-// Closes the merged file; it must reach the disk before the only other copy
-// of the destination (its backup) may be deleted.
-static EXIF_ERROR finish_temp_file(MFILE *temp, const char *temp_path, const char *destination) {
-    bool ok = fflush(temp->stream) == 0;
-    if (ok) {
-        struct stat st;
-        int fd = fileno(temp->stream);
-        if (stat(destination, &st) == 0) ok = fchmod(fd, st.st_mode & 07777) == 0;
-        if (ok && !clone_options.keep_backups) ok = fsync(fd) == 0;
-    }
-    int e = errno;
-    if (close_file_checked(temp) != 0) ok = false;
-    if (!ok) {
-        exif_error("Error: Can't write to file %s: %s\n", temp_path, strerror(e));
-        return EXIF_ERR_WRITE;
-    }
-    return 0;
-}
-
-EXIF_ERROR copy_file_metadata(const char *source, const char *destination) {
-    remember_file_name(absolute_name(source).c_str());
-    char temp_name[64];
-    make_temp_name(temp_name, sizeof temp_name);
-    char dest_dir[CLONE_PATH_SIZE], dest_file[CLONE_PATH_SIZE], temp_path[CLONE_PATH_SIZE];
-    if (split_dir_name(destination, dest_dir, dest_file) != 0 ||
-        (dest_dir[0] ? !join_path(temp_path, sizeof temp_path, dest_dir, temp_name)
-                     : snprintf(temp_path, sizeof temp_path, "%s", temp_name) < 0)) {
-        exif_error("Error: Can't open file %s: File name too long\n", destination);
-        return EXIF_ERR_OPEN_FILE;
-    }
+// copy_file_metadata once the destination is held.
+static EXIF_ERROR copy_to_held_file(const char *source, const char *destination) {
     char backup[CLONE_PATH_SIZE];
     make_backup_name(destination, "-be", backup);
 
     FILE_TYPE source_type = FT_UNKNOWN;
     MFILE *src = nullptr;
-    if (open_image_file(source, "rb", &source_type, &src) != 0) return EXIF_ERR_UNRECOGNISED_OR_NO_EXIF;
+    EXIF_ERROR opened = open_image_file(source, "rb", &source_type, &src);
+    if (opened != 0) {
+        // A file that could not be opened at all is reported by open_image_file.
+        if (opened != EXIF_ERR_OPEN_FILE) exif_error("Error: Source file %s: %s\n", source, exif_strerror(opened));
+        return EXIF_ERR_UNRECOGNISED_OR_NO_EXIF;
+    }
     const FILE_TYPE_INFO *source_info = file_type_attrs(source_type);
     META_BLOCKS blocks;
     memset(&blocks, 0, sizeof blocks);
@@ -265,19 +242,36 @@ EXIF_ERROR copy_file_metadata(const char *source, const char *destination) {
     if (!(source_info->segment_based && dest_info->direct_merge && clone_options.field_list == nullptr)) {
         close_file_checked(src);
         close_file_checked(dst);
+        exif_release_held_file();  // pixamend holds the destination itself
         printf("Copying Meta data from %s to %s\n", base_name(source), base_name(destination));
         fflush(stdout);
+        // A destination's own maker note is read by its Make and Model,
+        // which a copy of the whole listing then leaves as they are.
+        const bool keep_camera =
+            source_type != FT_CRW && clone_options.field_list == nullptr && clone_has_maker_note(destination);
+        if (keep_camera)
+            exif_warning("Warning: Destination file %s has a maker note of its own: its Make and Model are kept.\n",
+                         destination);
         r = source_type == FT_CRW
                 ? run_crw_pipeline(source, destination, clone_options.field_list)
-                : run_copy_pipeline(source, destination, clone_options.field_list, clone_options.charset);
+                : run_copy_pipeline(source, destination, clone_options.field_list, clone_options.charset, keep_camera);
         if (clone_options.keep_backups) remember_file_name(absolute_name(backup).c_str());
         return r;
     }
 
-    MFILE *temp = nullptr;
-    r = create_output_file(temp_path, sizeof temp_path, FT_JPEG, &temp);
+    // A block the reader cannot read whole is not copied, as pixamend does
+    // not edit one.
+    r = clone_check_source_exif(src, source_type, &blocks, source);
     if (r != 0) {
-        exif_error("Error: Can't create temporary file %s: %s\n", temp_path, exif_strerror(r));
+        close_file_checked(src);
+        close_file_checked(dst);
+        return r;
+    }
+    std::string temp_path;
+    MFILE *temp = nullptr;
+    r = create_replacement_file(destination, FT_JPEG, &temp_path, &temp);
+    if (r != 0) {
+        exif_error("Error: Can't create temporary file %s: %s\n", temp_path.c_str(), exif_strerror(r));
         close_file_checked(src);
         close_file_checked(dst);
         return r;
@@ -289,15 +283,20 @@ EXIF_ERROR copy_file_metadata(const char *source, const char *destination) {
         exif_error("Error: Destination file %s already contains meta data.\n", destination);
         exif_error("       Use %co option to force overwriting of meta data.\n", '/');
         r = EXIF_ERR_DEST_HAS_EXIF;
-    } else {
+    } else if ((r = check_image_data_end(destination, clone_options.keep_backups != 0)) == 0) {
         printf("Copying Meta data from %s to %s\n", base_name(source), base_name(destination));
         fflush(stdout);
+        mf_clear_write_error();
         r = merge_metadata_segments(src, source_type, dst, dest_type, &blocks, temp);
-        if (r != 0)
+        if (r != 0 && report_write_failure(destination, temp_path.c_str()))
+            r = EXIF_ERR_WRITE;
+        else if (r != 0)
             exif_error("Error: Can't merge meta data into %s: %s. File not changed.\n", destination,
                        exif_strerror(r));
         if (r == 0) {
-            r = finish_temp_file(temp, temp_path, destination);
+            // It must reach the disk before the only other copy of the
+            // destination (its backup) may be deleted.
+            r = finish_replacement_file(temp, temp_path.c_str(), destination, !clone_options.keep_backups);
             temp = nullptr;
         }
     }
@@ -305,10 +304,20 @@ EXIF_ERROR copy_file_metadata(const char *source, const char *destination) {
     close_file_checked(dst);
     if (temp) close_file_checked(temp);
     if (r != 0) {
-        unlink(temp_path);
+        unlink(temp_path.c_str());
         return r;
     }
-    return replace_destination(destination, temp_path, backup, sizeof backup);
+    return replace_destination(destination, temp_path.c_str(), backup, sizeof backup);
+}
+
+EXIF_ERROR copy_file_metadata(const char *source, const char *destination) {
+    remember_file_name(absolute_name(source).c_str());
+    // The destination is held (locked, so that our programs queue) from
+    // before it is read until the merged file has taken its place.
+    if (exif_hold_file(destination, HOLD_WAIT_MS) == HOLD_BUSY) return EXIF_ERR_OPEN_FILE;
+    EXIF_ERROR r = copy_to_held_file(source, destination);
+    exif_release_held_file();
+    return r;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,12 +1,27 @@
 // pixclone's segment merge: the destination JPEG copied segment by segment,
-// the source's EXIF, FlashPix and APP13 segments inserted where they belong.
+// the source's EXIF, FlashPix and Photoshop APP13 segments inserted where
+// they belong.
 #include "tools/clone_merge.h"
 
+#include <cstring>
+#include <vector>
+
+#include "blocks/xmp.h"
 #include "core/exif_fileio.h"
+#include "core/exif_filetype.h"
+#include "core/exif_read.h"
+#include "core/exif_record.h"
 
 namespace pixlore {
 
 namespace {
+
+// A segment as write_mark_and_copy takes it: its length field's offset and
+// its length.
+struct SEGMENT {
+    int64_t offset;
+    uint16_t length;
+};
 
 struct MERGE_STATE {
     MFILE *source;
@@ -17,7 +32,34 @@ struct MERGE_STATE {
     bool fpxr_pending;
     bool fpxr_inserted;
     bool iptc_pending;
+    std::vector<SEGMENT> iptc;  // the source's Photoshop APP13 segments, in file order
 };
+
+// True for an APP13 segment holding Photoshop resources (the IPTC block).
+bool is_photoshop_segment(MFILE *f, int64_t data_offset, uint16_t length) {
+    static const char PHOTOSHOP[] = "Photoshop 3.0";  // compared with its NUL
+    uint8_t b[sizeof PHOTOSHOP];
+    size_t got = 0;
+    return length >= 2 + sizeof b && mf_read_at(f, sizeof b, data_offset, b, &got) == EXIF_OK &&
+           got == sizeof b && memcmp(b, PHOTOSHOP, sizeof b) == 0;
+}
+
+// The Photoshop APP13 segments of a JPEG source up to its start of scan: one
+// block of resources may go on from one to the next, so all are copied.
+// Segments past bytes that are no segment are not looked for.
+std::vector<SEGMENT> photoshop_segments(MFILE *source, uint16_t source_type) {
+    std::vector<SEGMENT> found;
+    if (source_type != FT_JPEG || seek_to_first_mark(source, source_type) != EXIF_OK) return found;
+    for (;;) {
+        int64_t at = 0;
+        uint16_t marker = 0, length = 0;
+        if (mf_read_marker(source, &marker, &at) != EXIF_OK || (marker & 0xFF00) != 0xFF00 ||
+            marker == JPEG_SOS || mf_read_u16(source, &length, 1) != EXIF_OK || length < 2)
+            return found;
+        if (marker == JPEG_APP13 && is_photoshop_segment(source, at + 4, length)) found.push_back({at + 2, length});
+        if (mf_seek_set(source, at + 2 + length) != EXIF_OK) return found;
+    }
+}
 
 EXIF_ERROR insert_exif(MERGE_STATE *m) {
     m->exif_pending = false;
@@ -33,7 +75,11 @@ EXIF_ERROR insert_fpxr(MERGE_STATE *m) {
 
 EXIF_ERROR insert_iptc(MERGE_STATE *m) {
     m->iptc_pending = false;
-    return write_mark_and_copy(m->source, m->out, JPEG_APP13, m->blocks->iptc_offset, m->blocks->iptc_length);
+    for (const SEGMENT &s : m->iptc) {
+        EXIF_ERROR r = write_mark_and_copy(m->source, m->out, JPEG_APP13, s.offset, s.length);
+        if (r) return r;
+    }
+    return 0;
 }
 
 // Whatever is still pending, in the order EXIF, FlashPix, APP13.
@@ -52,7 +98,8 @@ bool is_app(uint16_t marker) { return marker >= 0xFFE0 && marker <= 0xFFEF; }
 EXIF_ERROR merge_metadata_segments(MFILE *source, uint16_t source_type, MFILE *destination,
                                    uint16_t destination_type, const META_BLOCKS *blocks, MFILE *out) {
     MERGE_STATE m = {source, source_type, blocks, out, blocks->exif_offset != 0, blocks->fpxr_offset != 0,
-                     false, blocks->iptc_offset != 0};
+                     false, false, photoshop_segments(source, source_type)};
+    m.iptc_pending = !m.iptc.empty();
     EXIF_ERROR r = seek_to_first_mark(destination, destination_type);
     if (r) return r;
     for (;;) {
@@ -94,10 +141,11 @@ EXIF_ERROR merge_metadata_segments(MFILE *source, uint16_t source_type, MFILE *d
                         drop = true;
                 }
             }
-            if (n >= 13 && m.iptc_pending) {
-                if ((r = insert_iptc(&m)) != 0) return r;
-                if (marker == JPEG_APP13) drop = true;
-            }
+            if (n >= 13 && m.iptc_pending && (r = insert_iptc(&m)) != 0) return r;
+            // The source's IPTC block takes the place of every segment of the
+            // destination's; an APP13 of another kind stays.
+            if (marker == JPEG_APP13 && !m.iptc.empty() && is_photoshop_segment(destination, data_offset, length))
+                drop = true;
         }
         if (drop) {
             if (mfseek(destination, data_offset + length - 2, SEEK_SET) != 0) return EXIF_ERR_SEEK;
@@ -108,6 +156,41 @@ EXIF_ERROR merge_metadata_segments(MFILE *source, uint16_t source_type, MFILE *d
         if ((r = mf_write_u16(out, length, 1)) != 0) return r;
         if (length > 2 && (r = mf_copy_range(destination, data_offset, out, -1, length - 2)) != 0) return r;
     }
+}
+
+EXIF_ERROR clone_check_source_exif(MFILE *source, uint16_t source_type, const META_BLOCKS *blocks,
+                                   const char *name) {
+    if (blocks->exif_offset == 0) return 0;
+    // The block as the merge would write it, alone in a JPEG of its own.
+    const int64_t room = (int64_t)JPEG_SEGMENT_MAX + 8;
+    std::vector<uint8_t> jpeg((size_t)room);
+    jpeg[0] = 0xFF;
+    jpeg[1] = 0xD8;
+    MFILE *mem = mfopen_memfile(jpeg.data() + 2, (int)(room - 4), 0);
+    if (mem == nullptr) return EXIF_ERR_NO_MEMORY;
+    SETTINGS quiet = *exif_settings;
+    exif_settings->no_errors = exif_settings->no_warnings = 1;  // the reader's view only
+    EXIF_ERROR r = exif_copy(source, source_type, blocks, mem);
+    int64_t length = mftell(mem);
+    mfclose(mem);
+    if (r == 0 && length > 0 && length <= room - 4) {
+        jpeg[(size_t)length + 2] = 0xFF;
+        jpeg[(size_t)length + 3] = 0xD9;
+        FILE_RECORD *rec = nullptr;
+        IPTC_LIST *iptc = nullptr;
+        XMP_RECORD *xmp = nullptr;
+        xmp_set_packet_reading(false);
+        r = exif_read_file(nullptr, name, jpeg.data(), length + 4, &rec, &iptc, &xmp, 0);
+        xmp_set_packet_reading(true);
+        if (r == 0 && rec->exif_skipped > 0) r = EXIF_ERR_END_OF_BUFFER;
+    } else if (r == 0) {
+        r = EXIF_ERR_END_OF_BUFFER;
+    }
+    *exif_settings = quiet;
+    if (r != 0)
+        exif_error("Error: Source file %s: EXIF data could not be read whole (%s); nothing copied\n", name,
+                   exif_strerror(r));
+    return r;
 }
 
 }  // namespace pixlore

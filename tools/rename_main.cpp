@@ -390,6 +390,13 @@ static void process_file(const char *path, const char *name, CREATED_LIST *creat
     // over the names given; an operand may name a file renamed before.
     std::pair<uint64_t, uint64_t> id;
     if (!from_walk && rename_options.template_length && file_identity(name, &id) && renamed_files.count(id)) return;
+    // Setting the times changes the file: it is held (locked, so that our
+    // programs queue) from before its read, and its times are set only while
+    // the name still holds the file read, unchanged.
+    if (rename_options.set_time && exif_hold_file(name, HOLD_WAIT_MS) == HOLD_BUSY) {
+        exif_note_file_failure();
+        return;
+    }
     FILE_RECORD *rec = nullptr;
     IPTC_LIST *iptc = nullptr;
     XMP_RECORD *xmp = nullptr;
@@ -407,9 +414,11 @@ static void process_file(const char *path, const char *name, CREATED_LIST *creat
         failed = true;  // reported by the reader
     } else {
         // The times first, on the file under its old name.
-        if (rename_options.set_time && set_file_time(path, name) != 0) failed = true;
+        if (rename_options.set_time && (exif_check_held_file(name) != EXIF_OK || set_file_time(path, name) != 0))
+            failed = true;
         if (rename_options.template_length && rename_file(path, name, created) != 0) failed = true;
     }
+    exif_release_held_file();
     if (xmp) xmp_free_record(xmp);
     if (failed) exif_note_file_failure();
 }

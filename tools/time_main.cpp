@@ -275,7 +275,7 @@ static bool write_dates(int fd, const char *path, const DATE_CHANGE *changes, in
 
 void modify_exif_dates(const char *name, const FILE_RECORD *rec) {
     const char *path = rec->path;
-    int fd = open(name, O_RDWR | O_CLOEXEC | O_NOCTTY);
+    int fd = mf_open_shared(name, O_RDWR | O_CLOEXEC | O_NOCTTY);  // the file that was read
     if (fd < 0) {
         exif_error("Error: Can't open file %s: %s\n", path, strerror(errno));
         exif_note_file_failure();
@@ -319,27 +319,43 @@ void modify_exif_dates(const char *name, const FILE_RECORD *rec) {
 // ---------------------------------------------------------------------------
 // Operands
 
-static bool walk_file(const char *path, const char *name, void *) {
+// The file is held (locked, so that our programs queue) from before its
+// read until its dates are written, and is written only while it is still
+// the file that was read, unchanged.
+static void walk_held_file(const char *path, const char *name) {
     FILE_RECORD *rec = nullptr;
     IPTC_LIST *iptc = nullptr;
     XMP_RECORD *xmp = nullptr;
     EXIF_ERROR r = exif_read_file(path, name, nullptr, 0, &rec, &iptc, &xmp, 1);
     if (xmp) xmp_free_record(xmp);
     // EPS files are passed over before their read result counts.
-    if (r == EXIF_ERR_NOT_IMAGE_FILE || rec->file_type == FT_EPSF || rec->file_type == FT_EPS_DOS) return true;
+    if (r == EXIF_ERR_NOT_IMAGE_FILE || rec->file_type == FT_EPSF || rec->file_type == FT_EPS_DOS) return;
     if (r == EXIF_ERR_NO_EXIF) {
         exif_warning("Warning: file %s is JPEG but does not contain EXIF information\n", rec->path);
-        return true;
+        return;
     }
-    if (r == EXIF_ERR_OPEN_FILE) {  // reported by the reader
+    if (r == EXIF_ERR_OPEN_FILE || exif_check_held_file(name) != EXIF_OK) {  // reported
+        exif_note_file_failure();
+        return;
+    }
+    modify_exif_dates(name, rec);
+}
+
+static bool walk_file(const char *path, const char *name, void *) {
+    if (exif_hold_file(name, HOLD_WAIT_MS) == HOLD_BUSY) {
         exif_note_file_failure();
         return true;
     }
-    modify_exif_dates(name, rec);
+    walk_held_file(path, name);
+    exif_release_held_file();
     return true;
 }
 
 static void file_operand(const char *operand) {
+    if (exif_hold_file(operand, HOLD_WAIT_MS) == HOLD_BUSY) {
+        exif_note_file_failure();
+        return;
+    }
     FILE_RECORD *rec = nullptr;
     IPTC_LIST *iptc = nullptr;
     XMP_RECORD *xmp = nullptr;
@@ -353,11 +369,12 @@ static void file_operand(const char *operand) {
         exif_error("Error: Cannot extract EXIF fields: %s\n", exif_strerror(r));
         // A photograph without EXIF data simply has no dates to change.
         if (r == EXIF_ERR_NOT_IMAGE_FILE) exif_note_file_failure();
-    } else if (r == EXIF_ERR_OPEN_FILE) {
-        exif_note_file_failure();  // reported by the reader
+    } else if (r == EXIF_ERR_OPEN_FILE || exif_check_held_file(operand) != EXIF_OK) {
+        exif_note_file_failure();  // reported
     } else {
         modify_exif_dates(operand, rec);
     }
+    exif_release_held_file();
 }
 
 static void run_operand(const char *operand) {

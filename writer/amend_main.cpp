@@ -34,7 +34,7 @@ namespace pixlore {
 
 AMEND_COMMAND amend_command;
 
-static const char AMEND_OPTION_STRING[] = "a:bc:de:hij:p:qr:t:usv?yz";
+static const char AMEND_OPTION_STRING[] = "a:bc:de:hij:lp:qr:t:usv?yz";
 static const char THUMB_PATH_UNSET[] = "error: file not set";
 
 static char thumb_path_buffer[AMEND_PATH_SIZE];
@@ -169,6 +169,7 @@ static void reset_command_state() {
     c.show_help = 0;
     c.show_version = 0;
     c.include_subdirs = 0;
+    c.raw_values = 0;
     c.thumb_path = THUMB_PATH_UNSET;
     c.thumb_width = -1;
     c.thumb_height = -1;
@@ -201,7 +202,7 @@ int pixamend_parse_options(int argc, char16_t *const wargv[], char ***argv) {
         const char *arg = optarg;
         switch (ch) {
             case 'a':
-                parse_add_list(arg, o.quote_char, &o.exif_add, &o.iptc_add, &o.xmp_add);
+                parse_add_list(arg, o.quote_char, &o.exif_add, &o.iptc_add, &o.xmp_add, c.raw_values != 0);
                 action_count++;
                 break;
             case 'b':
@@ -232,6 +233,9 @@ int pixamend_parse_options(int argc, char16_t *const wargv[], char ***argv) {
                 break;
             case 'i':
                 c.include_subdirs = 1;
+                break;
+            case 'l':
+                c.raw_values = 1;
                 break;
             case 'j':
                 if (!take_character(arg, &s->separator)) {
@@ -332,6 +336,8 @@ static const USAGE_LINE usage_head[] = {
     {"   %ci       Include subdirectories.\n", nullptr, nullptr},
     {"   %cj x     Specify alternative separator character to be used for \n", nullptr, nullptr},
     {"            repeating fields.\n", nullptr, nullptr},
+    {"   %cl       EXIF values of the %ca lists that follow are as stored, as\n", nullptr, nullptr},
+    {"            'pixshow %cu' lists them (no templates, value names or units).\n", nullptr, nullptr},
 };
 // then the character-set option
 static const USAGE_LINE usage_middle[] = {
@@ -365,37 +371,36 @@ void pixamend_usage() {
 EXIF_ERROR load_user_thumbnail(const char *path, uint8_t **block, int32_t *width, int32_t *height,
                                uint32_t *size) {
     *block = nullptr;
-    get_image_size(path, width, height);
-    const uint64_t file_size = get_file_size(path);
-    // The block is the thumbnail's room in the APP1 segment: a bigger file
-    // cannot be stored, and an empty one is no JPEG.
-    if (file_size > (uint64_t)THUMB_BLOCK_SIZE) {
-        exif_error("Error: Thumbnail file %s is larger than %d bytes.\n", path, THUMB_BLOCK_SIZE);
-        return EXIF_ERR_VALUE_TOO_LONG;
-    }
-    if (file_size == 0) {
-        exif_error("Error: Thumbnail file %s is not a JPEG file.\n", path);
-        return EXIF_ERR_NOT_JPEG;
-    }
-    *size = (uint32_t)file_size;
-    uint8_t *data = (uint8_t *)EXIF_MALLOC((int64_t)file_size, EXIF_OWNER_TF);
-    if (data == nullptr) {
-        exif_error("Failed to allocate memory for useer-supplied thumbnail.\n");
-        return EXIF_ERR_NO_MEMORY;
-    }
+    *width = *height = 0;
+    // Opened once: a file that cannot be opened gets the one message that
+    // says so, whatever else it would fail.
     FILE_TYPE type = FT_UNKNOWN;
     MFILE *file = nullptr;
     EXIF_ERROR r = open_image_file(path, "rb", &type, &file);
     if (r != EXIF_OK) {
         exif_error("Failed to open user-supplied thumbnail %s: %s\n", path, exif_strerror(r));
-        exif_mfree(data, EXIF_OWNER_TF);
         return r;
     }
     if (type != FT_JPEG) {
         exif_error("Error: Thumbnail file %s is not a JPEG file.\n", path);
-        exif_mfree(data, EXIF_OWNER_TF);
         close_file_checked(file);
         return EXIF_ERR_NOT_JPEG;
+    }
+    jpeg_sof_size(file, width, height);
+    const int64_t file_size = mfseek(file, 0, SEEK_END) == 0 ? mftell(file) : -1;
+    // The block is the thumbnail's room in the APP1 segment: a bigger file
+    // cannot be stored.
+    if (file_size < 0 || file_size > (int64_t)THUMB_BLOCK_SIZE) {
+        exif_error("Error: Thumbnail file %s is larger than %d bytes.\n", path, THUMB_BLOCK_SIZE);
+        close_file_checked(file);
+        return EXIF_ERR_VALUE_TOO_LONG;
+    }
+    *size = (uint32_t)file_size;
+    uint8_t *data = (uint8_t *)EXIF_MALLOC(file_size, EXIF_OWNER_TF);
+    if (data == nullptr) {
+        exif_error("Failed to allocate memory for useer-supplied thumbnail.\n");
+        close_file_checked(file);
+        return EXIF_ERR_NO_MEMORY;
     }
     MFILE *memory = mfopen_memfile(data, (int)file_size, 0);
     if (memory == nullptr) {
@@ -403,7 +408,8 @@ EXIF_ERROR load_user_thumbnail(const char *path, uint8_t **block, int32_t *width
         exif_mfree(data, EXIF_OWNER_TF);
         return EXIF_ERR_NO_MEMORY;
     }
-    r = mf_copy(file, memory, (int64_t)file_size);
+    r = mf_seek_set(file, 0);
+    if (r == EXIF_OK) r = mf_copy(file, memory, file_size);
     mfclose(memory);
     close_file_checked(file);
     if (r != EXIF_OK) {
@@ -444,9 +450,15 @@ static EXIF_ERROR make_file_thumbnail(const char *name, FILE_RECORD *rec) {
 // walk that cannot be edited is told nothing about.
 static EXIF_ERROR prepare_file(const char *directory, const char *name, const char *shown, bool from_walk,
                                FILE_RECORD **rec, IPTC_LIST **iptc, XMP_RECORD **xmp) {
+    // Held from before its read to after its replacement (released by the caller).
+    if (exif_hold_file(name, HOLD_WAIT_MS) == HOLD_BUSY) return EXIF_ERR_OPEN_FILE;
     EXIF_ERROR r = exif_read_file(directory, name, nullptr, 0, rec, iptc, xmp, 0);
     // Not opened (the reader said why), not an image: nothing to edit.
-    if (r == EXIF_ERR_OPEN_FILE || r == EXIF_ERR_NOT_JPEG || r == EXIF_ERR_NOT_IMAGE_FILE) return r;
+    if (r == EXIF_ERR_NOT_JPEG || r == EXIF_ERR_NOT_IMAGE_FILE) {
+        if (!from_walk) exif_error("Error: File %s: %s\n", shown, exif_strerror(r));
+        return r;
+    }
+    if (r == EXIF_ERR_OPEN_FILE) return r;
     edit_run_set_read_result(r);
     const FILE_TYPE_INFO *info = file_type_attrs((*rec)->file_type);
     if (info->edit_kind == EDIT_NONE || (info->edit_kind == EDIT_XMP_ONLY && !only_xmp_edits(&edit_options))) {
@@ -457,6 +469,11 @@ static EXIF_ERROR prepare_file(const char *directory, const char *name, const ch
         xmp_create_empty_block(*xmp);
 
     file_options = edit_options;
+    // FlashPix data lives in JPEG segments only: a TIFF-like file has none.
+    if ((*rec)->file_type != FT_JPEG) {
+        file_options.erase_flashpix = 0;
+        if (nothing_to_do(file_options)) return ROAD_NOTHING_TO_DO;
+    }
     if (edit_options.thumb_action == THUMB_GENERATE || edit_options.thumb_action == THUMB_USER_FILE) {
         if ((*rec)->file_type != FT_JPEG) {
             exif_warning("%s: Warning - Generation of thumbnails not supported for this file type.\n", shown);
@@ -487,7 +504,11 @@ static void edit_named_file(const char *operand, const char *directory, const ch
         r = run_edit_file(name, created, rec, iptc, xmp, &file_options);
         if (r != EXIF_OK) exif_error("Error: File %s: %s\n", operand, exif_strerror(r));
     }
-    if (r != EXIF_OK && r != ROAD_NOTHING_TO_DO) exif_note_file_failure();
+    // A field whose value could not be made was told and kept; the file
+    // still failed the edit asked of it.
+    if ((r != EXIF_OK && r != ROAD_NOTHING_TO_DO) || (r == EXIF_OK && edit_failed_fields() > 0))
+        exif_note_file_failure();
+    exif_release_held_file();
     if (rec) free_thumbnail(rec);
     if (xmp) xmp_free_record(xmp);
 }
@@ -500,7 +521,7 @@ static void edit_walked_file(const char *path, const char *name, CREATED_LIST *c
     EXIF_ERROR r = prepare_file(path, name, name, true, &rec, &iptc, &xmp);
     if (r == EXIF_OK) {
         r = run_edit_file(name, created, rec, iptc, xmp, &file_options);
-        if (r == EXIF_OK)
+        if (r == EXIF_OK && edit_failed_fields() == 0)
             printf("%s: Edit successful.\n", name);
         else
             exif_note_file_failure();
@@ -508,6 +529,7 @@ static void edit_walked_file(const char *path, const char *name, CREATED_LIST *c
         exif_error("Error: Can't extract EXIF fields: %s\n", exif_strerror(r));
         exif_note_file_failure();
     }
+    exif_release_held_file();
     if (rec) free_thumbnail(rec);
     if (xmp) xmp_free_record(xmp);
 }

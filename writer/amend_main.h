@@ -21,6 +21,7 @@ struct AMEND_COMMAND {
     uint8_t show_help;        // /h, /?
     uint8_t show_version;     // /v, or no arguments
     uint8_t include_subdirs;  // /i
+    uint8_t raw_values;       // /l: EXIF values of the /a lists after it are raw
     const char *thumb_path;   // absolute name of the /t a,@file thumbnail
     int32_t thumb_width;      // -1: the thumbnail maker's default
     int32_t thumb_height;     // -1: proportions kept

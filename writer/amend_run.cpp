@@ -38,8 +38,9 @@ void new_minimal_exif(FILE_RECORD *rec) {
     const FIELD_DEF &ver = exif_catalogue[edit_rows.exif_ver];
     static const uint8_t zero[4] = {0, 0, 0, 0};
     static const uint8_t version[4] = {'0', '2', '2', '1'};
+    // The text's NUL is counted in, as in every ASCII value the edit makes.
     push_field(rec, (uint16_t)soft.group, 0, 0, soft.tag, (uint32_t)edit_rows.firm_ver, soft.long_name,
-               AMEND_SOFTWARE_TEXT, 0, (uint16_t)soft.data_type, (uint32_t)strlen(AMEND_SOFTWARE_TEXT), zero);
+               AMEND_SOFTWARE_TEXT, 0, (uint16_t)soft.data_type, (uint32_t)sizeof AMEND_SOFTWARE_TEXT, zero);
     // The text lives as long as the program; the generator only reads it.
     rec->fields[0].value_data = (uint8_t *)const_cast<char *>(AMEND_SOFTWARE_TEXT);
     push_field(rec, (uint16_t)ver.group, 1, 0, ver.tag, (uint32_t)edit_rows.exif_ver, ver.long_name, "0221", 0,
@@ -54,6 +55,7 @@ EXIF_ERROR push_thumbnail_edit(EDIT_TABLE *table, int32_t action, int row, const
     e->row = (uint16_t)row;
     e->data_type = type == DT_SHORT_OR_LONG ? (uint16_t)DT_ULONG : type;
     e->sub_part[0] = '\0';
+    e->raw = 0;
     size_t n = strlen(value);
     if (n > EDIT_VALUE_SIZE - 1) n = EDIT_VALUE_SIZE - 1;
     memcpy(e->value, value, n);
@@ -104,6 +106,12 @@ void drop_removed_datasets(IPTC_LIST *list) {
     list->count = n;
 }
 
+static bool table_adds_row(const EDIT_TABLE *table, int row) {
+    for (int32_t i = 0; i < table->count; i++)
+        if (table->entries[i].action == EDIT_ADD && table->entries[i].row == row) return true;
+    return false;
+}
+
 void add_iptc_versions(EDIT_TABLE *table, IPTC_LIST *list) {
     for (uint16_t record = 1; record <= 3; record++) {
         bool in_use = false, has_version = false;
@@ -118,7 +126,8 @@ void add_iptc_versions(EDIT_TABLE *table, IPTC_LIST *list) {
             if (table->entries[i].action == EDIT_ADD && def.resource_id == IPTC_RES_IIM && def.record == record)
                 in_use = true;
         }
-        if (!in_use || has_version) continue;
+        // A version the edits give is written as given.
+        if (!in_use || has_version || table_adds_row(table, list->version_rows[record - 1])) continue;
         if (table->count >= IPTC_MAX_DATASETS) {
             exif_error("Warning: Can't add IPTC Dataset %d version field - edit table full\n", record);
             continue;
@@ -140,6 +149,7 @@ void add_iptc_versions(EDIT_TABLE *table, IPTC_LIST *list) {
         e->row = (uint16_t)row;
         e->data_type = def.type;
         e->sub_part[0] = '\0';
+        e->raw = 0;
         strcpy(e->value, "2");
         table->count++;
     }
@@ -169,8 +179,39 @@ static void append_dataset(IPTC_LIST *list, int row, uint16_t sequence, const ui
     list->count++;
 }
 
+// Marks removed every dataset of the row; returns how many.
+static int mark_datasets_removed(IPTC_LIST *list, uint16_t row) {
+    int marked = 0;
+    for (int j = 0; j < list->count; j++) {
+        IPTC_DATASET &d = list->datasets[j];
+        if (d.row != row || d.resource_id == IPTC_RES_REMOVED) continue;
+        d.resource_id = IPTC_RES_REMOVED;
+        marked++;
+    }
+    return marked;
+}
+
+// The value of one addition, encoded for the file. True when it is to be
+// stored; a failure is reported with the file's name (the dataset keeps
+// what it had), an empty substitution passes quietly.
+static bool encode_dataset(const FILE_RECORD *rec, const EDIT_ENTRY &e, const char *text, const uint8_t **value,
+                           uint16_t *length, EXIF_ERROR *last) {
+    const IPTC_DATASET_DEF &def = iptc_dataset_table[e.row];
+    EXIF_ERROR r = iptc_encode_field(e.row, text, value, length, false);
+    *last = r;
+    if (r == EXIF_ERR_EMPTY_SUBSTITUTION) return false;
+    if (r == EXIF_ERR_VALUE_TRUNCATED) {
+        exif_warning("Warning: Field %s longer than %d bytes, truncating.\n", def.nickname, def.max_length);
+    } else if (r != EXIF_OK) {
+        edit_field_failed(rec, "Can't add IPTC field %s: %s\n", def.nickname, exif_strerror(r));
+        return false;
+    }
+    return true;
+}
+
 EXIF_ERROR apply_iptc_edits(IPTC_LIST *list) {
     EDIT_TABLE *table = &iptc_edit_table;
+    const FILE_RECORD *rec = &exif_file_record;
     add_iptc_versions(table, list);
     int n = list->count;
     uint16_t sequence = (uint16_t)n;
@@ -180,54 +221,35 @@ EXIF_ERROR apply_iptc_edits(IPTC_LIST *list) {
     for (int i = 0; i < table->count && n < IPTC_MAX_DATASETS; i++) {
         const EDIT_ENTRY &e = table->entries[i];
         const IPTC_DATASET_DEF &def = iptc_dataset_table[e.row];
-        if (e.action == EDIT_REMOVE || def.max_repeats == 1) {
-            int marked = 0;
-            for (int j = 0; j < list->count; j++) {
-                IPTC_DATASET &d = list->datasets[j];
-                if (d.row != e.row || d.resource_id == IPTC_RES_REMOVED) continue;
-                d.resource_id = IPTC_RES_REMOVED;
-                marked++;
-            }
-            if (marked == 0 && e.action == EDIT_REMOVE)
+        if (e.action == EDIT_REMOVE) {
+            if (mark_datasets_removed(list, e.row) == 0)
                 exif_warning("Warning: Could not delete field '%s', field not found\n", def.nickname);
-        } else {
-            drop_removed_datasets(list);
-            n = list->count;
+            continue;
         }
-        if (e.action == EDIT_REMOVE) continue;
-
-        // The values of this addition: the whole text, or up to max-repeats
-        // items of the filled text.
-        static char filled[EXPAND_SIZE];
-        static char item[LIST_TOKEN_SIZE];
-        const char *pos = nullptr, *end = nullptr;
-        int taken = 0;
-        if (def.max_repeats > 1) {
-            template_expand(e.value, (int)strlen(e.value), 1, filled, EXPAND_SIZE);
-            pos = filled;
-            end = filled + strlen(filled);
-        }
-        while (n < IPTC_MAX_DATASETS) {
-            const char *text;
-            if (def.max_repeats <= 1) {
-                if (taken > 0) break;
-                text = e.value;
-            } else {
-                if (taken >= def.max_repeats || !list_next_item(&pos, end, item, quote, separator)) break;
-                text = item;
-            }
-            taken++;
+        if (def.max_repeats <= 1) {
+            // A replacement: the new value is made before the old one goes.
             const uint8_t *value = nullptr;
             uint16_t length = 0;
-            EXIF_ERROR r = iptc_encode_field(e.row, text, &value, &length, false);
-            last = r;
-            if (r == EXIF_ERR_EMPTY_SUBSTITUTION) continue;
-            if (r == EXIF_ERR_VALUE_TRUNCATED) {
-                exif_warning("Warning: Field %s longer than %d bytes, truncating.\n", def.nickname, def.max_length);
-            } else if (r != EXIF_OK) {
-                exif_error("Can't add IPTC field %s: %s\n", def.nickname, exif_strerror(r));
-                continue;
-            }
+            if (!encode_dataset(rec, e, e.value, &value, &length, &last)) continue;
+            mark_datasets_removed(list, e.row);
+            append_dataset(list, e.row, sequence++, value, length);
+            n = list->count;
+            continue;
+        }
+        drop_removed_datasets(list);
+        n = list->count;
+
+        // Up to max-repeats items of the filled text, each one dataset.
+        static char filled[EXPAND_SIZE];
+        static char item[LIST_TOKEN_SIZE];
+        template_expand(e.value, (int)strlen(e.value), 1, filled, EXPAND_SIZE);
+        const char *pos = filled, *end = filled + strlen(filled);
+        for (int taken = 0; n < IPTC_MAX_DATASETS && taken < def.max_repeats &&
+                            list_next_item(&pos, end, item, quote, separator);
+             taken++) {
+            const uint8_t *value = nullptr;
+            uint16_t length = 0;
+            if (!encode_dataset(rec, e, item, &value, &length, &last)) continue;
             append_dataset(list, e.row, sequence++, value, length);
             n = list->count;
         }
@@ -314,6 +336,7 @@ static const char *file_exif_version(const FILE_RECORD *rec) {
 EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECORD *rec, IPTC_LIST *iptc,
                          XMP_RECORD *xmp, EDIT_OPTIONS *options) {
     edit_run_options = options;
+    edit_reset_failed_fields();
     EDIT_TABLE *tables[] = {&exif_edit_table, &iptc_edit_table, &xmp_edit_table};
     for (EDIT_TABLE *t : tables) t->count = t->base_count;
     const EXIF_ERROR read = read_result;
@@ -334,13 +357,36 @@ EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECO
         rec->thumb_request.block != nullptr)
         add_thumbnail_edits(&exif_edit_table, rec->thumb_request.width, rec->thumb_request.height,
                             rec->thumb_length, rec->thumb_request.orientation);
+    const bool tiff_like = !file_type_attrs(rec->file_type)->segment_based;
+    // An ORF's raw image is read with the settings of its maker note, which
+    // lives in the EXIF IFD: that cannot go.
+    if (tiff_like && options->erase_exif && rec->file_type == FT_ORF) {
+        exif_error("Error: File %s: EXIF data cannot be erased from an ORF file, its raw image needs the maker "
+                   "note; file not changed\n", rec->path);
+        return EXIF_ERR_EDIT_TYPE_UNSUPPORTED;
+    }
     // The block is built anew for each file that needs one; a file that
     // does not must never find the last file's block and take its datasets.
     iptc_block_init(&iptc_block, iptc_block.buffer, iptc_block.capacity);
     // A block that could not be built (its builder said why) would replace
-    // the file's own with a wrong one: the file is not written then.
-    if (options->iptc_add || (options->iptc_remove && iptc->count > 0)) {
-        apply_iptc_edits(iptc);
+    // the file's own with a wrong one: the file is not written then. Erasing
+    // IPTC from a TIFF-like file keeps its other image resources.
+    const bool erase_iptc = tiff_like && options->erase_iptc && iptc->count > 0;
+    if (options->iptc_add || (options->iptc_remove && iptc->count > 0) || erase_iptc) {
+        // A block rebuilt from a part of it would silently lose the rest.
+        const EXIF_ERROR whole = (EXIF_ERROR)iptc_read_result();
+        if (whole != EXIF_OK) {
+            exif_error("Error: File %s: IPTC data could not be read whole (%s); file not changed\n", rec->path,
+                       exif_strerror(whole));
+            return whole;
+        }
+        if (erase_iptc) {
+            for (int i = 0; i < iptc->count; i++)
+                if (iptc->datasets[i].resource_id == IPTC_RES_IIM) iptc->datasets[i].resource_id = IPTC_RES_REMOVED;
+            drop_removed_datasets(iptc);
+        } else {
+            apply_iptc_edits(iptc);
+        }
         EXIF_ERROR r = iptc_build_block(&iptc_block, file_name);
         if (r != EXIF_OK) return r;
     }

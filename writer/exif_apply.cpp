@@ -5,17 +5,20 @@
 // thumbnail IFDs are created on the way.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "blocks/iptc_edit.h"
 #include "core/exif_catalogue.h"
 #include "core/exif_encode.h"
 #include "core/exif_filetype.h"
 #include "writer/exif_edit.h"
+#include "writer/exif_write.h"
 
 namespace pixlore {
 
 static const uint16_t TAG_EXIF_IFD = 0x8769;
 static const uint16_t TAG_GPS_IFD = 0x8825;
+static const uint16_t TAG_INTEROP_IFD = 0xA005;
 static const uint16_t TAG_EXIF_VERSION = 0x9000;
 static const uint16_t TAG_GPS_VERSION = 0x0000;
 
@@ -34,7 +37,15 @@ static void append_edit(EDIT_TABLE *table, int32_t action, int row, uint16_t typ
     e->row = (uint16_t)row;
     e->data_type = type;
     e->sub_part[0] = '\0';
+    e->raw = 0;
     snprintf(e->value, sizeof e->value, "%s", value);
+}
+
+// True when the table asks for an addition of this row.
+static bool table_adds(const EDIT_TABLE *table, int row) {
+    for (int32_t i = 0; i < table->count; i++)
+        if (table->entries[i].action == EDIT_ADD && table->entries[i].row == row) return true;
+    return false;
 }
 
 static void sort_table(FILE_RECORD *rec, uint32_t n) { exif_sort_fields_by(rec, n, compare_fields); }
@@ -87,6 +98,12 @@ static int insert_point_in_ifd(const FIELD_RECORD *f, int n, int last, uint16_t 
     return best;
 }
 
+static bool group_has_live_record(const FILE_RECORD *rec, uint16_t group) {
+    for (uint32_t i = 0; i < rec->field_count; i++)
+        if (is_live(&rec->fields[i]) && rec->fields[i].group == group) return true;
+    return false;
+}
+
 int find_insert_point(uint16_t group, uint16_t tag, FILE_RECORD *rec, uint16_t *level, uint32_t *sequence,
                       bool *created) {
     const FIELD_RECORD *f = rec->fields;
@@ -118,6 +135,27 @@ int find_insert_point(uint16_t group, uint16_t tag, FILE_RECORD *rec, uint16_t *
             for (int i = n - 1; i >= 1; i--)
                 if (is_live(&f[i])) return i;
             return 0;
+        case GROUP_IFD0:
+            // Its last field replaced: the new one goes first, after the
+            // sub-IFD blocks whose pointer tags are lower.
+            *level = 0;
+            *sequence = 0;
+            point = -1;
+            for (int i = 0; i < n; i++) {
+                if (!is_live(&f[i])) continue;
+                if (f[i].level == 0 || (f[i].level == 1 && ifd_pointer_tags[f[i].group & 63] >= tag)) break;
+                point = i;
+            }
+            return point;
+        case GROUP_INTEROP:
+            // Below an EXIF IFD the file has; one made for this edit gets its
+            // version first, and the interoperability IFD follows it.
+            if (!group_has_live_record(rec, GROUP_EXIF)) return -2;
+            point = find_insert_point(GROUP_EXIF, TAG_INTEROP_IFD, rec, &parent_level, &parent_sequence,
+                                      &parent_created);
+            *level = (uint16_t)(parent_level + 1);
+            *sequence = 0;
+            return point;
         default:
             return -2;
     }
@@ -166,28 +204,69 @@ void add_dimension_edits(FILE_RECORD *rec) {
 
 void add_ifd_version(uint16_t group, uint16_t tag, EDIT_TABLE *table) {
     if (table->count + 1 >= EDIT_MAX_ENTRIES) return;
+    // A version the edits give themselves is written as given.
     if (group == GROUP_EXIF && tag != TAG_EXIF_VERSION) {
-        append_edit(table, EDIT_ADD, edit_rows.exif_ver, stored_type(edit_rows.exif_ver), "0221");
+        if (!table_adds(table, edit_rows.exif_ver))
+            append_edit(table, EDIT_ADD, edit_rows.exif_ver, stored_type(edit_rows.exif_ver), "0221");
     } else if (group == GROUP_GPS && tag != TAG_GPS_VERSION) {
         int row = catalogue_find_tag(GROUP_GPS, TAG_GPS_VERSION, true);
-        append_edit(table, EDIT_ADD, row, stored_type(row), "2.0.0.0");
+        if (!table_adds(table, row)) append_edit(table, EDIT_ADD, row, stored_type(row), "2.0.0.0");
     }
 }
 
-void add_iptc_block_edits(EDIT_TABLE *table, bool has_iim_data) {
+static void append_block_edit(EDIT_TABLE *table, IPTC_FIELD_ACTION action, int row) {
+    if (action != IPTC_FIELD_KEEP)
+        append_edit(table, action == IPTC_FIELD_WRITE ? EDIT_ADD : EDIT_REMOVE, row, stored_type(row), "");
+}
+
+void add_iptc_block_edits(EDIT_TABLE *table, IPTC_FIELD_ACTION iim_field, IPTC_FIELD_ACTION photoshop_field) {
     if (table->count + 1 > EDIT_MAX_ENTRIES) {
         exif_warning("Warning: Can't add IPTC caption field - edit table full\n");
         return;
     }
     const int32_t count = table->count;
-    if (has_iim_data)
-        append_edit(table, EDIT_ADD, edit_rows.iptc_fields, stored_type(edit_rows.iptc_fields), "");
+    append_block_edit(table, iim_field, edit_rows.iptc_fields);
+    if (photoshop_field == IPTC_FIELD_KEEP) return;
     if (table->count + 1 > EDIT_MAX_ENTRIES) {
         exif_warning("Warning: Can't add IPTC Photoshop field - edit table full\n");
         table->count = count;
         return;
     }
-    append_edit(table, EDIT_ADD, edit_rows.photoshop, stored_type(edit_rows.photoshop), "");
+    append_block_edit(table, photoshop_field, edit_rows.photoshop);
+}
+
+// True when a live record of the first n holds the field of catalogue row `row`.
+static bool has_field(const FILE_RECORD *rec, uint32_t n, int row) {
+    const FIELD_DEF *def = &exif_catalogue[row];
+    for (uint32_t i = 0; i < n; i++) {
+        const FIELD_RECORD *f = &rec->fields[i];
+        if (is_live(f) && f->tag == def->tag && groups_compatible((uint16_t)def->group, f->group)) return true;
+    }
+    return false;
+}
+
+// The IPTC fields of a TIFF-like file after a rebuild of its block: the
+// datasets go where the file kept them (the IPTC-NAA field, or only the
+// Photoshop field), the image resources into the Photoshop field when the
+// file has one or the block holds resources besides the datasets; a field
+// left with nothing to hold is removed.
+static void add_tiff_iptc_edits(EDIT_TABLE *table, const FILE_RECORD *rec, uint32_t n) {
+    const bool had_iim = has_field(rec, n, edit_rows.iptc_fields);
+    const bool had_photoshop = has_field(rec, n, edit_rows.photoshop);
+    bool other_resources = false;
+    for (int i = 0; i < iptc_list.count; i++)
+        if (iptc_list.datasets[i].resource_id != IPTC_RES_IIM && iptc_list.datasets[i].resource_id != IPTC_RES_REMOVED)
+            other_resources = true;
+    IPTC_FIELD_ACTION iim = IPTC_FIELD_KEEP, photoshop = IPTC_FIELD_KEEP;
+    if (iptc_block.iim_length > 0)
+        iim = had_iim || !had_photoshop ? IPTC_FIELD_WRITE : IPTC_FIELD_KEEP;
+    else if (had_iim)
+        iim = IPTC_FIELD_REMOVE;
+    if (iptc_block.resources_length > 0 && (had_photoshop || other_resources))
+        photoshop = IPTC_FIELD_WRITE;
+    else if (had_photoshop && iptc_block.resources_length == 0)
+        photoshop = IPTC_FIELD_REMOVE;
+    add_iptc_block_edits(table, iim, photoshop);
 }
 
 void add_xmp_block_edit(EDIT_TABLE *table) {
@@ -212,16 +291,14 @@ static EXIF_ERROR entry_value(EDIT_ENTRY *e, const FILE_RECORD *rec, const XMP_R
                               const uint8_t **bytes, uint32_t *count) {
     const int row = e->row;
     if (row == edit_rows.iptc_fields) {
-        *bytes = iptc_block.iim;
+        // Whole values are written: the datasets are padded with zeros up
+        // to the last one's end, not with the block's next bytes.
+        static std::vector<uint8_t> datasets;
         *count = values_covering(iptc_block.iim_length, e->data_type);
-        // The whole values are written, so the last may reach past the
-        // datasets: it must stay inside the block's area.
-        uint64_t room = iptc_block.iim ? (uint64_t)(iptc_block.buffer + iptc_block.capacity - iptc_block.iim) : 0;
-        if ((uint64_t)*count * data_type_size(e->data_type) > room) {
-            exif_error("Can't add EXIF field %s (value '%s'): %s\n", exif_catalogue[row].long_name, e->value,
-                       exif_strerror(EXIF_ERR_INTERNAL));
-            return EXIF_ERR_INTERNAL;
-        }
+        datasets.assign((size_t)*count * data_type_size(e->data_type), 0);
+        if (iptc_block.iim != nullptr && iptc_block.iim_length > 0)
+            memcpy(datasets.data(), iptc_block.iim, (size_t)iptc_block.iim_length);
+        *bytes = datasets.data();
         return 0;
     }
     if (row == edit_rows.xmp_fields) {
@@ -234,23 +311,31 @@ static EXIF_ERROR entry_value(EDIT_ENTRY *e, const FILE_RECORD *rec, const XMP_R
         *count = iptc_block.resources ? (uint32_t)iptc_block.resources_length : 0;
         return 0;
     }
-    EXIF_ERROR r = exif_encode_field((uint16_t)row, rec->big_endian, rec->camera_id, e->value, e->encoded, count, 0);
+    EXIF_ERROR r = exif_encode_field((uint16_t)row, rec->big_endian, rec->camera_id, e->value, e->encoded, count,
+                                     e->raw ? EXIF_ENCODE_RAW : 0);
     if (r == EXIF_ERR_EMPTY_SUBSTITUTION) return r;
     if (r != 0) {
-        exif_error("Can't add EXIF field %s (value '%s'): %s\n", exif_catalogue[row].long_name, e->value,
-                   exif_strerror(r));
+        edit_field_failed(rec, "Can't add EXIF field %s (value '%s'): %s\n", exif_catalogue[row].long_name,
+                          e->value, exif_strerror(r));
         return r;
     }
     *bytes = e->encoded;
     return 0;
 }
 
+static bool is_instance(const FIELD_RECORD *f, const FIELD_DEF *def) {
+    return is_live(f) && f->tag == def->tag && groups_compatible((uint16_t)def->group, f->group);
+}
+
 // Marks deleted every live record of the entry's field; returns how many.
+// The generator is told of each, so that a field of the maker note, which
+// it copies as a block, leaves the copy too.
 static int delete_field(FILE_RECORD *rec, uint32_t n, const FIELD_DEF *def) {
     int deleted = 0;
     for (uint32_t i = 0; i < n; i++) {
         FIELD_RECORD *f = &rec->fields[i];
-        if (is_live(f) && f->tag == def->tag && groups_compatible((uint16_t)def->group, f->group)) {
+        if (is_instance(f, def)) {
+            exif_note_edit_removed(f);
             f->index = FIELD_INDEX_DELETED;
             deleted++;
         }
@@ -258,9 +343,68 @@ static int delete_field(FILE_RECORD *rec, uint32_t n, const FIELD_DEF *def) {
     return deleted;
 }
 
+// Whether find_insert_point will find an IFD for the field once its old
+// instances are gone: an IFD of its group keeps a record, or the group is
+// one that is made when missing (as find_insert_point makes them).
+static bool field_placeable(const FILE_RECORD *rec, uint32_t n, uint16_t group, const FIELD_DEF *replaced) {
+    for (uint32_t i = 0; i < n; i++) {
+        const FIELD_RECORD *f = &rec->fields[i];
+        if (is_live(f) && f->group == group && !(replaced && is_instance(f, replaced))) return true;
+    }
+    switch (group) {
+        case GROUP_EXIF:
+        case GROUP_GPS: return field_placeable(rec, n, GROUP_IFD0, replaced);
+        case GROUP_IFD0:
+        case GROUP_THUMB: return true;
+        case GROUP_INTEROP: return group_has_live_record(rec, GROUP_EXIF);
+        default: return false;
+    }
+}
+
+// Marks deleted every live record of the catalogue row's field, quietly.
+static void erase_row(FILE_RECORD *rec, uint32_t n, int row) { delete_field(rec, n, &exif_catalogue[row]); }
+
+// Marks deleted the EXIF IFD and the GPS IFD with every IFD below them
+// (interoperability, maker note): in the table's depth-first order, the
+// records from one of theirs on while the level stays deeper. The image's
+// own IFDs, IFD0 and the IFDs chained to it, stay.
+static void erase_exif_ifds(FILE_RECORD *rec, uint32_t n) {
+    int inside = -1;  // level of the EXIF or GPS IFD being passed, -1 none
+    for (uint32_t i = 0; i < n; i++) {
+        FIELD_RECORD *f = &rec->fields[i];
+        if (!is_live(f)) continue;
+        if (inside >= 0 && f->level > inside) {
+            f->index = FIELD_INDEX_DELETED;
+        } else if (f->group == GROUP_EXIF || f->group == GROUP_GPS) {
+            f->index = FIELD_INDEX_DELETED;
+            inside = f->level;
+        } else {
+            inside = -1;
+        }
+    }
+}
+
+// A TIFF-like file carries its blocks as IFD0 fields. /e removes them: the
+// XMP packet, the IPTC datasets (the Photoshop field is rebuilt without
+// them below) and the EXIF IFDs. When the IPTC block was rebuilt for this
+// file, its datasets and resources replace the fields, and a field left
+// with nothing to hold goes.
+static void tiff_block_edits(FILE_RECORD *rec, uint32_t n, const EDIT_OPTIONS *o, EDIT_TABLE *t) {
+    if (o->erase_xmp) erase_row(rec, n, edit_rows.xmp_fields);
+    if (o->erase_exif) erase_exif_ifds(rec, n);
+    // A block built for this file (its datasets edited, or erased) replaces
+    // its IPTC fields.
+    if (iptc_block.total_length > 0)
+        add_tiff_iptc_edits(t, rec, n);
+    else if (o->erase_iptc)
+        erase_row(rec, n, edit_rows.iptc_fields);
+    if (o->xmp_add || o->xmp_remove) add_xmp_block_edit(t);
+}
+
 EXIF_ERROR apply_exif_edits(FILE_RECORD *rec, XMP_RECORD *xmp) {
     const EDIT_OPTIONS *o = edit_run_options;
     EDIT_TABLE *t = &exif_edit_table;
+    exif_note_edits_clear();
     if (o->set_dims) add_dimension_edits(rec);
     uint32_t n = rec->field_count;
     if (o->thumb_action == THUMB_REMOVE || o->thumb_action == THUMB_GENERATE || o->thumb_action == THUMB_USER_FILE)
@@ -269,35 +413,37 @@ EXIF_ERROR apply_exif_edits(FILE_RECORD *rec, XMP_RECORD *xmp) {
     sort_table(rec, n);
 
     if (!file_type_attrs(rec->file_type)->segment_based) {
-        const bool has_iim = iptc_block.iim_length > 0;
-        if (o->iptc_add || (o->iptc_remove && has_iim)) add_iptc_block_edits(t, has_iim);
-        if (o->xmp_add || o->xmp_remove) add_xmp_block_edit(t);
+        tiff_block_edits(rec, n, o, t);
+        sort_table(rec, n);
     }
 
     for (int32_t i = 0; i < t->count && n < EXIF_MAX_FIELDS; i++) {
         EDIT_ENTRY *e = &t->entries[i];
         const FIELD_DEF *def = &exif_catalogue[e->row];
+        rec->field_count = n;  // the scans below see the deleted records too
+        // The new value is made, and its place known, before the old one goes.
+        const uint8_t *bytes = nullptr;
+        uint32_t count = 0;
+        if (e->action == EDIT_ADD) {
+            if (!field_placeable(rec, n, (uint16_t)def->group, def)) {
+                edit_field_failed(rec, "Can't add field %s, required IFD not found\n", def->long_name);
+                continue;
+            }
+            if (entry_value(e, rec, xmp, &bytes, &count) != 0) continue;
+        }
         if (delete_field(rec, n, def) == 0 && e->action == EDIT_REMOVE)
             exif_warning("Warning: Could not delete field '%s', field not found\n", def->nickname);
         else
             sort_table(rec, n);
         if (e->action == EDIT_REMOVE) continue;
 
-        rec->field_count = n;  // the scans below see the deleted records too
         uint16_t level = 0;
         uint32_t sequence = 0;
         bool created = false;
         const uint16_t tag = (uint16_t)(def->tag & 0xFFFFu);
         int point = find_insert_point((uint16_t)def->group, tag, rec, &level, &sequence, &created);
-        if (point == -2) {
-            exif_error("Can't add field %s, required IFD not found\n", def->long_name);
-            continue;
-        }
+        EXIF_ASSERT(point != -2);  // field_placeable said there is a place
         if (created) add_ifd_version((uint16_t)def->group, tag, t);
-
-        const uint8_t *bytes = nullptr;
-        uint32_t count = 0;
-        if (entry_value(e, rec, xmp, &bytes, &count) != 0) continue;
 
         set_sort_position(point, (int)n, rec);
         FIELD_RECORD *f = &rec->fields[n];

@@ -1,6 +1,8 @@
 // pixamend's edit tables and edit options, shared by the whole writer.
 #include "writer/exif_edit.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "core/exif_catalogue.h"
@@ -28,6 +30,22 @@ EDIT_OPTIONS *edit_run_options = &edit_options;
 EDIT_FIELD_ROWS edit_rows;
 
 uint16_t ifd_pointer_tags[64];
+
+static int32_t failed_fields = 0;
+
+void edit_field_failed(const FILE_RECORD *rec, const char *format, ...) {
+    static char text[2 * EDIT_VALUE_SIZE + 512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    exif_error("Error: File %s: %s", rec->path, text);
+    failed_fields++;
+}
+
+int32_t edit_failed_fields() { return failed_fields; }
+
+void edit_reset_failed_fields() { failed_fields = 0; }
 
 bool only_xmp_edits(const EDIT_OPTIONS *o) {
     if (!o->xmp_add && !o->xmp_remove) return false;

@@ -27,6 +27,7 @@ struct EDIT_ENTRY {
     char sub_part[EDIT_SUBPART_SIZE];  // XMP: "[n]", "[*]", "[lang]" that followed the nickname, or ""
     uint8_t encoded[EDIT_VALUE_SIZE];  // EXIF: the encoded value, filled when applied
     char value[EDIT_VALUE_SIZE];       // value text from the list; "" for removals and block entries
+    uint8_t raw;                       // EXIF: 1 when the value is the stored form pixshow /u lists (/l)
 };
 
 // One edit table; count returns to base_count before each file.
@@ -80,8 +81,11 @@ extern EDIT_FIELD_ROWS edit_rows;
 extern uint16_t ifd_pointer_tags[64];
 
 // Edit lists: inline text, "@file" or "@-". Rejected pairs and names are
-// reported and skipped.
-void parse_add_list(const char *list, char quote, uint8_t *exif_add, uint8_t *iptc_add, uint8_t *xmp_add);
+// reported and skipped, and each counts as a failure for the run's exit
+// status (exif_note_file_failure): the edit asked for is not made. With raw,
+// the EXIF values are the stored forms pixshow /u lists (EXIF_ENCODE_RAW).
+void parse_add_list(const char *list, char quote, uint8_t *exif_add, uint8_t *iptc_add, uint8_t *xmp_add,
+                    bool raw = false);
 void parse_remove_list(const char *list, char quote, uint8_t *exif_remove, uint8_t *iptc_remove,
                        uint8_t *xmp_remove);
 
@@ -101,11 +105,23 @@ char *read_edit_list(const char *list, const char *what, int *length);
 // Once at start-up, before the options are scanned.
 void find_edit_field_ids();
 
+// A field of the file being edited whose new value could not be made (or
+// placed): "Error: File %s: " with the record's path, then the text. The
+// field keeps its old value, the file's other edits are still made, and the
+// failure is counted for the edit run.
+void edit_field_failed(const FILE_RECORD *rec, const char *format, ...) __attribute__((format(printf, 2, 3)));
+// Fields that failed since the last reset (run_edit_file resets it per file).
+int32_t edit_failed_fields();
+void edit_reset_failed_fields();
+
 // True when only XMP is added or removed and nothing else is asked.
 bool only_xmp_edits(const EDIT_OPTIONS *options);
 
 // Applying the EXIF table to the file's field records: 0, or 32 when no IFD0
-// field would remain.
+// field would remain. Each addition's value is made (and its place found)
+// before the old value is removed: a value that fails leaves the field as
+// it was (edit_field_failed). Erasing EXIF, IPTC or XMP from a TIFF-like file
+// removes their records here (edit_erase_refusal says what it cannot lose).
 EXIF_ERROR apply_exif_edits(FILE_RECORD *rec, XMP_RECORD *xmp);
 int compare_fields(const FIELD_RECORD *a, const FIELD_RECORD *b);
 int find_insert_point(uint16_t group, uint16_t tag, FILE_RECORD *rec, uint16_t *level, uint32_t *sequence,
@@ -114,7 +130,11 @@ void set_sort_position(int insert_after, int new_record, FILE_RECORD *rec);
 bool groups_compatible(uint16_t catalogue_group, uint16_t record_group);
 void add_dimension_edits(FILE_RECORD *rec);
 void add_ifd_version(uint16_t group, uint16_t tag, EDIT_TABLE *table);
-void add_iptc_block_edits(EDIT_TABLE *table, bool has_iim_data);
+// What an IPTC rebuild does to one of the IFD0 fields of a TIFF-like file
+// that carry it: the IPTC-NAA datasets (0x83BB) and the image resources
+// (0x8649).
+enum IPTC_FIELD_ACTION { IPTC_FIELD_KEEP, IPTC_FIELD_WRITE, IPTC_FIELD_REMOVE };
+void add_iptc_block_edits(EDIT_TABLE *table, IPTC_FIELD_ACTION iim_field, IPTC_FIELD_ACTION photoshop_field);
 void add_xmp_block_edit(EDIT_TABLE *table);
 
 }  // namespace pixlore

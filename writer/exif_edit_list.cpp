@@ -12,6 +12,7 @@
 #include "core/exif_catalogue.h"
 #include "core/exif_encode.h"
 #include "core/exif_list.h"
+#include "core/exif_status.h"
 #include "writer/exif_edit.h"
 
 namespace pixlore {
@@ -25,8 +26,12 @@ static EDIT_ENTRY *new_entry(EDIT_TABLE *table, int32_t action, int row, uint16_
     e->data_type = type;
     e->sub_part[0] = '\0';
     e->value[0] = '\0';
+    e->raw = 0;
     return e;
 }
+
+// A pair or name the list asked for that is not taken: the run fails.
+static void refused() { exif_note_file_failure(); }
 
 static void keep_entry(EDIT_TABLE *table, EDIT_ENTRY *e, const char *value, uint8_t *flag) {
     snprintf(e->value, sizeof e->value, "%s", value);
@@ -39,18 +44,23 @@ static void copy_sub_part(EDIT_ENTRY *e, const char *sub_part) {
 }
 
 // One name=value pair of an add list.
-static void add_pair(const char *name, const char *value, uint8_t *exif_add, uint8_t *iptc_add, uint8_t *xmp_add) {
+static void add_pair(const char *name, const char *value, uint8_t *exif_add, uint8_t *iptc_add, uint8_t *xmp_add,
+                     bool raw) {
     int row = catalogue_find_nickname(name);
     if (row >= 0) {
         uint16_t type = exif_catalogue[row].data_type;
         EDIT_ENTRY *e = new_entry(&exif_edit_table, EDIT_ADD, row, type == DT_SHORT_OR_LONG ? (uint16_t)DT_ULONG : type);
         static uint8_t scratch[EXIF_ENCODE_BUFFER];
         uint32_t count = 0;
-        EXIF_ERROR r = exif_encode_field((uint16_t)row, 1, ANY_CAMERA, value, scratch, &count, 1);
-        if (r != 0)
+        EXIF_ERROR r = exif_encode_field((uint16_t)row, 1, ANY_CAMERA, value, scratch, &count,
+                                         EXIF_ENCODE_VALIDATE | (raw ? EXIF_ENCODE_RAW : 0));
+        if (r != 0) {
             exif_error("Invalid value specified for %s: %s\n", name, exif_strerror(r));
-        else
+            refused();
+        } else {
+            e->raw = raw ? 1 : 0;
             keep_entry(&exif_edit_table, e, value, exif_add);
+        }
         return;
     }
     row = iptc_find_nickname(name);
@@ -59,10 +69,12 @@ static void add_pair(const char *name, const char *value, uint8_t *exif_add, uin
         const uint8_t *bytes = nullptr;
         uint16_t length = 0;
         EXIF_ERROR r = iptc_encode_field(row, value, &bytes, &length, true);
-        if (r != 0 && r != EXIF_ERR_VALUE_TRUNCATED)
+        if (r != 0 && r != EXIF_ERR_VALUE_TRUNCATED) {
             exif_error("Invalid value specified for %s: %s\n", name, exif_strerror(r));
-        else
+            refused();
+        } else {
             keep_entry(&iptc_edit_table, e, value, iptc_add);
+        }
         return;
     }
     const char *sub_part = "";
@@ -72,19 +84,26 @@ static void add_pair(const char *name, const char *value, uint8_t *exif_add, uin
         copy_sub_part(e, sub_part);
         const char *encoded = nullptr;
         EXIF_ERROR r = xmp_encode_value(nullptr, row, value, &encoded, true);
-        if (r != 0)
+        if (r != 0) {
             exif_error("Invalid value specified for %s: %s\n", name, exif_strerror(r));
-        else
+            refused();
+        } else {
             keep_entry(&xmp_edit_table, e, value, xmp_add);
+        }
         return;
     }
     exif_error("Unknown field '%s' ignored.\n", name);
+    refused();
 }
 
-void parse_add_list(const char *list, char quote, uint8_t *exif_add, uint8_t *iptc_add, uint8_t *xmp_add) {
+void parse_add_list(const char *list, char quote, uint8_t *exif_add, uint8_t *iptc_add, uint8_t *xmp_add,
+                    bool raw) {
     int length = 0;
     char *text = read_edit_list(list, "add", &length);
-    if (!text) return;
+    if (!text) {
+        refused();
+        return;
+    }
     const char *pos = text, *end = text + length;
     for (;;) {
         const char *name = nullptr, *value = nullptr;
@@ -92,18 +111,20 @@ void parse_add_list(const char *list, char quote, uint8_t *exif_add, uint8_t *ip
         if (!name) break;
         if (edit_total() >= EDIT_MAX_ENTRIES) {
             exif_error("Max number of edit fields reached, %s and all fields following ignored.\n", name);
+            refused();
             break;
         }
         // A value is taken whole or not at all.
         if (list_token_cut()) {
             exif_error("Error: Value of %s is longer than %d characters, field ignored.\n", name, LIST_VALUE_MAX);
+            refused();
             continue;
         }
         // The scanner's buffers may be reused while the value is checked.
         static char held_name[LIST_NAME_MAX + 1], held_value[LIST_TOKEN_SIZE];
         snprintf(held_name, sizeof held_name, "%s", name);
         snprintf(held_value, sizeof held_value, "%s", value);
-        add_pair(held_name, held_value, exif_add, iptc_add, xmp_add);
+        add_pair(held_name, held_value, exif_add, iptc_add, xmp_add, raw);
     }
     exif_mfree(text, EXIF_OWNER_EL);
 }
@@ -129,6 +150,7 @@ static void remove_name(const char *name, uint8_t *exif_remove, uint8_t *iptc_re
             ((sub_part[1] >= 'a' && sub_part[1] <= 'z') || (sub_part[1] >= 'A' && sub_part[1] <= 'Z') ||
              sub_part[1] == '-')) {
             exif_error("Error: Deletion of language alternates not supported, %s ignored.\n", name);
+            refused();
             return;
         }
         EDIT_ENTRY *e = new_entry(&xmp_edit_table, EDIT_REMOVE, row, (uint16_t)xmp_properties[row].value_type);
@@ -137,19 +159,24 @@ static void remove_name(const char *name, uint8_t *exif_remove, uint8_t *iptc_re
         return;
     }
     exif_error("Unknown field '%s' ignored.\n", name);
+    refused();
 }
 
 void parse_remove_list(const char *list, char quote, uint8_t *exif_remove, uint8_t *iptc_remove,
                        uint8_t *xmp_remove) {
     int length = 0;
     char *text = read_edit_list(list, "remove", &length);
-    if (!text) return;
+    if (!text) {
+        refused();
+        return;
+    }
     const char *pos = text, *end = text + length;
     for (;;) {
         const char *name = list_next_value(&pos, end, quote);
         if (name[0] == '\0') break;
         if (edit_total() >= EDIT_MAX_ENTRIES) {
             exif_warning("Warning: Max number of edit fields reached, %s and all fields following ignored.\n", name);
+            refused();
             break;
         }
         static char held_name[LIST_NAME_MAX + 1];

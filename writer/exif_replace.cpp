@@ -78,7 +78,7 @@ EXIF_ERROR write_iptc_segment(MFILE *out, const char *name) {
         exif_error("Error: File %s: No new IPTC block to write. File not changed.\n", name);
         return EXIF_ERR_IPTC_FORMAT;
     }
-    return mf_write_block(out, "output file", iptc_block.buffer, (size_t)iptc_block.total_length);
+    return iptc_write_segments(&iptc_block, out);
 }
 
 // The blocks due before a segment with this marker (or before SOS), in the
@@ -214,11 +214,11 @@ std::string directory_of(const char *path) {
     return slash ? std::string(path, (size_t)(slash - path + 1)) : std::string();
 }
 
-// Creates the temporary file in dir: never an existing name or a link
-// (O_EXCL, O_NOFOLLOW), readable by its owner only until it takes the
-// original's permission bits. A taken name gives way to the next one.
-EXIF_ERROR create_temp_file(const std::string &dir, mode_t mode, uint16_t type, std::string *name, MFILE **out) {
+}  // namespace
+
+EXIF_ERROR create_replacement_file(const char *path, uint16_t type, std::string *name, MFILE **out) {
     *out = nullptr;
+    const std::string dir = directory_of(path);
     int fd = -1, err = 0;
     for (int i = 0; i < TEMP_NAME_TRIES && fd < 0; i++) {
         char temp[64];
@@ -232,9 +232,8 @@ EXIF_ERROR create_temp_file(const std::string &dir, mode_t mode, uint16_t type, 
         exif_error("Error: Can't open file %s: %s\n", name->c_str(), strerror(err));
         return EXIF_ERR_OPEN_FILE;
     }
-    FILE *stream = nullptr;
-    if (fchmod(fd, mode & 0777) != 0 || (stream = fdopen(fd, "wb+")) == nullptr ||
-        (*out = mfopen_stream(stream)) == nullptr) {
+    FILE *stream = fdopen(fd, "wb+");
+    if (stream == nullptr || (*out = mfopen_stream(stream)) == nullptr) {
         err = errno;
         if (stream)
             fclose(stream);
@@ -256,6 +255,42 @@ EXIF_ERROR create_temp_file(const std::string &dir, mode_t mode, uint16_t type, 
     return EXIF_OK;
 }
 
+bool report_write_failure(const char *path, const char *temp) {
+    int err = mf_last_write_error();
+    if (err == 0) return false;
+    exif_error("Error: File %s: Can't write the new file %s: %s. File not changed.\n", path, temp, strerror(err));
+    return true;
+}
+
+EXIF_ERROR finish_replacement_file(MFILE *out, const char *name, const char *original, bool sync) {
+    FILE *stream = out->stream;
+    const int fd = fileno(stream);
+    bool ok = fflush(stream) == 0 && !ferror(stream);
+    int err = errno;
+    if (ok) {
+        // The original's owner, permissions and attributes, from the held
+        // file (the one that was read) when it is held.
+        int from = exif_holds_file(original) ? exif_held_fd() : open(original, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        ok = from >= 0 && mf_copy_file_attributes(from, fd, original) == 0;
+        err = errno;
+        if (from >= 0 && from != exif_held_fd()) close(from);
+    }
+    if (ok && sync) {
+        ok = fsync(fd) == 0;
+        err = errno;
+    }
+    int closed = mfclose(out);
+    if (ok && closed != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (ok) return EXIF_OK;
+    exif_error("Error: File %s: Can't write the new file %s: %s. File not changed.\n", original, name, strerror(err));
+    return EXIF_ERR_WRITE;
+}
+
+namespace {
+
 // Writes the new content for the file's type.
 EXIF_ERROR write_content(MFILE *file, MFILE *out, uint16_t type, FILE_RECORD *rec, int iptc_count, XMP_RECORD *xmp) {
     const EDIT_OPTIONS *o = edit_run_options;
@@ -266,23 +301,6 @@ EXIF_ERROR write_content(MFILE *file, MFILE *out, uint16_t type, FILE_RECORD *re
     return generate_exif(file, out, 0, 0, rec);
 }
 
-// Flushes and closes the new file, with every step checked; with sync the
-// data reach the disk first.
-EXIF_ERROR finish_output(MFILE *out, const char *name, bool sync) {
-    FILE *stream = out->stream;
-    bool ok = fflush(stream) == 0 && !ferror(stream);
-    if (ok && sync) ok = fsync(fileno(stream)) == 0;
-    int err = errno;
-    int closed = mfclose(out);
-    if (ok && closed != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (ok) return EXIF_OK;
-    exif_error("Error: Write failed for %s at offset: %s\n", name, strerror(err));
-    return EXIF_ERR_WRITE;
-}
-
 void note_created(CREATED_LIST *created, const char *name) {
     if (created != nullptr) {
         const char *slash = strrchr(name, '/');
@@ -291,6 +309,20 @@ void note_created(CREATED_LIST *created, const char *name) {
 }
 
 }  // namespace
+
+EXIF_ERROR check_image_data_end(const char *path, bool backup_kept) {
+    int fd = exif_holds_file(path) ? exif_held_fd() : -1;
+    if (fd < 0 || jpeg_image_data_ends(fd, exif_held_size()) != 0) return EXIF_OK;
+    if (backup_kept) {
+        exif_warning("Warning: File %s ends inside its image data (no end-of-image marker)\n", path);
+        return EXIF_OK;
+    }
+    // Without a backup nothing else would keep the image data it has.
+    exif_error("Error: File %s ends inside its image data (no end-of-image marker) and no backup was asked for. "
+               "File not changed.\n",
+               path);
+    return EXIF_ERR_NOT_JPEG;
+}
 
 // Without backups (/b) the old content of each replaced file stays under its
 // backup name until one sync of the file system has put the new content on
@@ -351,9 +383,32 @@ static bool no_hard_links(int err) {
     return err == EPERM || err == ENOTSUP || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK;
 }
 
+// In a directory with the sticky bit only the owner of a file or of the
+// directory (or a privileged user) may replace or remove a name; anyone
+// else would make the backup name and then be refused both the replacement
+// and the removal of that name.
+static bool sticky_refuses(const char *path) {
+    const uid_t me = geteuid();
+    if (me == 0) return false;
+    std::string dir = directory_of(path);
+    struct stat d, f;
+    if (stat(dir.empty() ? "." : dir.c_str(), &d) != 0 || !(d.st_mode & S_ISVTX)) return false;
+    return lstat(path, &f) == 0 && f.st_uid != me && d.st_uid != me;
+}
+
 EXIF_ERROR replace_keeping_backup(const char *path, const char *temp, char *backup, size_t backup_size,
                                   bool keep_backup, bool *backup_left) {
     *backup_left = false;
+    // The name must still hold the file that was read, as it was read.
+    if (exif_check_held_file(path) != EXIF_OK) {
+        unlink(temp);
+        return EXIF_ERR_RENAME;
+    }
+    if (sticky_refuses(path)) {
+        exif_error("Error: Can't rename '%s' to '%s': %s\n", temp, path, strerror(EPERM));
+        unlink(temp);
+        return EXIF_ERR_RENAME;
+    }
     if (!keep_backup) {
         // The new file is on disk already: it takes the old one's place in one step.
         if (rename(temp, path) == 0) return EXIF_OK;
@@ -394,8 +449,9 @@ EXIF_ERROR replace_keeping_backup(const char *path, const char *temp, char *back
     return EXIF_OK;
 }
 
-EXIF_ERROR write_edited_file(const char *path, FILE_RECORD *rec, int iptc_count, XMP_RECORD *xmp,
-                             CREATED_LIST *created) {
+// write_edited_file for a file that is held.
+static EXIF_ERROR write_held_file(const char *path, FILE_RECORD *rec, int iptc_count, XMP_RECORD *xmp,
+                                  CREATED_LIST *created) {
     const EDIT_OPTIONS *o = edit_run_options;
     char backup[EXIF_NAME_SIZE];
     if (insert_before_extension(path, "-be", backup) != 0) {
@@ -417,25 +473,29 @@ EXIF_ERROR write_edited_file(const char *path, FILE_RECORD *rec, int iptc_count,
         close_file_checked(file);
         return EXIF_ERR_NOT_IMAGE_FILE;
     }
-    struct stat st;
-    if (fstat(fileno(file->stream), &st) != 0) st.st_mode = 0600;
+    if (type == FT_JPEG && (rc = check_image_data_end(path, o->backup != 0)) != EXIF_OK) {
+        close_file_checked(file);
+        return rc;
+    }
 
     std::string temp;
     MFILE *out = nullptr;
-    rc = create_temp_file(directory_of(path), st.st_mode, type, &temp, &out);
+    rc = create_replacement_file(path, type, &temp, &out);
     if (rc != EXIF_OK) {
         exif_error("Error: Can't create destination file %s: %s\n", temp.c_str(), exif_strerror(rc));
         close_file_checked(file);
         return rc;
     }
 
+    mf_clear_write_error();
     rc = write_content(file, out, type, rec, iptc_count, xmp);
     close_file_checked(file);
     if (rc == EXIF_OK) {
         // Without a backup the new file reaches the disk before the old one
         // goes: in a batch with others (flush_pending_backups).
-        rc = finish_output(out, temp.c_str(), false);
+        rc = finish_replacement_file(out, temp.c_str(), path, false);
     } else {
+        if (report_write_failure(path, temp.c_str())) rc = EXIF_ERR_WRITE;
         mfclose(out);
     }
     if (rc != EXIF_OK) {
@@ -449,6 +509,17 @@ EXIF_ERROR write_edited_file(const char *path, FILE_RECORD *rec, int iptc_count,
     if (rc != EXIF_OK) return rc;
     if (!o->backup) hold_backup_until_synced(backup);
     return EXIF_OK;
+}
+
+EXIF_ERROR write_edited_file(const char *path, FILE_RECORD *rec, int iptc_count, XMP_RECORD *xmp,
+                             CREATED_LIST *created) {
+    // pixamend holds the file from before its read; anyone else has it held
+    // here, from now on.
+    const bool own_hold = !exif_holds_file(path);
+    if (own_hold && exif_hold_file(path, HOLD_WAIT_MS) == HOLD_BUSY) return EXIF_ERR_OPEN_FILE;
+    EXIF_ERROR rc = write_held_file(path, rec, iptc_count, xmp, created);
+    if (own_hold) exif_release_held_file();
+    return rc;
 }
 
 }  // namespace pixlore

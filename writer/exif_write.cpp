@@ -1,9 +1,14 @@
 // EXIF/TIFF generation: the IFD tree rebuilt from the field records (group,
 // level and sequence of each), then written IFD by IFD with values copied
-// from the source or taken from the edits, maker notes in their own offset
-// base and byte order, thumbnails and strips moved to their new places.
+// from the source or taken from the edits, thumbnails and strips moved to
+// their new places. The maker note is carried as the one block of bytes it
+// was read from, at the offset it had, with the data it points to outside
+// itself; everything else is laid out around it. Source bytes that several
+// entries share are copied once.
 #include "writer/exif_write.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -27,16 +32,16 @@ const uint16_t NO_PARENT_TAG = 0xFFFF;
 const uint16_t TYPE_LONG = 4;
 const uint16_t TYPE_UNDEFINED = 7;
 const int ENTRY_SIZE = 12;
-const int PROLOGUE_MAX = 32;  // longest signature (12) and a TIFF header (8), with room
-const int ENTRY_BLOCK_SIZE = PROLOGUE_MAX + 2 + IFD_WRITE_MAX_ENTRIES * ENTRY_SIZE + 4;
-const char RICOH_INFO_PROLOGUE[] = "[Ricoh Camera Info]";  // and its NUL: 20 bytes
-const int RICOH_INFO_LENGTH = 20;
+const int ENTRY_BLOCK_SIZE = 2 + IFD_WRITE_MAX_ENTRIES * ENTRY_SIZE + 4;
+const int64_t TIFF_HEADER_SIZE = 8;
 
-// One entry of a planned IFD: a field record, or a nested chain.
+// One entry of a planned IFD: a field record, a nested chain, or the maker
+// note (whose nested chain, when its walk gave one, is read but never written).
 struct PLAN_ENTRY {
     int32_t record;      // index of the field record, -1 for a pointer entry
-    int32_t child;       // first node of the nested chain
+    int32_t child;       // first node of the nested chain, -1 none
     uint16_t tag;        // pointer entry: the parent tag of the nested chain
+    uint8_t note;        // 1: the MakerNote entry of a walked maker note
 };
 
 // One IFD to write.
@@ -45,6 +50,7 @@ struct PLAN_NODE {
     uint16_t level;
     uint32_t sequence;
     int32_t next;                     // next IFD of the chain, -1 at its end
+    uint8_t in_note;                  // 1: an IFD inside a maker note
     std::vector<PLAN_ENTRY> entries;  // in the order written
 };
 
@@ -53,6 +59,46 @@ struct PLAN {
     EXIF_ERROR error;
 };
 
+// A range of source bytes the output carries. Pieces that overlap are one
+// span, copied once; a span holding maker-note data stays at the offset it
+// had ("fixed"), the others go where the data area is when first needed.
+struct SPAN {
+    int64_t start, end;  // source file offsets
+    bool fixed;
+    int64_t out;         // offset from the TIFF header in the output, -1 not placed yet
+};
+
+struct PIECE {
+    int64_t start, end;
+    bool fixed;
+};
+
+// Bytes to put over the copied maker note: a changed entry table or value.
+struct NOTE_PATCH {
+    int64_t at;                 // source file offset of the first byte replaced
+    std::vector<uint8_t> bytes;
+};
+
+// The maker note of the EXIF IFD as the generator keeps it.
+struct NOTE_BLOCK {
+    bool present;
+    int64_t offset;      // source file offset of its first byte
+    uint32_t length;     // its bytes: the MakerNote entry's count
+    uint8_t big_endian;  // byte order of its entries
+    int64_t ifd;         // source file offset of its first IFD
+    uint16_t top_group;  // group of that IFD's fields
+    int node, entry;     // its entry in the plan: node and entry index
+    std::vector<NOTE_PATCH> patches;
+};
+
+// Maker-note entries the edits of the current file took away.
+struct NOTE_REMOVAL {
+    uint16_t group, level;
+    uint32_t sequence;
+    uint16_t tag;
+};
+std::vector<NOTE_REMOVAL> note_removals;
+
 }  // namespace
 
 // What every cursor of one generation shares.
@@ -60,11 +106,22 @@ struct WRITE_STATE {
     const FILE_RECORD *rec;
     PLAN plan;
     int64_t src_tiff_offset;  // file offset of the source's TIFF header
+    int64_t src_size;         // bytes in the source
     int64_t limit;            // largest data offset (from the top base) the output may reach
     int64_t top_base;         // base of the top-level cursor
     int64_t out_pos;          // the output's position when known, else -1
     uint16_t file_type;
+    int64_t first_ifd;        // where IFD0 went, -1 before
+    std::vector<SPAN> spans;  // sorted by start, disjoint
+    std::vector<int> fixed;   // indexes of the fixed spans, by start
+    NOTE_BLOCK note;
 };
+
+void exif_note_edits_clear() { note_removals.clear(); }
+
+void exif_note_edit_removed(const FIELD_RECORD *f) {
+    note_removals.push_back({f->group, f->level, f->sequence, (uint16_t)(f->tag & 0xFFFF)});
+}
 
 namespace {
 
@@ -114,7 +171,7 @@ EXIF_ERROR plan_failure(PLAN *p, const char *what, const FIELD_RECORD *r) {
 // an entry of the current IFD; a record of another IFD at this level
 // continues the chain only when it has the same parent tag and the next
 // sequence number, otherwise the chain ends.
-int plan_chain(PLAN *p, const FILE_RECORD *rec, uint16_t level, uint32_t *index, int depth) {
+int plan_chain(PLAN *p, const FILE_RECORD *rec, uint16_t level, uint32_t *index, int depth, bool in_note) {
     int first = -1, current = -1;
     const FIELD_RECORD *prev = nullptr;
     while (*index < rec->field_count && p->error == EXIF_OK) {
@@ -124,7 +181,7 @@ int plan_chain(PLAN *p, const FILE_RECORD *rec, uint16_t level, uint32_t *index,
             continue;
         }
         if (prev != nullptr && same_ifd(r, prev)) {
-            p->nodes[current].entries.push_back({(int32_t)*index, -1, 0});
+            p->nodes[current].entries.push_back({(int32_t)*index, -1, 0, 0});
             prev = r;
             (*index)++;
             continue;
@@ -144,8 +201,9 @@ int plan_chain(PLAN *p, const FILE_RECORD *rec, uint16_t level, uint32_t *index,
                 plan_failure(p, "No pointer tag for nested IFD", r);
                 break;
             }
-            int child = plan_chain(p, rec, r->level, index, depth + 1);
-            p->nodes[current].entries.push_back({-1, child, tag});
+            bool note = tag == TAG_MAKERNOTE && !in_note;
+            int child = plan_chain(p, rec, r->level, index, depth + 1, in_note || note);
+            p->nodes[current].entries.push_back({-1, child, tag, (uint8_t)note});
             continue;  // the previous record stays the last one of this level
         }
         if (prev != nullptr && (parent_tag_of(r->group, rec->camera_id) != parent_tag_of(prev->group, rec->camera_id) ||
@@ -156,6 +214,7 @@ int plan_chain(PLAN *p, const FILE_RECORD *rec, uint16_t level, uint32_t *index,
         node.level = r->level;
         node.sequence = r->sequence;
         node.next = -1;
+        node.in_note = in_note ? 1 : 0;
         p->nodes.push_back(node);
         int n = (int)p->nodes.size() - 1;
         if (current >= 0)
@@ -163,11 +222,33 @@ int plan_chain(PLAN *p, const FILE_RECORD *rec, uint16_t level, uint32_t *index,
         else
             first = n;
         current = n;
-        p->nodes[current].entries.push_back({(int32_t)*index, -1, 0});
+        p->nodes[current].entries.push_back({(int32_t)*index, -1, 0, 0});
         prev = r;
         (*index)++;
     }
     return first;
+}
+
+uint16_t entry_tag(const FILE_RECORD *rec, const PLAN_ENTRY &e) {
+    return e.record >= 0 ? (uint16_t)(rec->fields[e.record].tag & 0xFFFF) : e.tag;
+}
+
+bool is_exif_ifd(const PLAN_NODE &n) { return n.group == GROUP_EXIF && n.level == 1 && !n.in_note; }
+
+// A walked maker note whose walk gave no field records still has its entry
+// in the EXIF IFD, where its tag puts it.
+void plan_bare_note(PLAN *p, const FILE_RECORD *rec) {
+    if (rec->makernote.offset == 0 || !rec->makernote.walked) return;
+    for (const PLAN_NODE &n : p->nodes)
+        for (const PLAN_ENTRY &e : n.entries)
+            if (e.note || (is_exif_ifd(n) && e.record >= 0 && rec->fields[e.record].tag == TAG_MAKERNOTE)) return;
+    for (PLAN_NODE &n : p->nodes) {
+        if (!is_exif_ifd(n)) continue;
+        size_t at = 0;
+        while (at < n.entries.size() && entry_tag(rec, n.entries[at]) < TAG_MAKERNOTE) at++;
+        n.entries.insert(n.entries.begin() + (long)at, PLAN_ENTRY{-1, -1, (uint16_t)TAG_MAKERNOTE, 1});
+        return;
+    }
 }
 
 // Plans the whole tree; the records left after the top chain must all lie
@@ -176,7 +257,7 @@ EXIF_ERROR plan_tree(PLAN *p, const FILE_RECORD *rec, int *root) {
     p->nodes.clear();
     p->error = EXIF_OK;
     uint32_t index = 0;
-    *root = plan_chain(p, rec, 0, &index, 0);
+    *root = plan_chain(p, rec, 0, &index, 0, false);
     if (p->error != EXIF_OK) return p->error;
     // A chain that starts past IFD0 (a file whose IFD0 holds no field)
     // would come back with its first IFD read as IFD0.
@@ -186,6 +267,7 @@ EXIF_ERROR plan_tree(PLAN *p, const FILE_RECORD *rec, int *root) {
         const FIELD_RECORD *r = &rec->fields[index];
         if (in_tree(r)) return plan_failure(p, "Field records out of order", r);
     }
+    plan_bare_note(p, rec);
     return EXIF_OK;
 }
 
@@ -224,6 +306,8 @@ uint32_t get_n(const uint8_t *p, int size, int be) {
               : (uint32_t)p[3] << 24 | (uint32_t)p[2] << 16 | (uint32_t)p[1] << 8 | p[0];
 }
 
+uint64_t value_size(const FIELD_RECORD *r) { return (uint64_t)r->count * data_type_size(r->data_type); }
+
 // Moves the output to an absolute position unless it stands there already.
 EXIF_ERROR out_seek(WRITE_CURSOR *c, int64_t pos) {
     if (c->state->out_pos == pos) return EXIF_OK;
@@ -258,9 +342,47 @@ EXIF_ERROR out_copy(WRITE_CURSOR *c, int64_t src_pos, int64_t pos, int64_t lengt
     return r;
 }
 
-// Claims size bytes of the data area: 47 when the area would pass the
-// output's limit or hold an offset its 32-bit field cannot.
+// Zero bytes over [from, to) of the data area (offsets from the base).
+EXIF_ERROR out_zeros(WRITE_CURSOR *c, int64_t from, int64_t to) {
+    static const uint8_t zeros[4096] = {0};
+    while (from < to) {
+        int64_t n = std::min<int64_t>(to - from, (int64_t)sizeof zeros);
+        EXIF_ERROR r = out_write(c, c->base + from, zeros, (size_t)n);
+        if (r != EXIF_OK) return r;
+        from += n;
+    }
+    return EXIF_OK;
+}
+
+int64_t out_end(const SPAN *sp) { return sp->out + (sp->end - sp->start); }
+
+// The fixed span that [at, at + size) would overlap first, or null.
+const SPAN *fixed_in_the_way(const WRITE_STATE *s, int64_t at, uint64_t size) {
+    // The first fixed span ending after `at`; fixed spans are disjoint and sorted.
+    auto it = std::upper_bound(s->fixed.begin(), s->fixed.end(), at,
+                               [s](int64_t v, int i) { return v < out_end(&s->spans[(size_t)i]); });
+    if (it == s->fixed.end()) return nullptr;
+    const SPAN *f = &s->spans[(size_t)*it];
+    return f->out <= at || (uint64_t)(f->out - at) < size ? f : nullptr;
+}
+
+// Claims size bytes of the data area at the data offset, which first moves
+// past every fixed span the bytes would overlap (the bytes skipped are
+// zeros): 47 when the area would pass the output's limit or hold an offset
+// its 32-bit field cannot.
 EXIF_ERROR claim(WRITE_CURSOR *c, uint64_t size) {
+    for (const SPAN *f; (f = fixed_in_the_way(c->state, c->data, size > 0 ? size : 1)) != nullptr;) {
+        int64_t end = out_end(f);
+        if (f->out > c->data) {
+            EXIF_ERROR r = out_zeros(c, c->data, f->out);
+            if (r != EXIF_OK) return r;
+        }
+        c->data = end + (end & 1);
+        if (end & 1) {
+            EXIF_ERROR r = out_zeros(c, end, end + 1);
+            if (r != EXIF_OK) return r;
+        }
+    }
     int64_t end_from_top = c->base - c->state->top_base + c->data;
     if (c->data < 0 || size > (uint64_t)UINT32_MAX || (int64_t)size > c->state->limit - end_from_top ||
         c->data > (int64_t)UINT32_MAX - (int64_t)size)
@@ -268,15 +390,49 @@ EXIF_ERROR claim(WRITE_CURSOR *c, uint64_t size) {
     return EXIF_OK;
 }
 
-// Makes the data offset even, writing the pad byte.
+// Makes the data offset even, writing the pad byte (unless it is the first
+// byte of a fixed span, which the next claim steps over).
 EXIF_ERROR pad_even(WRITE_CURSOR *c) {
     if ((c->data & 1) == 0) return EXIF_OK;
+    if (fixed_in_the_way(c->state, c->data, 1) != nullptr) {
+        c->data++;
+        return EXIF_OK;
+    }
     EXIF_ERROR r = claim(c, 1);
     if (r != EXIF_OK) return r;
-    static const uint8_t zero = 0;
-    r = out_write(c, c->base + c->data, &zero, 1);
+    r = out_zeros(c, c->data, c->data + 1);
     c->data++;
     return r;
+}
+
+// The span holding [start, start + length) of the source, or null.
+SPAN *span_of(WRITE_STATE *s, int64_t start, uint64_t length) {
+    auto it = std::upper_bound(s->spans.begin(), s->spans.end(), start,
+                               [](int64_t v, const SPAN &sp) { return v < sp.start; });
+    if (it == s->spans.begin()) return nullptr;
+    SPAN *sp = &*(it - 1);
+    if (start >= sp->end || length > (uint64_t)(sp->end - start)) return nullptr;
+    return sp;
+}
+
+// Output offset (from the base) of length source bytes at src: inside their
+// span, which is copied to the data area when first needed. Bytes no span
+// holds are copied on their own.
+EXIF_ERROR place_source(WRITE_CURSOR *c, int64_t src, uint64_t length, int64_t *at) {
+    SPAN *sp = span_of(c->state, src, length);
+    if (sp != nullptr && sp->out >= 0) {
+        *at = sp->out + (src - sp->start);
+        return EXIF_OK;
+    }
+    int64_t from = sp != nullptr ? sp->start : src;
+    uint64_t size = sp != nullptr ? (uint64_t)(sp->end - sp->start) : length;
+    EXIF_ERROR rc = claim(c, size);
+    if (rc == EXIF_OK) rc = out_copy(c, from, c->base + c->data, (int64_t)size);
+    if (rc != EXIF_OK) return rc;
+    if (sp != nullptr) sp->out = c->data;
+    *at = c->data + (src - from);
+    c->data += (int64_t)size;
+    return pad_even(c);
 }
 
 // ---------------------------------------------------------------------------
@@ -284,110 +440,76 @@ EXIF_ERROR pad_even(WRITE_CURSOR *c) {
 
 struct IFD_BLOCK {
     uint8_t bytes[ENTRY_BLOCK_SIZE];
-    int prologue;    // bytes before the entry count
     int count;       // entries
     int used;        // entries written so far
     int thumb_offset_entry, thumb_length_entry;  // entries of tags 513 and 514, -1 none
+    uint16_t thumb_offset_type, thumb_length_type;
     int64_t thumb_source;   // source file offset of the thumbnail
     uint32_t thumb_length;
     STRIP_REQUEST strips;
 };
 
-uint8_t *entry_at(IFD_BLOCK *b, int k) { return b->bytes + b->prologue + 2 + ENTRY_SIZE * k; }
+uint8_t *entry_at(IFD_BLOCK *b, int k) { return b->bytes + 2 + ENTRY_SIZE * k; }
 
 // Absolute output position of entry k's value field.
-int64_t entry_value_position(const WRITE_CURSOR *c, const IFD_BLOCK *b, int k) {
-    return c->base + c->start + b->prologue + 2 + ENTRY_SIZE * k + 8;
-}
+int64_t entry_value_position(const WRITE_CURSOR *c, int k) { return c->base + c->start + 2 + ENTRY_SIZE * k + 8; }
 
-bool is_makernote(const PLAN_ENTRY *e) { return e->record < 0 && e->tag == TAG_MAKERNOTE; }
+int64_t ifd_size(int entries) { return 2 + ENTRY_SIZE * (int64_t)entries + 4; }
 
 }  // namespace
 
 void write_cursor_copy(const WRITE_CURSOR *from, WRITE_CURSOR *to) { *to = *from; }
 
-// The prologue of an IFD reached through parent_tag, before its entry count.
-static int ifd_prologue(uint16_t parent_tag, int32_t camera_id, const FILE_RECORD *rec, uint8_t *out) {
-    if (parent_tag == TAG_MAKERNOTE) {
-        const CAMERA_DEF *cam = camera_def(camera_id);
-        if (cam->signature_length == 0 || cam->signature == nullptr) return 0;
-        int n = cam->signature_length;
-        memcpy(out, cam->signature, (size_t)n);
-        if (cam->offset_base == MN_BASE_HEADER) {
-            int be = rec->mn_big_endian;
-            out[n] = out[n + 1] = be ? 'M' : 'I';
-            put16(out + n + 2, 42, be);
-            put32(out + n + 4, 8, be);
-            n += 8;
-        }
-        return n;
-    }
-    if (parent_tag == TAG_RICOH_CAMERA_INFO) {
-        memcpy(out, RICOH_INFO_PROLOGUE, RICOH_INFO_LENGTH);
-        return RICOH_INFO_LENGTH;
-    }
-    return 0;
-}
-
-// Starts an IFD's entry block with its prologue and count, and sets the data
-// offset to the first even offset after the IFD.
-static void write_ifd_header(uint16_t parent_tag, int32_t camera_id, int count, WRITE_CURSOR *c, IFD_BLOCK *b) {
-    b->prologue = ifd_prologue(parent_tag, camera_id, c->state->rec, b->bytes);
+// Starts an IFD's entry block with its count, and sets the data offset to
+// the first even offset after the IFD.
+static void write_ifd_header(int count, WRITE_CURSOR *c, IFD_BLOCK *b) {
     b->count = count;
     b->used = 0;
-    put16(b->bytes + b->prologue, (uint16_t)count, c->big_endian);
-    put32(b->bytes + b->prologue + 2 + ENTRY_SIZE * count, 0, c->big_endian);
-    c->data = c->start + b->prologue + 2 + ENTRY_SIZE * (int64_t)count + 4;
+    put16(b->bytes, (uint16_t)count, c->big_endian);
+    put32(b->bytes + 2 + ENTRY_SIZE * count, 0, c->big_endian);
+    c->data = c->start + ifd_size(count);
     c->data += c->data & 1;
 }
 
 // Writes the entry block at base + start.
 static EXIF_ERROR write_field_value(IFD_BLOCK *b, WRITE_CURSOR *c) {
-    return out_write(c, c->base + c->start, b->bytes, (size_t)(b->prologue + 2 + ENTRY_SIZE * b->count + 4));
+    return out_write(c, c->base + c->start, b->bytes, (size_t)ifd_size(b->count));
 }
 
-// Maker notes whose offsets count from the file's TIFF header often hold
-// blocks with such offsets inside them, which no field describes; a maker
-// note kept as one block of bytes may too. Their values therefore go back to
-// the offsets they had, when the data area has not passed them yet (the gap
-// is zero-filled), so that the offsets inside them stay true.
-static EXIF_ERROR keep_in_place(WRITE_CURSOR *c, const FIELD_RECORD *r) {
-    const int64_t GAP_MAX = 65536;
-    bool opaque_note = (r->tag & 0xFFFF) == TAG_MAKERNOTE && r->data_type == TYPE_UNDEFINED;
-    if ((!c->keep_offsets && !opaque_note) || r->value_data != nullptr || c->base != c->state->top_base) return EXIF_OK;
-    int64_t was = (int64_t)r->value_offset - c->state->src_tiff_offset;
-    if (was <= c->data || was - c->data > GAP_MAX) return EXIF_OK;
-    EXIF_ERROR rc = claim(c, (uint64_t)(was - c->data));
-    if (rc != EXIF_OK) return EXIF_OK;  // no room: the value moves
-    std::vector<uint8_t> zeros((size_t)(was - c->data), 0);
-    rc = out_write(c, c->base + c->data, zeros.data(), zeros.size());
-    c->data = was;
-    return rc;
-}
-
-// One entry of a field record; a value of more than 4 bytes goes to the data area.
-static EXIF_ERROR write_ifd_entry(IFD_BLOCK *b, WRITE_CURSOR *c, const FIELD_RECORD *r) {
+// One entry of a field record; a value of more than 4 bytes goes to the data
+// area, or points at the copy of its source bytes that is already there
+// (unless own_copy asks for bytes of its own, which will be changed). *at:
+// where the value went.
+static EXIF_ERROR write_ifd_entry(IFD_BLOCK *b, WRITE_CURSOR *c, const FIELD_RECORD *r, bool own_copy, int64_t *at) {
     if (r->data_type < 1 || r->data_type > 15) exif_assert_failed(__LINE__, __FILE__);
     uint8_t *e = entry_at(b, b->used++);
     put16(e, (uint16_t)(r->tag & 0xFFFF), c->big_endian);
     put16(e + 2, r->data_type, c->big_endian);
     put32(e + 4, r->count, c->big_endian);
-    uint64_t size = (uint64_t)r->count * data_type_size(r->data_type);
+    uint64_t size = value_size(r);
+    *at = -1;
     if (size <= 4) {
         memcpy(e + 8, r->raw, 4);
         return EXIF_OK;
     }
-    EXIF_ERROR rc = keep_in_place(c, r);
-    if (rc == EXIF_OK) rc = claim(c, size);
+    EXIF_ERROR rc;
+    if (r->value_data == nullptr && !own_copy) {
+        rc = place_source(c, r->value_offset, size, at);
+    } else {
+        rc = claim(c, size);
+        *at = c->data;
+        if (rc == EXIF_OK && r->value_data != nullptr)
+            rc = out_write(c, c->base + c->data, r->value_data, (size_t)size);
+        else if (rc == EXIF_OK)
+            rc = out_copy(c, r->value_offset, c->base + c->data, (int64_t)size);
+        if (rc == EXIF_OK) {
+            c->data += (int64_t)size;
+            rc = pad_even(c);
+        }
+    }
     if (rc != EXIF_OK) return rc;
-    put32(e + 8, (uint32_t)c->data, c->big_endian);
-    if (r->value_data != nullptr)
-        rc = out_write(c, c->base + c->data, r->value_data, (size_t)size);
-    else
-        rc = out_copy(c, r->value_offset, c->base + c->data, (int64_t)size);
-    if (rc != EXIF_OK) return rc;
-    c->data += (int64_t)size;
-    return pad_even(c);
+    put32(e + 8, (uint32_t)*at, c->big_endian);
+    return EXIF_OK;
 }
 
 // One entry whose value is the given offset.
@@ -400,34 +522,15 @@ static void write_ifd_pointer_entry(IFD_BLOCK *b, WRITE_CURSOR *c, uint16_t tag,
     put32(e + 8, offset, c->big_endian);
 }
 
-// Switches a nested cursor to a maker note's offset base and byte order.
-static void makernote_base_enter(WRITE_CURSOR *nested, int32_t camera_id, const FILE_RECORD *rec) {
-    const CAMERA_DEF *cam = camera_def(camera_id);
-    if (cam->offset_base == MN_BASE_START) {
-        nested->base += nested->start;
-        nested->start = nested->data = 0;
-    } else if (cam->offset_base == MN_BASE_HEADER) {
-        nested->base += nested->start + cam->signature_length;
-        nested->start = -(int64_t)cam->signature_length;
-        nested->data = 0;
-    }
-    if (cam->offset_base == MN_BASE_HEADER)
-        nested->big_endian = rec->mn_big_endian;
-    else if (cam->byte_order == MN_ORDER_BIG)
-        nested->big_endian = 1;
-    else if (cam->byte_order == MN_ORDER_LITTLE)
-        nested->big_endian = 0;
-}
-
-// Turns the nested cursor's final data offset into one from the enclosing base.
-static void makernote_base_leave(const WRITE_CURSOR *nested, WRITE_CURSOR *c) {
-    c->data = nested->base - c->base + nested->data;
-    c->data += c->data & 1;
+static int strip_type_size(uint16_t type) {
+    if (type == 3 || type == 8) return 2;
+    if (type == 4 || type == 9) return 4;
+    return 0;
 }
 
 // Reads element i of a SHORT/LONG array field (from its raw bytes, its new
-// value or the source) in the cursor's byte order.
-static EXIF_ERROR array_element(WRITE_CURSOR *c, const FIELD_RECORD *r, uint32_t i, uint32_t *value) {
+// value or the source) in the given byte order.
+static EXIF_ERROR array_element(MFILE *input, int be, const FIELD_RECORD *r, uint32_t i, uint32_t *value) {
     int size = (int)data_type_size(r->data_type);
     uint8_t b[4];
     uint64_t at = (uint64_t)i * (uint64_t)size;
@@ -437,21 +540,14 @@ static EXIF_ERROR array_element(WRITE_CURSOR *c, const FIELD_RECORD *r, uint32_t
         memcpy(b, r->value_data + at, (size_t)size);
     } else {
         size_t got = 0;
-        EXIF_ERROR rc = mf_read_at(c->input, (size_t)size, (int64_t)r->value_offset + (int64_t)at, b, &got);
+        EXIF_ERROR rc = mf_read_at(input, (size_t)size, (int64_t)r->value_offset + (int64_t)at, b, &got);
         if (rc != EXIF_OK) return rc;
     }
-    *value = get_n(b, size, c->big_endian);
+    *value = get_n(b, size, be);
     return EXIF_OK;
 }
 
-static int strip_type_size(uint16_t type) {
-    if (type == 3 || type == 8) return 2;
-    if (type == 4 || type == 9) return 4;
-    return 0;
-}
-
-// Copies the strips (or tiles) one after the other at even offsets and writes
-// their new offsets.
+// Copies the strips (or tiles) and writes their new offsets.
 static EXIF_ERROR copy_strips(WRITE_CURSOR *c, STRIP_REQUEST *s) {
     const FILE_RECORD *rec = c->state->rec;
     int osize = strip_type_size(s->offsets_type), csize = strip_type_size(s->counts_type);
@@ -473,38 +569,38 @@ static EXIF_ERROR copy_strips(WRITE_CURSOR *c, STRIP_REQUEST *s) {
     int64_t position = s->offsets_position;
     for (uint32_t i = 0; i < s->strips; i++) {
         uint32_t from = 0, length = 0;
-        EXIF_ERROR rc = array_element(c, offsets, i, &from);
-        if (rc == EXIF_OK) rc = array_element(c, counts, i, &length);
-        if (rc == EXIF_OK) rc = claim(c, length);
-        if (rc == EXIF_OK && osize == 2 && c->data > 0xFFFF) rc = EXIF_ERR_EXIF_TOO_LONG;
-        if (rc == EXIF_OK) rc = out_copy(c, c->state->src_tiff_offset + from, c->base + c->data, length);
+        int64_t at = 0;
+        EXIF_ERROR rc = array_element(c->input, c->big_endian, offsets, i, &from);
+        if (rc == EXIF_OK) rc = array_element(c->input, c->big_endian, counts, i, &length);
+        if (rc == EXIF_OK) rc = place_source(c, c->state->src_tiff_offset + from, length, &at);
+        if (rc == EXIF_OK && osize == 2 && at > 0xFFFF) rc = EXIF_ERR_EXIF_TOO_LONG;
         if (rc != EXIF_OK) return rc;
         uint8_t b[4];
         if (osize == 2)
-            put16(b, (uint16_t)c->data, c->big_endian);
+            put16(b, (uint16_t)at, c->big_endian);
         else
-            put32(b, (uint32_t)c->data, c->big_endian);
+            put32(b, (uint32_t)at, c->big_endian);
         rc = out_write(c, position, b, (size_t)osize);
         if (rc != EXIF_OK) return rc;
         position += osize;
-        c->data += length;
-        rc = pad_even(c);
-        if (rc != EXIF_OK) return rc;
     }
     return EXIF_OK;
 }
 
 // Copies the thumbnail (the new one when the record holds it, else the old
-// one from the source) into the data area and points tags 513 and 514 at it.
+// one from the source) into the data area and points tags 513 and 514 at it,
+// each in the type it had.
 static EXIF_ERROR place_thumbnail(IFD_BLOCK *b, WRITE_CURSOR *c, uint16_t group) {
     const FILE_RECORD *rec = c->state->rec;
     uint32_t length = b->thumb_length;
     const uint8_t *fresh = group == GROUP_THUMB ? rec->thumb_request.block : nullptr;
     if (fresh != nullptr) length = rec->thumb_length < (uint32_t)THUMB_BLOCK_SIZE ? rec->thumb_length : THUMB_BLOCK_SIZE;
-    EXIF_ERROR rc = claim(c, length);
-    if (rc != EXIF_OK) return rc;
-    int64_t at = c->data;
+    int64_t at = 0;
+    EXIF_ERROR rc = EXIF_OK;
     if (fresh != nullptr) {
+        rc = claim(c, length);
+        if (rc != EXIF_OK) return rc;
+        at = c->data;
         MFILE *m = length > 0 ? mfopen_memfile((void *)fresh, (int)length, (int)length) : nullptr;
         if (length > 0 && m == nullptr) {
             exif_error("Error: Can't open in-memory thumbnail file\n");
@@ -517,162 +613,157 @@ static EXIF_ERROR place_thumbnail(IFD_BLOCK *b, WRITE_CURSOR *c, uint16_t group)
             c->input = input;
             mfclose(m);
         }
+        if (rc != EXIF_OK) return rc;
+        c->data += length;
+        rc = pad_even(c);
     } else {
-        rc = out_copy(c, b->thumb_source, c->base + at, length);
+        rc = place_source(c, b->thumb_source, length, &at);
     }
     if (rc != EXIF_OK) return rc;
-    c->data += length;
-    rc = pad_even(c);
-    if (rc != EXIF_OK) return rc;
+    // Offsets of a SHORT entry must stay below 65536.
+    if ((strip_type_size(b->thumb_offset_type) == 2 && at > 0xFFFF) ||
+        (strip_type_size(b->thumb_length_type) == 2 && length > 0xFFFF))
+        return EXIF_ERR_EXIF_TOO_LONG;
     int saved = b->used;
     b->used = b->thumb_offset_entry;
-    write_ifd_pointer_entry(b, c, TAG_THUMB_OFFSET, TYPE_LONG, 1, (uint32_t)at);
+    write_ifd_pointer_entry(b, c, TAG_THUMB_OFFSET, b->thumb_offset_type, 1, 0);
     b->used = b->thumb_length_entry;
-    write_ifd_pointer_entry(b, c, TAG_THUMB_LENGTH, TYPE_LONG, 1, length);
+    write_ifd_pointer_entry(b, c, TAG_THUMB_LENGTH, b->thumb_length_type, 1, 0);
     b->used = saved;
+    uint8_t *o = entry_at(b, b->thumb_offset_entry) + 8, *l = entry_at(b, b->thumb_length_entry) + 8;
+    if (strip_type_size(b->thumb_offset_type) == 2)
+        put16(o, (uint16_t)at, c->big_endian);
+    else
+        put32(o, (uint32_t)at, c->big_endian);
+    if (strip_type_size(b->thumb_length_type) == 2)
+        put16(l, (uint16_t)length, c->big_endian);
+    else
+        put32(l, length, c->big_endian);
     return EXIF_OK;
 }
 
 static bool thumbnail_group(uint16_t g) { return g == GROUP_THUMB || (g >= GROUP_TIFF && g <= GROUP_TIFF_1_4); }
 
+// The thumbnail pointers of an IFD are one SHORT or LONG value each, which
+// the thumbnail's new place replaces; any other form cannot be rewritten
+// without changing the field.
+static bool thumbnail_pointer(const FIELD_RECORD *r) { return strip_type_size(r->data_type) != 0 && r->count == 1; }
+
+// Strips are moved in the files' own image IFDs, and in a JPEG only in the
+// thumbnail IFD.
+static bool strips_here(const WRITE_STATE *s, const PLAN_NODE *node) {
+    return s->file_type != FT_JPEG || node->group == GROUP_THUMB;
+}
+
 // Notes the thumbnail and strip fields of an entry about to be written.
-static void note_entry(IFD_BLOCK *b, WRITE_CURSOR *c, const PLAN_NODE *node, int32_t index, bool strips_here) {
+static EXIF_ERROR note_entry(IFD_BLOCK *b, WRITE_CURSOR *c, const PLAN_NODE *node, int32_t index) {
     const FIELD_RECORD *r = &c->state->rec->fields[index];
     uint16_t tag = (uint16_t)(r->tag & 0xFFFF);
     int k = b->used;
-    // The thumbnail IFD, the image IFDs, and the preview IFD of a Nikon maker note.
-    bool nikon = node->group == GROUP_NIKON_THUMB || node->group == GROUP_NIKON_PREVIEW;
-    bool thumbs = thumbnail_group(node->group) || (nikon && c->src_base >= 0);
-    if (thumbs && (tag == TAG_THUMB_OFFSET || tag == TAG_THUMB_LENGTH)) {
-        int size = strip_type_size(r->data_type);
-        uint32_t v = size != 0 ? get_n(r->raw, size, c->big_endian) : 0;
+    if (thumbnail_group(node->group) && (tag == TAG_THUMB_OFFSET || tag == TAG_THUMB_LENGTH)) {
+        if (!thumbnail_pointer(r)) {
+            exif_error("Error: File %s: Thumbnail field 0x%04x holds %u values of type %d and cannot be rewritten. "
+                       "File not changed.\n",
+                       c->name, tag, (unsigned)r->count, (int)r->data_type);
+            return EXIF_ERR_EDIT_FAILED;
+        }
+        uint32_t v = get_n(r->raw, strip_type_size(r->data_type), c->big_endian);
         if (tag == TAG_THUMB_OFFSET) {
             b->thumb_offset_entry = k;
-            b->thumb_source = c->src_base + v;
+            b->thumb_offset_type = r->data_type;
+            b->thumb_source = c->state->src_tiff_offset + v;
         } else {
             b->thumb_length_entry = k;
+            b->thumb_length_type = r->data_type;
             b->thumb_length = v;
         }
     }
-    if (!strips_here) return;
+    if (!strips_here(c->state, node)) return EXIF_OK;
     if (tag == TAG_STRIP_OFFSETS || tag == TAG_TILE_OFFSETS) {
         b->strips.offsets_record = index;
         b->strips.offsets_type = r->data_type;
-        uint64_t size = (uint64_t)r->count * data_type_size(r->data_type);
-        b->strips.offsets_position = size <= 4 ? entry_value_position(c, b, k) : c->base + c->data;
+        b->strips.offsets_position = entry_value_position(c, k);  // moved to the array once it is placed
     } else if (tag == TAG_STRIP_COUNTS || tag == TAG_TILE_COUNTS) {
         b->strips.counts_record = index;
         b->strips.counts_type = r->data_type;
         b->strips.strips = r->count;
     }
+    return EXIF_OK;
 }
 
-static EXIF_ERROR write_chain(WRITE_CURSOR *c, int node, int64_t slot, bool in_makernote);
-
-// Source file offset that the offsets of a maker note with its own base
-// count from (its first byte, or its own TIFF header), found from a field of
-// its IFD whose value lies in its entry: the entry's place gives the IFD's
-// at one of 200 positions, and the maker note's signature (and header) must
-// stand before it. -1 when not found.
-static int64_t makernote_source_base(WRITE_CURSOR *c, int node) {
-    const CAMERA_DEF *cam = camera_def(c->state->rec->camera_id);
-    if (cam->offset_base != MN_BASE_START && cam->offset_base != MN_BASE_HEADER) return c->src_base;
-    const PLAN_NODE *n = &c->state->plan.nodes[node];
-    const FIELD_RECORD *r = nullptr;
-    for (const PLAN_ENTRY &e : n->entries) {
-        const FIELD_RECORD *f = e.record >= 0 ? &c->state->rec->fields[e.record] : nullptr;
-        if (f && f->value_data == nullptr && (uint64_t)f->count * data_type_size(f->data_type) <= 4) {
-            r = f;
-            break;
-        }
-    }
-    if (r == nullptr || cam->signature == nullptr) return -1;
-    const int header = cam->offset_base == MN_BASE_HEADER ? 8 : 0;
-    const int lead = cam->signature_length + header;  // bytes before the IFD
-    uint8_t b[64];
-    for (int k = 0; k < 200; k++) {
-        int64_t ifd = (int64_t)r->value_offset - 10 - 12 * (int64_t)k;
-        int64_t start = ifd - lead;
-        if (start < 0) break;
-        size_t got = 0;
-        if (mf_read_at(c->input, (size_t)lead, start, b, &got) != EXIF_OK) continue;
-        if (memcmp(b, cam->signature, cam->signature_length) != 0) continue;
-        if (header == 0) return start;
-        const uint8_t *h = b + cam->signature_length;
-        int be = h[0] == 'M';
-        if ((memcmp(h, "MM", 2) == 0 || memcmp(h, "II", 2) == 0) && get_n(h + 2, 2, be) == 42 && get_n(h + 4, 4, be) == 8)
-            return start + cam->signature_length;
-    }
-    return -1;
-}
+static EXIF_ERROR write_chain(WRITE_CURSOR *c, int node, int64_t slot, int64_t *first);
 
 // A nested chain: its pointer entry in the enclosing IFD and its IFDs.
-static EXIF_ERROR write_nested(IFD_BLOCK *b, WRITE_CURSOR *c, const PLAN_ENTRY *e, bool in_makernote) {
+static EXIF_ERROR write_nested(IFD_BLOCK *b, WRITE_CURSOR *c, const PLAN_ENTRY *e) {
     const PLAN *p = &c->state->plan;
     int n = chain_length(p, e->child);
-    bool multi = !is_makernote(e) && (p->nodes[e->child].sequence >> 16) >= 2 && n >= 2;
-    int64_t pointer = c->data;
+    bool multi = (p->nodes[e->child].sequence >> 16) >= 2 && n >= 2;
+    int64_t pointer = -1;
     int64_t slot = -1;
     EXIF_ERROR rc;
     if (multi) {
-        // The array of instance offsets; its first slot points just behind it.
+        // The array of instance offsets, each filled when its IFD is placed.
         rc = claim(c, 4 * (uint64_t)n);
+        if (rc == EXIF_OK) rc = out_zeros(c, c->data, c->data + 4 * (int64_t)n);
         if (rc != EXIF_OK) return rc;
-        std::vector<uint8_t> array(4 * (size_t)n, 0);
-        put32(array.data(), (uint32_t)(c->data + 4 * n), c->big_endian);
-        rc = out_write(c, c->base + c->data, array.data(), array.size());
-        if (rc != EXIF_OK) return rc;
-        slot = c->base + c->data + 4;
+        pointer = c->data;
+        slot = c->base + c->data;
         c->data += 4 * n;
     }
+    // The nested IFDs have a cursor of their own; the data area goes on
+    // where they leave it.
     WRITE_CURSOR nested;
     write_cursor_copy(c, &nested);
-    nested.start = nested.data = c->data;
-    int32_t camera = c->state->rec->camera_id;
-    if (is_makernote(e)) {
-        makernote_base_enter(&nested, camera, c->state->rec);
-        nested.src_base = makernote_source_base(c, e->child);
-    }
-    rc = write_chain(&nested, e->child, slot, in_makernote || is_makernote(e));
+    int64_t first = -1;
+    rc = write_chain(&nested, e->child, slot, &first);
     if (rc != EXIF_OK) return rc;
-    makernote_base_leave(&nested, c);
-    if (is_makernote(e)) {
-        if (c->data - pointer > (int64_t)UINT32_MAX) return EXIF_ERR_EXIF_TOO_LONG;
-        write_ifd_pointer_entry(b, c, e->tag, TYPE_UNDEFINED, (uint32_t)(c->data - pointer), (uint32_t)pointer);
-    } else {
-        write_ifd_pointer_entry(b, c, e->tag, TYPE_LONG, multi ? (uint32_t)n : 1, (uint32_t)pointer);
+    c->data = nested.data;
+    write_ifd_pointer_entry(b, c, e->tag, TYPE_LONG, multi ? (uint32_t)n : 1, (uint32_t)(multi ? pointer : first));
+    return EXIF_OK;
+}
+
+// The MakerNote entry: the note's bytes lie in a fixed span, at the offset
+// they had. Only the EXIF IFD's first maker note can be kept so.
+static EXIF_ERROR write_note_entry(IFD_BLOCK *b, WRITE_CURSOR *c, int node, int entry) {
+    const NOTE_BLOCK *note = &c->state->note;
+    if (!note->present || node != note->node || entry != note->entry) {
+        exif_error("Error: File %s: A maker note outside the EXIF IFD cannot be kept. File not changed.\n", c->name);
+        return EXIF_ERR_EDIT_FAILED;
     }
+    int64_t at = 0;
+    EXIF_ERROR rc = place_source(c, note->offset, note->length, &at);
+    if (rc != EXIF_OK) return rc;
+    write_ifd_pointer_entry(b, c, (uint16_t)TAG_MAKERNOTE, TYPE_UNDEFINED, note->length, (uint32_t)at);
     return EXIF_OK;
 }
 
 // One IFD at base + start: entries, values, nested chains, thumbnail, strips.
-static EXIF_ERROR write_node(WRITE_CURSOR *c, int node_index, bool in_makernote) {
+static EXIF_ERROR write_node(WRITE_CURSOR *c, int node_index) {
     const PLAN_NODE *node = &c->state->plan.nodes[node_index];
     int count = (int)node->entries.size();
-    if (count > IFD_WRITE_MAX_ENTRIES) {
-        exif_error("Error: File %s: IFD with %d entries, at most %d can be written. File not changed.\n", c->name,
-                   count, IFD_WRITE_MAX_ENTRIES);
-        return EXIF_ERR_INTERNAL;
-    }
     IFD_BLOCK block;
     IFD_BLOCK *b = &block;
     b->thumb_offset_entry = b->thumb_length_entry = -1;
+    b->thumb_offset_type = b->thumb_length_type = TYPE_LONG;
     b->thumb_source = 0;
     b->thumb_length = 0;
     b->strips = {0, -1, -1, -1, 7, 7};
-    uint16_t parent = node->level == 0 ? NO_PARENT_TAG : parent_tag_of(node->group, c->state->rec->camera_id);
-    write_ifd_header(parent, c->state->rec->camera_id, count, c, b);
+    write_ifd_header(count, c, b);
     EXIF_ERROR rc = claim(c, 0);
     if (rc != EXIF_OK) return rc;
-    // Strips are moved in the files' own image IFDs, and in a JPEG only in
-    // the thumbnail IFD; offsets inside maker notes count from elsewhere.
-    bool strips_here = !in_makernote && (c->state->file_type != FT_JPEG || node->group == GROUP_THUMB);
     for (const PLAN_ENTRY &e : node->entries) {
         if (e.record >= 0) {
-            note_entry(b, c, node, e.record, strips_here);
-            rc = write_ifd_entry(b, c, &c->state->rec->fields[e.record]);
+            // The strip offsets are rewritten in place: they get bytes of their own.
+            bool offsets = false;
+            rc = note_entry(b, c, node, e.record);
+            if (rc == EXIF_OK) offsets = b->strips.offsets_record == e.record;
+            int64_t at = -1;
+            if (rc == EXIF_OK) rc = write_ifd_entry(b, c, &c->state->rec->fields[e.record], offsets, &at);
+            if (rc == EXIF_OK && offsets && at >= 0) b->strips.offsets_position = c->base + at;
+        } else if (e.note) {
+            rc = write_note_entry(b, c, node_index, (int)(&e - node->entries.data()));
         } else {
-            rc = write_nested(b, c, &e, in_makernote);
+            rc = write_nested(b, c, &e);
         }
         if (rc != EXIF_OK) return rc;
     }
@@ -685,27 +776,34 @@ static EXIF_ERROR write_node(WRITE_CURSOR *c, int node_index, bool in_makernote)
     return rc;
 }
 
-// Writes a chain of IFDs, each linked from the one before (or from the next
-// slot of a multi-instance array).
-static EXIF_ERROR write_chain(WRITE_CURSOR *c, int node, int64_t slot, bool in_makernote) {
+// Writes a chain of IFDs, each placed at the data offset and linked from the
+// one before, or from the next slot of a multi-instance array; *first is
+// where the first one went.
+static EXIF_ERROR write_chain(WRITE_CURSOR *c, int node, int64_t slot, int64_t *first) {
     int64_t link = -1;  // absolute position of the previous IFD's next-IFD field
     for (; node >= 0; node = c->state->plan.nodes[node].next) {
-        if (link >= 0) {
-            // The first IFD starts where the caller put it; each later one at
-            // the data offset, which the link then holds.
-            uint8_t v[4];
-            put32(v, (uint32_t)c->data, c->big_endian);
-            EXIF_ERROR rc = out_write(c, slot >= 0 ? slot : link, v, 4);
-            if (rc != EXIF_OK) return rc;
-            if (slot >= 0) slot += 4;
-            c->start = c->data;
-        }
         const PLAN_NODE *n = &c->state->plan.nodes[node];
-        uint16_t parent = n->level == 0 ? NO_PARENT_TAG : parent_tag_of(n->group, c->state->rec->camera_id);
-        uint8_t scratch[PROLOGUE_MAX];
-        int prologue = ifd_prologue(parent, c->state->rec->camera_id, c->state->rec, scratch);
-        int64_t next_field = c->base + c->start + prologue + 2 + ENTRY_SIZE * (int64_t)n->entries.size();
-        EXIF_ERROR rc = write_node(c, node, in_makernote);
+        int count = (int)n->entries.size();
+        if (count > IFD_WRITE_MAX_ENTRIES) {
+            exif_error("Error: File %s: IFD with %d entries, at most %d can be written. File not changed.\n", c->name,
+                       count, IFD_WRITE_MAX_ENTRIES);
+            return EXIF_ERR_INTERNAL;
+        }
+        EXIF_ERROR rc = claim(c, (uint64_t)ifd_size(count));
+        if (rc != EXIF_OK) return rc;
+        c->start = c->data;
+        if (*first < 0) *first = c->start;
+        uint8_t v[4];
+        put32(v, (uint32_t)c->start, c->big_endian);
+        if (slot >= 0) {
+            rc = out_write(c, slot, v, 4);
+            slot += 4;
+        } else if (link >= 0) {
+            rc = out_write(c, link, v, 4);
+        }
+        if (rc != EXIF_OK) return rc;
+        int64_t next_field = c->base + c->start + 2 + ENTRY_SIZE * (int64_t)count;
+        rc = write_node(c, node);
         if (rc != EXIF_OK) return rc;
         link = next_field;
     }
@@ -717,9 +815,10 @@ EXIF_ERROR write_ifd_tree(WRITE_CURSOR *cursor, const FILE_RECORD *rec, uint16_t
     PLAN *p = &cursor->state->plan;
     p->nodes.clear();
     p->error = EXIF_OK;
-    int root = plan_chain(p, rec, level, index, 0);
+    int root = plan_chain(p, rec, level, index, 0, false);
     if (p->error != EXIF_OK) return p->error;
-    return write_chain(cursor, root, slot, false);
+    int64_t first = -1;
+    return write_chain(cursor, root, slot, &first);
 }
 
 int count_ifd_entries(const FILE_RECORD *rec, uint16_t group, uint16_t level, uint32_t sequence) {
@@ -727,9 +826,447 @@ int count_ifd_entries(const FILE_RECORD *rec, uint16_t group, uint16_t level, ui
     int root;
     if (plan_tree(&p, rec, &root) != EXIF_OK) return 0;
     for (const PLAN_NODE &n : p.nodes)
-        if (n.group == group && n.level == level && n.sequence == sequence) return (int)n.entries.size();
+        if (n.group == group && n.level == level && n.sequence == sequence && !n.in_note) return (int)n.entries.size();
     return 0;
 }
+
+// ---------------------------------------------------------------------------
+// What the output carries from the source
+
+namespace {
+
+// Maker-note fields that give the start and length of data elsewhere (a
+// preview image), which is carried at its place when it lies outside the note.
+enum NOTE_BASE_KIND { FROM_TIFF_HEADER, FROM_NOTE_START, FROM_NOTE_HEADER };
+struct NOTE_POINTER {
+    uint16_t group;
+    uint16_t start_tag;
+    uint16_t length_tag;
+    NOTE_BASE_KIND base;
+};
+// clang-format off
+// group                  start   length  offsets count from
+const NOTE_POINTER note_pointers[] = {
+    {GROUP_CASIO,          0x0004, 0x0003, FROM_TIFF_HEADER},  // preview image
+    {GROUP_PENTAX,         0x0004, 0x0003, FROM_TIFF_HEADER},
+    {GROUP_MINOLTA,        0x0088, 0x0089, FROM_TIFF_HEADER},
+    {GROUP_OLYMPUS_CAMERA, 0x0101, 0x0102, FROM_NOTE_START},
+    {GROUP_OLYMPUS_T3,     0x1036, 0x1037, FROM_NOTE_START},
+    {GROUP_NIKON_THUMB,    0x0201, 0x0202, FROM_NOTE_HEADER},  // the preview IFD
+    {GROUP_NIKON_PREVIEW,  0x0201, 0x0202, FROM_NOTE_HEADER},
+};
+// clang-format on
+
+// Maker-note fields that hold a file offset (from the file's first byte)
+// into the note; they move with the TIFF header when the EXIF segment moves.
+struct NOTE_FILE_OFFSET {
+    uint16_t group;
+    uint16_t tag;
+};
+// clang-format off
+// group         tag
+const NOTE_FILE_OFFSET note_file_offsets[] = {
+    {GROUP_CANON, 0x0083},  // original decision data
+};
+// clang-format on
+
+// Source file offset that offsets of the kind count from.
+int64_t note_base_offset(const WRITE_STATE *s, NOTE_BASE_KIND kind) {
+    const CAMERA_DEF *cam = camera_def(s->rec->camera_id);
+    switch (kind) {
+    case FROM_NOTE_START:
+        return s->note.offset;
+    case FROM_NOTE_HEADER:
+        return s->note.offset + cam->signature_length;
+    default:
+        return s->src_tiff_offset + s->rec->makernote.shift;
+    }
+}
+
+bool read_source(const WRITE_STATE *s, MFILE *in, int64_t at, uint8_t *b, size_t n) {
+    size_t got = 0;
+    return at >= 0 && at <= s->src_size && (int64_t)n <= s->src_size - at && mf_read_at(in, n, at, b, &got) == EXIF_OK;
+}
+
+// A piece that keeps its place must lie past the TIFF header, inside the
+// source and within the output's limit.
+bool can_stay(const WRITE_STATE *s, int64_t start, int64_t end) {
+    return start - s->src_tiff_offset >= TIFF_HEADER_SIZE && end <= s->src_size &&
+           end - s->src_tiff_offset <= s->limit;
+}
+
+// The pieces of the maker note: its bytes, its first IFD's entry table, the
+// values and entries of its fields that lie outside it, and the data its
+// preview fields point at. Returns false when the note itself, or what its
+// first IFD needs, cannot stay where it is.
+bool note_pieces(const WRITE_STATE *s, MFILE *in, std::vector<PIECE> *pieces) {
+    const NOTE_BLOCK *note = &s->note;
+    const FILE_RECORD *rec = s->rec;
+    if (!can_stay(s, note->offset, note->offset + note->length)) return false;
+    pieces->push_back({note->offset, note->offset + note->length, true});
+    uint8_t b[2];
+    if (read_source(s, in, note->ifd, b, 2)) {
+        // Its entry table, as far as the source and the output reach.
+        int64_t end = std::min(note->ifd + ifd_size(get_n(b, 2, note->big_endian)),
+                               std::min(s->src_size, s->src_tiff_offset + s->limit));
+        if (can_stay(s, note->ifd, end)) pieces->push_back({note->ifd, end, true});
+    }
+    for (const PLAN_NODE &n : s->plan.nodes) {
+        if (!n.in_note) continue;
+        // The first IFD's fields must come back as they are; deeper ones as
+        // well as can be: a deeper IFD's entry table is known only as far
+        // as its entries with values in them reach.
+        bool top = n.level == 2;
+        int64_t table_start = INT64_MAX, table_end = -1;
+        for (const PLAN_ENTRY &e : n.entries) {
+            if (e.record < 0) continue;
+            const FIELD_RECORD *r = &rec->fields[e.record];
+            if (r->value_offset == 0) continue;  // a new value, written into the note later
+            uint64_t size = value_size(r);
+            int64_t start = size > 4 ? (int64_t)r->value_offset : (int64_t)r->value_offset - 8;
+            int64_t end = size > 4 ? start + (int64_t)size : (int64_t)r->value_offset + 4;
+            if (size <= 4) {
+                table_start = std::min(table_start, start - 2);
+                table_end = std::max(table_end, end + 4);
+            }
+            if (can_stay(s, start, end))
+                pieces->push_back({start, end, true});
+            else if (top)
+                return false;
+            for (const NOTE_POINTER &p : note_pointers) {
+                if (p.group != n.group || p.start_tag != (r->tag & 0xFFFF) || !thumbnail_pointer(r)) continue;
+                for (const PLAN_ENTRY &l : n.entries) {
+                    const FIELD_RECORD *lr = l.record >= 0 ? &rec->fields[l.record] : nullptr;
+                    if (lr == nullptr || (lr->tag & 0xFFFF) != p.length_tag || !thumbnail_pointer(lr)) continue;
+                    int64_t from = note_base_offset(s, p.base) +
+                                   get_n(r->raw, strip_type_size(r->data_type), note->big_endian);
+                    int64_t length = get_n(lr->raw, strip_type_size(lr->data_type), note->big_endian);
+                    if (length > 0 && can_stay(s, from, from + length)) pieces->push_back({from, from + length, true});
+                }
+            }
+        }
+        if (!top && table_end >= 0 && can_stay(s, table_start, table_end)) pieces->push_back({table_start, table_end, true});
+    }
+    return true;
+}
+
+// The source bytes of a strip request's strips, as pieces.
+void strip_pieces(const WRITE_STATE *s, MFILE *in, const FIELD_RECORD *offsets, const FIELD_RECORD *counts,
+                  std::vector<PIECE> *pieces) {
+    if (strip_type_size(offsets->data_type) == 0 || strip_type_size(counts->data_type) == 0 ||
+        offsets->count != counts->count)
+        return;
+    for (uint32_t i = 0; i < counts->count; i++) {
+        uint32_t from = 0, length = 0;
+        if (array_element(in, s->rec->big_endian, offsets, i, &from) != EXIF_OK ||
+            array_element(in, s->rec->big_endian, counts, i, &length) != EXIF_OK)
+            return;
+        if (length > 0) pieces->push_back({s->src_tiff_offset + from, s->src_tiff_offset + from + length, false});
+    }
+}
+
+// Gathers every piece of source bytes the output carries and joins the
+// overlapping ones into spans. Returns false when the maker note cannot stay
+// where it is.
+bool plan_spans(WRITE_STATE *s, MFILE *in) {
+    const FILE_RECORD *rec = s->rec;
+    std::vector<PIECE> pieces;
+    if (s->note.present && !note_pieces(s, in, &pieces)) return false;
+    for (const PLAN_NODE &n : s->plan.nodes) {
+        if (n.in_note) continue;
+        const FIELD_RECORD *thumb[2] = {nullptr, nullptr}, *strips[2] = {nullptr, nullptr};
+        for (const PLAN_ENTRY &e : n.entries) {
+            if (e.record < 0) continue;
+            const FIELD_RECORD *r = &rec->fields[e.record];
+            uint16_t tag = (uint16_t)(r->tag & 0xFFFF);
+            uint64_t size = value_size(r);
+            if (size > 4 && r->value_data == nullptr) {
+                // A maker note read as plain bytes keeps its place too.
+                bool note = tag == TAG_MAKERNOTE;
+                int64_t start = r->value_offset, end = start + (int64_t)size;
+                if (note && !can_stay(s, start, end)) return false;
+                pieces.push_back({start, end, note});
+            }
+            if (thumbnail_group(n.group) && (tag == TAG_THUMB_OFFSET || tag == TAG_THUMB_LENGTH))
+                thumb[tag == TAG_THUMB_LENGTH] = r;
+            if (strips_here(s, &n) && (tag == TAG_STRIP_OFFSETS || tag == TAG_TILE_OFFSETS)) strips[0] = r;
+            if (strips_here(s, &n) && (tag == TAG_STRIP_COUNTS || tag == TAG_TILE_COUNTS)) strips[1] = r;
+        }
+        bool fresh = n.group == GROUP_THUMB && rec->thumb_request.block != nullptr;
+        if (thumb[0] && thumb[1] && !fresh && thumbnail_pointer(thumb[0]) && thumbnail_pointer(thumb[1])) {
+            int64_t from = s->src_tiff_offset + get_n(thumb[0]->raw, strip_type_size(thumb[0]->data_type), rec->big_endian);
+            int64_t length = get_n(thumb[1]->raw, strip_type_size(thumb[1]->data_type), rec->big_endian);
+            if (length > 0) pieces.push_back({from, from + length, false});
+        }
+        if (strips[0] && strips[1]) strip_pieces(s, in, strips[0], strips[1], &pieces);
+    }
+    std::sort(pieces.begin(), pieces.end(), [](const PIECE &a, const PIECE &b) { return a.start < b.start; });
+    s->spans.clear();
+    for (PIECE p : pieces) {
+        // Bytes past the source's end are not there to share: a value that
+        // reaches them fails when it is copied on its own.
+        if (!p.fixed) p.end = std::min(p.end, s->src_size);
+        if (p.end <= p.start) continue;
+        if (!s->spans.empty() && p.start < s->spans.back().end) {
+            SPAN &last = s->spans.back();
+            last.end = std::max(last.end, p.end);
+            last.fixed = last.fixed || p.fixed;
+        } else {
+            s->spans.push_back({p.start, p.end, p.fixed, -1});
+        }
+    }
+    s->fixed.clear();
+    for (size_t i = 0; i < s->spans.size(); i++) {
+        SPAN &sp = s->spans[i];
+        if (!sp.fixed) continue;
+        // A span joined from pieces that stay and others must still fit.
+        if (!can_stay(s, sp.start, sp.end)) return false;
+        sp.out = sp.start - s->src_tiff_offset;
+        s->fixed.push_back((int)i);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Edits inside the maker note
+
+// The entry table of the note's first IFD, as read from the source.
+struct NOTE_TABLE {
+    std::vector<uint8_t> bytes;  // count, entries, next-IFD offset
+    int count;                   // -1 when it could not be read
+};
+
+uint8_t *table_entry(NOTE_TABLE *t, int k) { return t->bytes.data() + 2 + ENTRY_SIZE * k; }
+
+int table_find(NOTE_TABLE *t, uint16_t tag, int be) {
+    for (int k = 0; k < t->count; k++)
+        if (get_n(table_entry(t, k), 2, be) == tag) return k;
+    return -1;
+}
+
+EXIF_ERROR note_edit_refused(const WRITE_STATE *s, const char *what, uint16_t tag) {
+    exif_error("Error: File %s: Maker-note field 0x%04x %s. File not changed.\n", s->rec->file_name, tag, what);
+    return EXIF_ERR_EDIT_FAILED;
+}
+
+// Whether a field holds source bytes of [start, end): such shared bytes
+// cannot be changed for one field.
+bool bytes_shared(const WRITE_STATE *s, int64_t start, int64_t end) {
+    for (uint32_t i = 0; i < s->rec->field_count; i++) {
+        const FIELD_RECORD *r = &s->rec->fields[i];
+        uint64_t size = value_size(r);
+        if (r->value_offset == 0 || !in_tree(r) || size <= 4) continue;
+        if ((int64_t)r->value_offset < end && start < (int64_t)r->value_offset + (int64_t)size) return true;
+    }
+    return false;
+}
+
+// A field of the note's first IFD given a new value: it goes into the
+// field's entry, or over its old value when that lies in the note, is no
+// shorter and no other field's; anything else is refused.
+EXIF_ERROR note_replace(WRITE_STATE *s, NOTE_TABLE *t, const FIELD_RECORD *r) {
+    const NOTE_BLOCK *note = &s->note;
+    const int be = note->big_endian;
+    const uint16_t tag = (uint16_t)(r->tag & 0xFFFF);
+    int k = table_find(t, tag, be);
+    if (k < 0) return note_edit_refused(s, "is not in the maker note and cannot be added to it", tag);
+    uint8_t *e = table_entry(t, k);
+    uint64_t old_size = (uint64_t)get_n(e + 4, 4, be) * data_type_size(get_n(e + 2, 2, be));
+    uint64_t size = value_size(r);
+    if (size > 4) {
+        if (old_size <= 4 || size > old_size || r->value_data == nullptr)
+            return note_edit_refused(s, "has a new value longer than the old one, and the maker note has no room for it",
+                                     tag);
+        int64_t at = note_base_offset(s, FROM_TIFF_HEADER);
+        const CAMERA_DEF *cam = camera_def(s->rec->camera_id);
+        if (cam->offset_base == MN_BASE_START) at = note_base_offset(s, FROM_NOTE_START);
+        if (cam->offset_base == MN_BASE_HEADER) at = note_base_offset(s, FROM_NOTE_HEADER);
+        at += get_n(e + 8, 4, be);
+        if (at < note->offset || at > note->offset + note->length ||
+            old_size > (uint64_t)(note->offset + note->length - at))
+            return note_edit_refused(s, "has its old value outside the maker note", tag);
+        if (bytes_shared(s, at, at + (int64_t)old_size))
+            return note_edit_refused(s, "shares its old value with another field", tag);
+        NOTE_PATCH p;
+        p.at = at;
+        p.bytes.assign((size_t)old_size, 0);  // what the new value leaves of the old one
+        memcpy(p.bytes.data(), r->value_data, (size_t)size);
+        s->note.patches.push_back(p);
+    } else {
+        memcpy(e + 8, r->raw, 4);
+    }
+    put16(e + 2, r->data_type, be);
+    put32(e + 4, r->count, be);
+    return EXIF_OK;
+}
+
+// Drops entry k from the note's first IFD; its value stays where it is.
+void note_remove(NOTE_TABLE *t, int k, int be) {
+    uint8_t *e = table_entry(t, k);
+    size_t tail = t->bytes.size() - (size_t)(e + ENTRY_SIZE - t->bytes.data());
+    memmove(e, e + ENTRY_SIZE, tail);  // the later entries and the next-IFD offset
+    memset(t->bytes.data() + t->bytes.size() - ENTRY_SIZE, 0, ENTRY_SIZE);
+    t->count--;
+    put16(t->bytes.data(), (uint16_t)t->count, be);
+}
+
+// The groups of the file's own IFDs; below the EXIF IFD every other group
+// is a maker note's.
+bool standard_group(uint16_t g) {
+    switch (g) {
+    case GROUP_IFD0: case GROUP_EXIF: case GROUP_THUMB: case GROUP_INTEROP: case GROUP_GPS: case GROUP_GENERIC:
+    case GROUP_TIFF_1_5: case GROUP_TIFF_1_6: case GROUP_TIFF_1_7: case GROUP_TIFF_1_8:
+        return true;
+    default:
+        return g >= GROUP_TIFF && g <= GROUP_TIFF_1_4;
+    }
+}
+
+// The changes to the copied note: the edits of its fields (new values,
+// removals) and the file offsets that move with the EXIF segment. 0, or 66
+// after a message when an edit cannot be made inside the note.
+EXIF_ERROR plan_note_patches(WRITE_STATE *s, MFILE *in) {
+    NOTE_BLOCK *note = &s->note;
+    const FILE_RECORD *rec = s->rec;
+    const int be = note->big_endian;
+    NOTE_TABLE t;
+    t.count = -1;
+    uint8_t b[2];
+    if (read_source(s, in, note->ifd, b, 2)) {
+        int count = (int)get_n(b, 2, be);
+        t.bytes.resize((size_t)ifd_size(count));
+        if (count <= IFD_MAX_ENTRIES && read_source(s, in, note->ifd, t.bytes.data(), t.bytes.size())) t.count = count;
+    }
+    auto top = [&](uint16_t group, uint16_t level, uint32_t sequence) {
+        return group == note->top_group && level == 2 && sequence == 0 && t.count >= 0;
+    };
+    const char *deeper = "lies in a part of the maker note that cannot be changed";
+    bool changed = false;
+    // New values of the note's fields.
+    for (const PLAN_NODE &n : s->plan.nodes) {
+        if (!n.in_note) continue;
+        for (const PLAN_ENTRY &e : n.entries) {
+            const FIELD_RECORD *r = e.record >= 0 ? &rec->fields[e.record] : nullptr;
+            if (r == nullptr || r->value_offset != 0) continue;
+            if (!top(n.group, n.level, n.sequence)) return note_edit_refused(s, deeper, (uint16_t)(r->tag & 0xFFFF));
+            EXIF_ERROR rc = note_replace(s, &t, r);
+            if (rc != EXIF_OK) return rc;
+            changed = true;
+        }
+    }
+    // Fields taken away and not given a new value.
+    for (const NOTE_REMOVAL &x : note_removals) {
+        if (x.level < 2 || standard_group(x.group)) continue;
+        if (!top(x.group, x.level, x.sequence)) return note_edit_refused(s, deeper, x.tag);
+        bool replaced = false;
+        for (uint32_t i = 0; i < rec->field_count; i++) {
+            const FIELD_RECORD *r = &rec->fields[i];
+            if (r->value_offset == 0 && r->group == x.group && r->level == x.level && r->sequence == x.sequence &&
+                (r->tag & 0xFFFF) == x.tag)
+                replaced = true;
+        }
+        int k = replaced ? -1 : table_find(&t, x.tag, be);
+        if (k >= 0) {
+            note_remove(&t, k, be);
+            changed = true;
+        }
+    }
+    // File offsets into the note move with the TIFF header.
+    const int64_t moved = s->top_base - s->src_tiff_offset;
+    for (const NOTE_FILE_OFFSET &f : note_file_offsets) {
+        if (moved == 0 || t.count < 0 || note->top_group != f.group) continue;
+        int k = table_find(&t, f.tag, be);
+        if (k < 0) continue;
+        uint8_t *e = table_entry(&t, k);
+        uint32_t v = get_n(e + 8, 4, be);
+        if (get_n(e + 2, 2, be) != TYPE_LONG || get_n(e + 4, 4, be) != 1 || v < note->offset ||
+            v >= note->offset + note->length)
+            continue;
+        put32(e + 8, (uint32_t)(v + moved), be);
+        changed = true;
+    }
+    if (!changed) return EXIF_OK;
+    const SPAN *sp = span_of(s, note->ifd, t.bytes.size());
+    if (sp == nullptr || !sp->fixed) {
+        exif_error("Error: File %s: The maker note's entry table runs past the data kept, and cannot be changed. "
+                   "File not changed.\n", rec->file_name);
+        return EXIF_ERR_EDIT_FAILED;
+    }
+    note->patches.push_back({note->ifd, t.bytes});
+    return EXIF_OK;
+}
+
+// Finds the EXIF IFD's maker note (the first MakerNote entry of its first
+// IFD, of a note the reader walked) and how it is kept. 0, or 66 after a
+// message when it cannot be kept intact.
+EXIF_ERROR plan_note(WRITE_STATE *s, MFILE *in) {
+    NOTE_BLOCK *note = &s->note;
+    const FILE_RECORD *rec = s->rec;
+    const MAKERNOTE_BLOCK *mn = &rec->makernote;
+    note->present = false;
+    note->patches.clear();
+    for (size_t i = 0; i < s->plan.nodes.size(); i++) {
+        const PLAN_NODE &n = s->plan.nodes[i];
+        if (!is_exif_ifd(n) || n.sequence != 0) continue;
+        for (size_t k = 0; k < n.entries.size() && mn->offset != 0 && mn->walked; k++) {
+            if (!n.entries[k].note) continue;
+            const CAMERA_DEF *cam = camera_def(rec->camera_id);
+            note->present = true;
+            note->offset = mn->offset;
+            note->length = mn->length;
+            note->big_endian = rec->mn_big_endian;  // as the reader took it
+            note->ifd = mn->offset + cam->signature_length + (cam->offset_base == MN_BASE_HEADER ? 8 : 0);
+            note->top_group = (uint16_t)ifd_link_group(TAG_MAKERNOTE, 0, rec->camera_id);
+            note->node = (int)i;
+            note->entry = (int)k;
+            break;
+        }
+        break;
+    }
+    if (!plan_spans(s, in)) {
+        exif_error("Error: File %s: The maker note cannot be kept where it is. File not changed.\n", rec->file_name);
+        return EXIF_ERR_EDIT_FAILED;
+    }
+    return note->present ? plan_note_patches(s, in) : EXIF_OK;
+}
+
+// Writes the fixed spans, with the note's changes over them.
+EXIF_ERROR write_fixed(WRITE_CURSOR *c) {
+    WRITE_STATE *s = c->state;
+    for (int i : s->fixed) {
+        const SPAN &sp = s->spans[(size_t)i];
+        EXIF_ERROR rc = out_copy(c, sp.start, c->base + sp.out, sp.end - sp.start);
+        if (rc != EXIF_OK) return rc;
+    }
+    for (const NOTE_PATCH &p : s->note.patches) {
+        const SPAN *sp = span_of(s, p.at, p.bytes.size());
+        if (sp == nullptr || !sp->fixed) return EXIF_ERR_INTERNAL;
+        EXIF_ERROR rc = out_write(c, c->base + sp->out + (p.at - sp->start), p.bytes.data(), p.bytes.size());
+        if (rc != EXIF_OK) return rc;
+    }
+    return EXIF_OK;
+}
+
+// Ends the data area behind the last fixed span, the bytes between zeros.
+EXIF_ERROR finish_data(WRITE_CURSOR *c) {
+    const WRITE_STATE *s = c->state;
+    for (int i : s->fixed) {
+        const SPAN &sp = s->spans[(size_t)i];
+        int64_t end = out_end(&sp);
+        if (end <= c->data) continue;
+        EXIF_ERROR rc = out_zeros(c, c->data, sp.out);
+        if (rc != EXIF_OK) return rc;
+        c->data = end;
+    }
+    if (c->data & 1) {
+        EXIF_ERROR rc = out_zeros(c, c->data, c->data + 1);
+        if (rc != EXIF_OK) return rc;
+        c->data++;
+    }
+    return c->data > s->limit ? EXIF_ERR_EXIF_TOO_LONG : EXIF_OK;
+}
+
+}  // namespace
 
 EXIF_ERROR generate_exif(MFILE *src, MFILE *out, int64_t out_offset, int64_t src_tiff_offset, FILE_RECORD *rec) {
     const bool jpeg = rec->file_type == FT_JPEG;
@@ -743,17 +1280,20 @@ EXIF_ERROR generate_exif(MFILE *src, MFILE *out, int64_t out_offset, int64_t src
     state.top_base = jpeg ? out_offset + 10 : out_offset;
     state.out_pos = -1;
     state.file_type = rec->file_type;
+    state.first_ifd = -1;
+    // The source's size, its position kept for the caller.
+    const int64_t src_pos = mftell(src);
+    state.src_size = mfseek(src, 0, SEEK_END) == 0 ? mftell(src) : 0;
+    if (src_pos < 0 || mfseek(src, src_pos, SEEK_SET) != 0) return EXIF_ERR_SEEK;
 
     WRITE_CURSOR c;
     c.base = state.top_base;
-    c.start = c.data = 8;
+    c.start = c.data = TIFF_HEADER_SIZE;
     c.big_endian = rec->big_endian ? 1 : 0;
     c.input = src;
     c.output = out;
     c.name = rec->file_name;
     c.state = &state;
-    c.keep_offsets = 0;
-    c.src_base = state.src_tiff_offset;
 
     int root = -1;
     EXIF_ERROR rc = plan_tree(&state.plan, rec, &root);
@@ -761,7 +1301,11 @@ EXIF_ERROR generate_exif(MFILE *src, MFILE *out, int64_t out_offset, int64_t src
         exif_error("Error: File %s: No EXIF fields to write. File not changed.\n", rec->file_name);
         rc = EXIF_ERR_TOO_MANY_DELETED;
     }
-    if (rc == EXIF_OK) rc = write_chain(&c, root, -1, false);
+    if (rc == EXIF_OK) rc = plan_note(&state, src);
+    if (rc == EXIF_OK) rc = write_fixed(&c);
+    if (rc == EXIF_OK) rc = write_chain(&c, root, -1, &state.first_ifd);
+    if (rc == EXIF_OK) rc = finish_data(&c);
+    note_removals.clear();  // they were this file's
     if (rc == EXIF_ERR_EXIF_TOO_LONG) {
         exif_error("Error: File %s: Generated EXIF data too long. File not changed.\n", rec->file_name);
         return rc;
@@ -780,7 +1324,7 @@ EXIF_ERROR generate_exif(MFILE *src, MFILE *out, int64_t out_offset, int64_t src
     uint8_t *t = header + h;
     t[0] = t[1] = c.big_endian ? 'M' : 'I';
     put16(t + 2, 42, c.big_endian);
-    put32(t + 4, 8, c.big_endian);
+    put32(t + 4, (uint32_t)state.first_ifd, c.big_endian);
     if (rec->file_type == FT_ORF) {
         // An ORF keeps its own header ("IIRO", "IIRS", "MMOR"...): its magic
         // is not 42.

@@ -5,6 +5,7 @@
 #define PIXLORE_EXIF_WRITE_H
 
 #include <cstdint>
+#include <string>
 
 #include "blocks/xmp.h"
 #include "core/exif_ifd.h"
@@ -33,8 +34,6 @@ struct WRITE_CURSOR {
     MFILE *output;       // the file being written
     const char *name;    // file name used in messages
     WRITE_STATE *state;  // shared by every cursor of one generation
-    uint8_t keep_offsets;  // values stay at their source offsets where they can
-    int64_t src_base;      // source file offset this IFD's offsets count from, -1 unknown
 };
 
 // Strips or tiles of one IFD, gathered while its entries are written and
@@ -54,12 +53,29 @@ struct STRIP_REQUEST {
 // header "IIRO", "IIRS" or "MMOR"). On success the output is positioned after
 // the structure. Records of a deleted index, array elements (tag above
 // 0xFFFF) and records of blocks outside the IFD tree (embedded TIFF, Canon
-// raw, RMETA) are passed over. 0 or a result code: 47 when the APP1 would
-// pass 65535 bytes or an offset would not fit its field; 58 for records the
-// IFD tree cannot be rebuilt from (with a message); 8, 10, 11, 12, 39 from
-// reading the source and writing the output. Any other file type is an
-// internal error that ends the process with status -1.
+// raw, RMETA) are passed over. The EXIF IFD's maker note is written as the
+// bytes it was read from (rec->makernote, or the MakerNote field of a note
+// read as plain bytes), at the offset from the TIFF header it had, together
+// with the data its fields point at outside it; the IFDs and values are laid
+// out around those bytes. New values of fields of the note's first IFD are
+// put into the copy where the old value's room holds them, and removed
+// fields (exif_note_edit_removed) leave its entry table. Source bytes shared
+// by several fields, strips or the thumbnail are copied once. 0 or a result
+// code: 47 when the APP1 would pass 65535 bytes or an offset would not fit
+// its field; 58 for records the IFD tree cannot be rebuilt from (with a
+// message); 66 after a message when the maker note cannot be kept intact, an
+// edit of it cannot be made inside it, or a thumbnail pointer is not one
+// SHORT or LONG; 8, 10, 11, 12, 39 from reading the source and writing the
+// output. Any other file type is an internal error that ends the process
+// with status -1.
 EXIF_ERROR generate_exif(MFILE *src, MFILE *out, int64_t out_offset, int64_t src_tiff_offset, FILE_RECORD *rec);
+
+// Maker-note fields the edits of the current file took away (removed, or
+// replaced by a record of the same group, level, sequence and tag): the
+// edit step notes each one it deletes, and the next generate_exif drops the
+// entries no new record replaces from the copied note, then forgets them.
+void exif_note_edits_clear();
+void exif_note_edit_removed(const FIELD_RECORD *f);
 
 // Writes one chain of IFDs at `level`, from record *index on, and every IFD
 // nested in it; *index is left on the first record not consumed. slot is the
@@ -74,9 +90,12 @@ EXIF_ERROR write_ifd_tree(WRITE_CURSOR *cursor, const FILE_RECORD *rec, uint16_t
 int count_ifd_entries(const FILE_RECORD *rec, uint16_t group, uint16_t level, uint32_t sequence);
 
 // Replaces the file at path by its edited form, keeping a backup ("-be")
-// unless the edit options say otherwise. The temporary file is made in the
-// file's directory, private to its owner until it takes the original's
-// permission bits; no rename ever replaces a file. 0 or a result code; on
+// unless the edit options say otherwise. The file is read and copied through
+// the held file (exif_hold_file; held here until the end when the caller did
+// not hold it) and replaced only while its name still holds it unchanged.
+// The temporary file is made in the file's directory, private to its owner
+// until it takes the original's owner, permissions and attributes; no rename
+// ever replaces a file. 0 or a result code; on
 // any failure the original is unchanged or safe under its backup name,
 // which is told. 50 for a type that cannot be regenerated (RAF, MRW, ARW
 // unless the XMP packet is overwritten where it stood), without a message.
@@ -106,6 +125,34 @@ EXIF_ERROR update_xmp_in_place(MFILE *file, MFILE *out, int64_t packet_offset, c
 // backup name exists afterwards.
 EXIF_ERROR replace_keeping_backup(const char *path, const char *temp, char *backup, size_t backup_size,
                                   bool keep_backup, bool *backup_left);
+
+// Creates the file that will replace path: "pixlore_<pid><n>" in path's
+// directory, created exclusively (never an existing name or a link; a taken
+// name gives way to the next), readable by its owner only until
+// finish_replacement_file; a JPEG gets its start-of-image marker. 0, or 1
+// after "Error: Can't open file %s: %s\n" (or the marker write's failure,
+// the file removed). *name is the name made, *out the open file.
+EXIF_ERROR create_replacement_file(const char *path, uint16_t type, std::string *name, MFILE **out);
+
+// Flushes and closes the replacement file out (named name) of original,
+// every step checked, after it takes the original's owner, permissions and
+// attributes (mf_copy_file_attributes, from the held file when original is
+// held); with sync its data reach the disk first. 0, or 12 after "Error:
+// File %s: Can't write the new file %s: %s. File not changed.\n".
+EXIF_ERROR finish_replacement_file(MFILE *out, const char *name, const char *original, bool sync);
+
+// After a failed write of the replacement file temp of path: when a write
+// failed since mf_clear_write_error, the same message as above with what
+// the system said (No space left on device), and true (the failure is a
+// write failure, 12, whatever code the helper that met it returned).
+bool report_write_failure(const char *path, const char *temp);
+
+// For the held JPEG file path about to be replaced: 0 when its image data
+// reach their end-of-image marker, or cannot be judged. A file that ends
+// inside them gets "Warning: File %s ends inside its image data (no
+// end-of-image marker)\n" when its backup is kept (0); without a backup,
+// where nothing else would keep its data, 2 after an error saying so.
+EXIF_ERROR check_image_data_end(const char *path, bool backup_kept);
 
 // Without backups (/b), write_edited_file leaves each old content under its
 // backup name until this call has synced the file systems and removed them;

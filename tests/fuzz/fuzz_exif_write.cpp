@@ -2,10 +2,11 @@
 // JPEG, TIFF or ORF file with fields is rewritten in memory (a JPEG by the
 // segment rewrite, the others by the TIFF generator), once as read and once
 // with the fixed edit. The result must either be refused with a result code
-// or read back with the same records (the edited ones aside). Records inside
-// maker notes are left out of that comparison: a maker note whose data lies
-// at offsets no field describes cannot be moved intact, a known limit of the
-// writer that the sample-file round trip reports file by file.
+// or read back with the same records (the edited ones aside). The maker note
+// is carried as its bytes at its place, so the fields of its first IFD come
+// back as they were; those of its deeper IFDs are left out of the
+// comparison: such an IFD may lie outside the note's bytes, and of its
+// entry table only as much is carried as its fields show.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -54,17 +55,17 @@ static std::vector<uint8_t> rewrite(const std::vector<uint8_t> &src, FILE_RECORD
     return out;
 }
 
-// Keeps the records outside maker notes: every IFD of the top chain, the
-// EXIF and GPS IFDs and the interoperability IFD; the maker-note entry
-// itself goes too (it reads back as a plain value when its IFD was not).
-static void drop_maker_notes(FILE_RECORD *rec) {
+// Keeps the records the rewrite must bring back: every IFD of the top chain,
+// the EXIF and GPS IFDs, the interoperability IFD and the first IFD of a
+// maker note below the EXIF IFD.
+static void drop_deep_note_fields(FILE_RECORD *rec) {
     uint32_t n = 0;
     for (uint32_t i = 0; i < rec->field_count; i++) {
         const FIELD_RECORD &f = rec->fields[i];
-        bool outside = f.level < 2 || ifd_link_parent_tag(f.group) == 0xA005;
-        if (f.level == 1 && (f.tag & 0xFFFF) == 0x927C) outside = false;
-        if (outside && n != i) rec->fields[n] = f;
-        if (outside) n++;
+        uint16_t parent = ifd_link_parent_tag(f.group);
+        bool kept = f.level < 2 || parent == 0xA005 || (f.level == 2 && parent == TAG_MAKERNOTE);
+        if (kept && n != i) rec->fields[n] = f;
+        if (kept) n++;
     }
     rec->field_count = n;
 }
@@ -78,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     uint16_t type = before.rec->file_type;
     if (before.rc != EXIF_OK || before.rec->field_count == 0 || (type != FT_JPEG && type != FT_TIFF && type != FT_ORF))
         return 0;
-    ReadCopy outside = read_copy(src, name);
-    drop_maker_notes(outside.rec.get());
+    ReadCopy expected = read_copy(src, name);
+    drop_deep_note_fields(expected.rec.get());
     for (int edit = 0; edit < 2; edit++) {
         ReadCopy work = read_copy(src, name);
         std::vector<FieldKey> touched;
@@ -91,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             fprintf(stderr, "rewritten file not readable: %s\n", exif_strerror(after.rc));
             __builtin_trap();
         }
-        drop_maker_notes(after.rec.get());
-        std::vector<std::string> d = diff_records(outside.rec.get(), after.rec.get(), touched);
+        drop_deep_note_fields(after.rec.get());
+        std::vector<std::string> d = diff_records(expected.rec.get(), after.rec.get(), touched);
         if (!d.empty()) {
             for (const std::string &l : d) fprintf(stderr, "%s\n", l.c_str());
             __builtin_trap();

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Compares what exiftool (-j -G1 -n) or exiv2 (-pa) shows of a file before
-and after a pixamend run.
+"""Compares what exiftool (-a -j -G1 -n) or exiv2 (-pa) shows of a file
+before and after a pixamend run, in every group, the maker note's included.
 
   amend_compare.py exiftool BEFORE.json AFTER.json EXPECT.json
   amend_compare.py exiv2 BEFORE.txt AFTER.txt EXPECT.json
@@ -26,12 +26,8 @@ VOLATILE = [
     "*:ExifToolVersion",
     "Exif.Image.ExifTag", "Exif.Image.GPSTag", "Exif.Photo.InteroperabilityTag",
     "Exif.Thumbnail.JPEGInterchangeFormat", "Exif.Image.StripOffsets", "Exif.Image.NewSubfileType",
-    "Exif.Photo.MakerNote", "Exif.MakerNote.Offset", "Exif.MakerNote.ByteOrder",
     "Exif.Image.IPTCNAA", "Exif.Image.XMLPacket", "Exif.Image.ImageResources",
     "Exif.Thumbnail.JPEGInterchangeFormatLength", "Exif.Thumbnail.StripOffsets", "*:MPImageStart",
-    # Maker-note sub-directory pointers: offsets too.
-    "Exif.Nikon3.Preview", "Exif.NikonPreview.JPEGInterchangeFormat", "Exif.Olympus2.CameraSettings", "Exif.Olympus2.Equipment",
-    "Exif.Olympus2.FocusInfo", "Exif.Olympus2.ImageProcessing", "Exif.Olympus2.RawDevelopment",
 ]
 
 
@@ -50,9 +46,25 @@ def matches(name, patterns):
     return False
 
 
+class Repeated(list):
+    """The values of a tag met more than once in one group (exiftool -a)."""
+
+
+def repeated(pairs):
+    d = {}
+    for k, v in pairs:
+        if k not in d:
+            d[k] = v
+        elif isinstance(d[k], Repeated):
+            d[k].append(v)
+        else:
+            d[k] = Repeated([d[k], v])
+    return d
+
+
 def load_exiftool(path):
     with open(path, encoding="utf-8", errors="replace") as f:
-        data = json.load(f)
+        data = json.load(f, object_pairs_hook=repeated)
     return data[0] if data else {}
 
 

@@ -77,7 +77,7 @@ for f in "$cams"/*.jpg "$cams"/*.tif "$cams"/*.tiff; do
   work=$scratch/w/$name
   cp "$f" "$work"
   rm -f "$scratch/w/$base-be"*
-  exiftool -j -G1 -n "$work" >"$scratch/b.json" 2>/dev/null
+  exiftool -a -j -G1 -n "$work" >"$scratch/b.json" 2>/dev/null
   exiv2 -pa "$work" >"$scratch/b.txt" 2>/dev/null
   notes_before=$(exiv2_notes "$work")
 
@@ -96,7 +96,7 @@ for f in "$cams"/*.jpg "$cams"/*.tif "$cams"/*.tiff; do
   fi
   checked=$((checked + 1))
   cmp -s "$f" "$scratch/w/$base-be.$ext" || say "backup differs from the original"
-  exiftool -j -G1 -n "$work" >"$scratch/a.json" 2>/dev/null
+  exiftool -a -j -G1 -n "$work" >"$scratch/a.json" 2>/dev/null
   exiv2 -pa "$work" >"$scratch/a.txt" 2>/dev/null
   expect=$scratch/exiftool-set.json
   # A TIFF file carries its IPTC datasets both as the IPTC-NAA field and
@@ -115,7 +115,7 @@ for f in "$cams"/*.jpg "$cams"/*.tif "$cams"/*.tiff; do
   had=$(grep -c '"IFD0:XResolution"' "$scratch/b.json")
   (cd "$scratch/w" && "$bin/pixamend" /b /q /r x-res "$name") >"$scratch/out" 2>"$scratch/err" ||
     say "removal status $?: $(cat "$scratch/err")"
-  exiftool -j -G1 -n "$work" >"$scratch/a.json" 2>/dev/null
+  exiftool -a -j -G1 -n "$work" >"$scratch/a.json" 2>/dev/null
   exiv2 -pa "$work" >"$scratch/a.txt" 2>/dev/null
   if [ "$had" -gt 0 ]; then
     out=$($compare exiftool "$scratch/b.json" "$scratch/a.json" "$scratch/exiftool-remove.json") || say "exiftool after removal: $out"

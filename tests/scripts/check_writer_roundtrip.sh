@@ -3,8 +3,10 @@
 # rewritten with its EXIF/TIFF structure regenerated (tests/pixlore_regen),
 # once as read and once with the fixed edit (Artist changed, GPSSatellites
 # added, DateTime or else Software removed), and must show in exiftool
-# (-j -G1 -n) and exiv2 (-pa) every other tag with its value unchanged, and no
-# new error or warning. Offsets that move with the data are not compared.
+# (-a -j -G1 -n) and exiv2 (-pa) every other tag with its value unchanged, in
+# every group, the maker-note groups and the maker note's own bytes
+# included, and no new error or warning. Offsets that move with the data are
+# not compared.
 #   bash check_writer_roundtrip.sh BIN_DIR CORPUS_DIR SOURCE_DIR
 set -u
 bin_dir=$1 corpus=$2
@@ -15,14 +17,6 @@ command -v exiftool >/dev/null && command -v exiv2 >/dev/null || { echo "exiftoo
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Data inside maker notes that no field describes, reached through offsets
-# the writer does not follow; these files are reported, not failed.
-declare -A known=(
-  [Canon1DmkIII.jpg]="Canon decision data reached through offset field 0x0083"
-  [OlympusE1.jpg]="Olympus sub-directories held as byte blocks with offsets from the TIFF header"
-  [Pentax.jpg]="Pentax maker-note data reached through an offset"
-  [Ricoh.jpg]="Ricoh sub-directory reached through an offset"
-)
 failed=0 checked=0
 for src in "$corpus"/cameras/*.jpg "$corpus"/cameras/*.tif "$corpus"/cameras/*.tiff; do
   [ -f "$src" ] || continue
@@ -39,8 +33,8 @@ for src in "$corpus"/cameras/*.jpg "$corpus"/cameras/*.tif "$corpus"/cameras/*.t
       echo "FAIL $name ($mode): pixlore_regen: $(cat "$work/regen.err")"; failed=$((failed + 1)); continue
     fi
     checked=$((checked + 1))
-    exiftool -j -G1 -n "$src" >"$work/a.json" 2>/dev/null
-    exiftool -j -G1 -n "$dir/$name" >"$work/b.json" 2>/dev/null
+    exiftool -a -j -G1 -n "$src" >"$work/a.json" 2>/dev/null
+    exiftool -a -j -G1 -n "$dir/$name" >"$work/b.json" 2>/dev/null
     exiv2 -pa "$src" >"$work/a.exiv2" 2>"$work/a.exiv2err"
     exiv2 -pa "$dir/$name" >"$work/b.exiv2" 2>"$work/b.exiv2err"
     if ! python3 - "$work" "$mode" "$name" <<'PY'
@@ -48,10 +42,24 @@ import json, re, sys
 work, mode, name = sys.argv[1:4]
 # Tags whose values are positions in the file, and what names a file.
 moving = re.compile(r"(Offset|Offsets|Start|Pointer|Tag$|^SourceFile$|IFD$|ByteCount)", re.I)
+class Repeated(list):
+    """The values of a tag met more than once in one group (-a)."""
+def repeated(pairs):
+    d = {}
+    for k, v in pairs:
+        if k not in d:
+            d[k] = v
+        elif isinstance(d[k], Repeated):
+            d[k].append(v)
+        else:
+            d[k] = Repeated([d[k], v])
+    return d
 def tool_tags(path):
-    d = json.load(open(path))[0]
+    d = json.load(open(path), object_pairs_hook=repeated)[0]
     return {k: v for k, v in d.items()
             if not k.startswith("System:") and k not in ("SourceFile", "ExifTool:ExifToolVersion")}
+def values(v):
+    return list(v) if isinstance(v, Repeated) else [v]
 a, b = tool_tags(work + "/a.json"), tool_tags(work + "/b.json")
 edited = {"IFD0:Artist", "GPS:GPSSatellites", "GPS:GPSVersionID", "IFD0:ModifyDate", "IFD0:Software"}
 problems = []
@@ -61,8 +69,10 @@ for k in sorted(set(a) | set(b)):
         continue
     if moving.search(tag) or tag in ("ExifByteOrder",):
         continue
-    if k.startswith("ExifTool:") and k in b and k not in a:
-        problems.append("exiftool new %s: %s" % (k, b[k]))
+    if k.startswith("ExifTool:"):
+        for w in values(b.get(k, Repeated())):
+            if w not in values(a.get(k, Repeated())):
+                problems.append("exiftool new %s: %s" % (k, w))
     elif k not in b:
         problems.append("exiftool lost %s = %.80s" % (k, a[k]))
     elif k not in a:
@@ -77,10 +87,10 @@ def exiv2_tags(path, pointers):
     for line in open(path, errors="replace"):
         parts = line.split(None, 3)
         if len(parts) < 3: continue
-        # Pointers to directories ("Ifd", written as LONG) hold offsets, and
-        # the maker note as a whole is written anew from its fields.
-        if parts[1] == "Ifd" or parts[0] == "Exif.Nikon3.Preview": pointers.add(parts[0])
-        if parts[0] == "Exif.Photo.MakerNote": continue
+        # Pointers to the file's own directories ("Ifd", written as LONG) hold
+        # offsets; those inside the maker note stay as they are.
+        if parts[1] == "Ifd" and parts[0].split(".")[1] in ("Image", "Photo", "Iop", "GPSInfo", "Thumbnail"):
+            pointers.add(parts[0])
         tags.setdefault(parts[0], []).append(line.rstrip("\n"))
     return tags
 pointers = set()
@@ -101,11 +111,7 @@ for p in problems[:12]: print("   ", p)
 sys.exit(1 if problems else 0)
 PY
     then
-      if [ -n "${known[$name]:-}" ]; then
-        echo "KNOWN $name ($mode): ${known[$name]}"
-      else
-        echo "FAIL $name ($mode)"; failed=$((failed + 1))
-      fi
+      echo "FAIL $name ($mode)"; failed=$((failed + 1))
     fi
   done
 done

@@ -190,11 +190,12 @@ Entry sub(uint16_t tag, int ifd) {
     return e;
 }
 
-Entry note(uint16_t tag, const Bytes &prefix, int ifd, NoteBase base) {
+Entry note(uint16_t tag, const Bytes &prefix, int ifd, NoteBase base, const Bytes &suffix) {
     Entry e = make(tag, 7, 0);  // count set when laid out
     e.data = prefix;
     e.note = ifd;
     e.note_base = base;
+    e.note_suffix = suffix;
     return e;
 }
 
@@ -250,7 +251,7 @@ static uint32_t even(uint32_t n) { return n + (n & 1); }
 
 uint32_t Tiff::value_size(const Entry &e) const {
     if (e.field >= 0 || e.ifd >= 0) return 4;
-    if (e.note >= 0) return (uint32_t)e.data.size() + dir_size(e.note);
+    if (e.note >= 0) return (uint32_t)(e.data.size() + e.note_suffix.size()) + dir_size(e.note);
     return (uint32_t)value_bytes(e).size();
 }
 
@@ -311,6 +312,7 @@ void Tiff::emit(int i, Bytes &out) const {
             vfield = u32(vpos_[i][k] - base, big_endian);
             put(out, vpos_[i][k], e.note >= 0 ? e.data : value_bytes(e));
             if (e.note >= 0) emit(e.note, out);
+            if (e.note >= 0) put(out, vpos_[i][k] + (uint32_t)e.data.size() + dir_size(e.note), e.note_suffix);
         }
         put(out, p + 8, vfield);
     }

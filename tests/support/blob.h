@@ -72,6 +72,7 @@ struct Entry {
     int ifd = -1;                 // >= 0: the value is the offset of this IFD
     int note = -1;                // >= 0: the value is prefix + this IFD, laid out inside it
     NoteBase note_base = NOTE_TIFF_BASE;
+    Bytes note_suffix;            // bytes after the note's IFD, inside the note (a trailer)
 };
 
 Entry ascii(uint16_t tag, const std::string &s);                         // type 2, NUL added
@@ -92,8 +93,9 @@ Entry field(uint16_t tag, uint16_t type, uint32_t count, uint32_t value_field);
 // A LONG pointer to IFD number ifd (sub-IFD, EXIF, GPS, interoperability).
 Entry sub(uint16_t tag, int ifd);
 // An UNDEFINED maker note: prefix bytes (a signature, possibly empty), then
-// IFD number ifd laid out inside the value with its own values.
-Entry note(uint16_t tag, const Bytes &prefix, int ifd, NoteBase base = NOTE_TIFF_BASE);
+// IFD number ifd laid out inside the value with its own values, then the
+// suffix bytes.
+Entry note(uint16_t tag, const Bytes &prefix, int ifd, NoteBase base = NOTE_TIFF_BASE, const Bytes &suffix = {});
 
 // Size in bytes of one value of a TIFF type (1 for unknown types).
 uint32_t type_size(uint16_t type);
