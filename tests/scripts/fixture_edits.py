@@ -15,6 +15,7 @@ copies taken from DESTINATIONS_DIR (as the fixture maker writes them); any of th
 cleanly, and the refusals are counted. Exit status 0 when every case
 passes, 1 otherwise; one line per case.
 """
+import concurrent.futures
 import datetime
 import json
 import os
@@ -29,13 +30,19 @@ VOLATILE_GROUPS = ("System:", "File:", "Composite:", "ExifTool:ExifToolVersion")
 VOLATILE_TAGS = ("ThumbnailOffset", "StripOffsets", "PreviewImageStart", "ExifOffset", "GPSInfo",
                  "InteropOffset", "MakerNoteOffset", "SubIFDs", "OtherImageStart", "JpgFromRawStart",
                  "MPImageStart")
-# Segments a metadata copy between JPEG files does not carry: it merges the
-# EXIF, FlashPix and APP13 blocks only.
-NOT_COPIED = ("XMP", "JFIF", "Adobe:", "AVI1:", "ICC", "PhotoMechanic:", "RMETA:", "Ducky:", "MPF", "MPImage",
-              "FlashPix:", "APP", "CIFF:")
+# What a metadata copy between JPEG files carries: the EXIF, FlashPix and
+# APP13 blocks, which exiftool puts in these family-0 groups (but for the
+# Canon raw data of an APP0 segment, which it counts among maker notes).
+COPIED_FAMILIES = ("EXIF", "MakerNotes", "IPTC", "Photoshop")
+NOT_COPIED = ("CIFF:",)
 # Tags the suite has no field for, which a copy through pixshow's listing
 # cannot carry.
-NOT_LISTED = ("OffsetSchema", "Padding")
+NOT_LISTED = ("OffsetSchema", "Padding", "Gamma", "Prefs")
+# Values of the corpus that a copy through an add list cannot carry as they
+# are, by file and tag, with the reason.
+KNOWN = {
+    ("PhotoMechanic.jpg", "IPTC:Category"): "longer than the dataset allows: cut, with a warning, as peers do",
+}
 # Tags an edit may add or change besides the one it sets.
 DIGESTS = ("Photoshop:IPTCDigest", "Photoshop:CurrentIPTCDigest", "File:CurrentIPTCDigest")
 
@@ -72,10 +79,45 @@ def pairs_hook(pairs):
 
 
 def exiftool(path):
-    r = subprocess.run(["exiftool", "-a", "-G1", "-u", "-n", "-j", path], capture_output=True, text=True,
+    """Every tag exiftool shows, each with the list of its values in the
+    order shown. Family 4 names repeated tags apart ("IPTC:Copy1:Credit"):
+    the copies join their tag's list, in an order of their own (exiftool's
+    copy numbers do not follow the file), while a list tag's items keep
+    theirs; a value exiftool gives as a list of such copies counts as
+    copies too. In a JPEG the IPTC blocks of every segment make one group:
+    exiftool names a second Photoshop segment's datasets IPTC2, and a
+    rewrite merges the segments into one block in file order. (In a TIFF,
+    IPTC2 is the copy of the datasets its Photoshop field holds.)"""
+    r = subprocess.run(["exiftool", "-a", "-G1:4", "-u", "-n", "-j", path], capture_output=True, text=True,
                        errors="replace")
     data = json.loads(r.stdout or "[{}]", object_pairs_hook=pairs_hook)
-    return data[0] if data else {}
+    found = {}
+    for key, values in (data[0] if data else {}).items():
+        parts = key.split(":")
+        if len(parts) == 3 and parts[1].startswith("Copy") and parts[1][4:].isdigit():
+            del parts[1]
+        if parts[0].startswith("IPTC") and parts[0][4:].isdigit() and not path.endswith((".tif", ".tiff")):
+            parts[0] = "IPTC"
+        for v in values:
+            copies = v if isinstance(v, list) and v and all(isinstance(c, list) for c in v) else [v]
+            found.setdefault(":".join(parts), []).extend(copies)
+    return {k: sorted(v, key=repr) if len(v) > 1 else v for k, v in found.items()}
+
+
+def families(path):
+    """The family-0 group of every family-1 tag name exiftool shows."""
+    r = subprocess.run(["exiftool", "-a", "-G0:1", "-u", "-n", "-j", path], capture_output=True, text=True,
+                       errors="replace")
+    data = json.loads(r.stdout or "[{}]", object_pairs_hook=pairs_hook)
+    out = {}
+    for key in (data[0] if data else {}):
+        parts = key.split(":")
+        if len(parts) == 3:
+            group = parts[1]
+            if group.startswith("IPTC") and group[4:].isdigit() and not path.endswith((".tif", ".tiff")):
+                group = "IPTC"
+            out[group + ":" + parts[2]] = parts[0]
+    return out
 
 
 def exiv2_notes(path):
@@ -200,6 +242,7 @@ def check_case(bin_dir, fixtures_dir, top, name, op, any_may_refuse=False):
     if outcome == "refuse":
         return "FAIL", "should have been refused, exit 0: %s" % output[:200]
     after = exiftool(target)
+    notes = []
     if op.startswith("clone"):
         # Every EXIF, maker-note and IPTC value of the source now stands in
         # the destination (the merge copies those blocks, not XMP).
@@ -213,10 +256,23 @@ def check_case(bin_dir, fixtures_dir, top, name, op, any_may_refuse=False):
                 (k.startswith("IFD0:") and k[5:] in descriptive))
                 and k.rsplit(":", 1)[-1] not in NOT_LISTED and ":Exif_0x" not in k}
         else:
-            wanted = {k: v for k, v in before.items() if not volatile(k) and not k.startswith(NOT_COPIED)
-                      and k != "ExifTool:Warning"}
+            family = families(case.path)
+            wanted = {k: v for k, v in before.items() if not volatile(k) and family.get(k) in COPIED_FAMILIES
+                      and not k.startswith(NOT_COPIED)}
+        pipeline = name.endswith((".tif", ".tiff")) or op == "clone-tiff"
         for key, value in sorted(wanted.items()):
-            if after.get(key) != value:
+            got = after.get(key)
+            # A field stored twice in the source (a dataset that may not
+            # repeat, in two APP13 segments) reaches pixamend's add list
+            # twice, which keeps one of them.
+            if pipeline and len(value) > 1 and got and len(got) == 1 and got[0] in value:
+                continue
+            # An empty text carries nothing to copy.
+            if pipeline and got is None and value == [""]:
+                continue
+            if got != value and (name, key) in KNOWN:
+                notes.append("known: %s %s" % (key, KNOWN[(name, key)]))
+            elif got != value:
                 problems.append("%s is %r in the copy, %r in the source" % (key, after.get(key), value))
         new = warnings(after) - warnings(before) - warnings(dest_before)
         if new:
@@ -230,7 +286,7 @@ def check_case(bin_dir, fixtures_dir, top, name, op, any_may_refuse=False):
             problems.append("grew from %d to %d bytes" % (len(original), os.path.getsize(case.path)))
     if problems:
         return "FAIL", "; ".join(problems[:6]) + (" (and %d more)" % (len(problems) - 6) if len(problems) > 6 else "")
-    return "ok", ""
+    return "ok", "; ".join(notes)
 
 
 def main():
@@ -256,10 +312,12 @@ def main():
             only = set(args[2:])
             names = [n for n in names if not only or n in only]
         failed = refused = 0
-        for name in names:
-            ops = ("exif", "iptc", "xmp", "time", "clone") + (("clone-tiff",) if name.endswith(".jpg") else ())
-            for op in ops:
-                verdict, why = check_case(bin_dir, fixtures_dir, top, name, op, files_mode)
+        cases = [(name, op) for name in names
+                 for op in ("exif", "iptc", "xmp", "time", "clone") + (("clone-tiff",) if name.endswith(".jpg") else ())]
+        # Each case works in a folder of its own: four at a time.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            verdicts = pool.map(lambda c: check_case(bin_dir, fixtures_dir, top, c[0], c[1], files_mode), cases)
+            for (name, op), (verdict, why) in zip(cases, verdicts):
                 print("%-8s %-26s %-6s %s" % (verdict, name, op, why))
                 failed += verdict == "FAIL"
                 refused += verdict == "refused"
