@@ -32,9 +32,10 @@ VOLATILE_TAGS = ("ThumbnailOffset", "StripOffsets", "PreviewImageStart", "ExifOf
                  "MPImageStart")
 # What a metadata copy between JPEG files carries: the EXIF, FlashPix and
 # APP13 blocks, which exiftool puts in these family-0 groups (but for the
-# Canon raw data of an APP0 segment, which it counts among maker notes).
+# Canon raw data of an APP0 segment and the Qualcomm data of an APP7 one,
+# which it counts among maker notes).
 COPIED_FAMILIES = ("EXIF", "MakerNotes", "IPTC", "Photoshop")
-NOT_COPIED = ("CIFF:",)
+NOT_COPIED = ("CIFF:", "Qualcomm:")
 # Tags the suite has no field for, which a copy through pixshow's listing
 # cannot carry.
 NOT_LISTED = ("OffsetSchema", "Padding", "Gamma", "Prefs")
