@@ -1,0 +1,37 @@
+// Writes the edit fixtures into a directory: make_fixtures DIR. Prints one
+// line per file: its name and what it stands for.
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "support/edit_fixtures.h"
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    fprintf(stderr, "usage: %s DIR\n", argv[0]);
+    return 2;
+  }
+  for (const fixtures::Fixture &f : fixtures::edit_fixtures()) {
+    std::string path = std::string(argv[1]) + "/" + f.name;
+    FILE *out = fopen(path.c_str(), "wb");
+    if (out == nullptr || fwrite(f.bytes.data(), 1, f.bytes.size(), out) != f.bytes.size() || fclose(out) != 0) {
+      perror(path.c_str());
+      return 1;
+    }
+    printf("%s\t%s\n", f.name.c_str(), f.what.c_str());
+  }
+  // The destinations of the copies, named so that no walk takes them for photos.
+  const std::pair<const char *, blob::Bytes> destinations[] = {
+      {"/destination.jpg.in", fixtures::plain_destination()},
+      {"/destination.tif.in", fixtures::plain_tiff_destination()},
+  };
+  for (const auto &d : destinations) {
+    std::string path = std::string(argv[1]) + d.first;
+    FILE *out = fopen(path.c_str(), "wb");
+    if (out == nullptr || fwrite(d.second.data(), 1, d.second.size(), out) != d.second.size() || fclose(out) != 0) {
+      perror(path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
