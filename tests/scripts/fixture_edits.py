@@ -43,6 +43,7 @@ NOT_LISTED = ("OffsetSchema", "Padding", "Gamma", "Prefs")
 # are, by file and tag, with the reason.
 KNOWN = {
     ("PhotoMechanic.jpg", "IPTC:Category"): "longer than the dataset allows: cut, with a warning, as peers do",
+    ("Reagan.tiff", "IPTC:By-line"): "longer than the dataset allows: cut, with a warning, as peers do",
 }
 # Tags an edit may add or change besides the one it sets.
 DIGESTS = ("Photoshop:IPTCDigest", "Photoshop:CurrentIPTCDigest", "File:CurrentIPTCDigest")
