@@ -23,6 +23,7 @@
 #include "core/exif_record.h"
 #include "support/fixtures.h"
 #include "support/show_support.h"
+#include "support/write_support.h"
 #include "writer/exif_edit.h"
 
 using namespace pixlore;
@@ -60,21 +61,7 @@ std::string layout() {
 // "+nick=value" adds, "-nick" removes.
 void add_edit(const std::string &edit) {
     EDIT_TABLE &t = exif_edit_table;
-    EDIT_ENTRY &e = t.entries[t.count];
-    std::string nick = edit.substr(1), value;
-    size_t eq = nick.find('=');
-    if (eq != std::string::npos) {
-        value = nick.substr(eq + 1);
-        nick = nick.substr(0, eq);
-    }
-    int row = catalogue_find_nickname(nick.c_str());
-    ASSERT_GE(row, 0) << nick;
-    e.action = edit[0] == '+' ? EDIT_ADD : EDIT_REMOVE;
-    e.row = (uint16_t)row;
-    uint16_t type = exif_catalogue[row].data_type;
-    e.data_type = type == DT_SHORT_OR_LONG ? (uint16_t)DT_ULONG : type;
-    e.sub_part[0] = '\0';
-    snprintf(e.value, sizeof e.value, "%s", value.c_str());
+    ASSERT_TRUE(write_support::edit_entry_from(edit, &t.entries[t.count])) << edit;
     t.count++;
 }
 

@@ -714,7 +714,7 @@ std::string attribute(const std::string &path, const char *name) {
 }
 
 // The file names of dir, the temporary names made by a run shown as "pixlore_".
-std::string names_in(const std::string &dir) {
+std::string names_with_temps(const std::string &dir) {
     std::vector<std::string> v;
     DIR *d = opendir(dir.c_str());
     while (struct dirent *e = d ? readdir(d) : nullptr)
@@ -902,7 +902,7 @@ TEST(ReplaceRun, StickyDirectoryRefusalLeavesNothing) {
         show_support::RUN r = run_in(dir, e.program, args, as_user(OTHER_USER, GROUP));
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find("' to 'a.jpg': Operation not permitted\n"), std::string::npos) << r.err;
-        EXPECT_EQ(names_in(dir), "a.jpg ");
+        EXPECT_EQ(names_with_temps(dir), "a.jpg ");
         EXPECT_EQ(read_file(path), photo);
         unlink(path.c_str());
     }
@@ -950,7 +950,7 @@ TEST(ReplaceRun, JpegEndingInsideItsImageData) {
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(read_file(d.file("p.jpg")) != *c.file, c.changed);
         if (!c.changed) {
-            EXPECT_EQ(names_in(d.path()), "p.jpg ");
+            EXPECT_EQ(names_with_temps(d.path()), "p.jpg ");
         }
     }
 }
@@ -993,6 +993,6 @@ TEST(ReplaceRun, WriteFailuresSayWhatTheSystemSaid) {
         EXPECT_NE(r.err.find(": File too large. File not changed.\n"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("Seek failed"), std::string::npos) << r.err;
         EXPECT_EQ(read_file(d.file(c.name)), *c.file);
-        EXPECT_EQ(names_in(d.path()), std::string(c.name) + " ");
+        EXPECT_EQ(names_with_temps(d.path()), std::string(c.name) + " ");
     }
 }

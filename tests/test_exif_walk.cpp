@@ -31,18 +31,6 @@ Bytes photo(const std::string &tag) {
     return jpeg({app1_exif(t.build()), sof0(8, 8)});
 }
 
-std::string names_in(const std::string &dir) {
-    std::vector<std::string> names;
-    DIR *d = opendir(dir.c_str());
-    for (struct dirent *e = d ? readdir(d) : nullptr; e; e = readdir(d))
-        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-    if (d) closedir(d);
-    std::sort(names.begin(), names.end());
-    std::string s;
-    for (const std::string &n : names) s += (s.empty() ? "" : " ") + n;
-    return s;
-}
-
 // Directory d of a test directory: a photograph with the backups an earlier
 // edit left of it, a backup whose original is gone, and the temporary file
 // of a killed run; src.jpg beside d, and directory e with t.jpg.

@@ -620,23 +620,7 @@ Edited edited(const Bytes &src, const char *name, const std::vector<std::string>
     edit_run_options = &edit_options;
     EDIT_TABLE &t = exif_edit_table;
     t.count = 0;
-    for (const std::string &edit : edits) {
-        EDIT_ENTRY &e = t.entries[t.count++];
-        std::string nick = edit.substr(1), value;
-        size_t eq = nick.find('=');
-        if (eq != std::string::npos) {
-            value = nick.substr(eq + 1);
-            nick = nick.substr(0, eq);
-        }
-        int row = catalogue_find_nickname(nick.c_str());
-        EXPECT_GE(row, 0) << nick;
-        e.action = edit[0] == '+' ? EDIT_ADD : EDIT_REMOVE;
-        e.row = (uint16_t)row;
-        uint16_t type = exif_catalogue[row].data_type;
-        e.data_type = type == DT_SHORT_OR_LONG ? (uint16_t)DT_ULONG : type;
-        e.sub_part[0] = '\0';
-        snprintf(e.value, sizeof e.value, "%s", value.c_str());
-    }
+    for (const std::string &edit : edits) EXPECT_TRUE(edit_entry_from(edit, &t.entries[t.count++])) << edit;
     ReadCopy r = read_copy(src, name);
     Edited x;
     if (r.rc != 0) return x;

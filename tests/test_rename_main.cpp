@@ -38,19 +38,6 @@ Bytes photo(const std::string &make, const std::string &model, const std::string
     return jpeg({app1_exif(t.build()), sof0(8, 8)});
 }
 
-// The names in a directory, sorted, joined with blanks.
-std::string names_in(const std::string &dir) {
-    std::vector<std::string> names;
-    DIR *d = opendir(dir.c_str());
-    for (struct dirent *e = d ? readdir(d) : nullptr; e; e = readdir(d))
-        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-    if (d) closedir(d);
-    std::sort(names.begin(), names.end());
-    std::string s;
-    for (const std::string &n : names) s += (s.empty() ? "" : " ") + n;
-    return s;
-}
-
 time_t local_time_of(int year, int month, int day, int hour, int minute, int second) {
     struct tm tm = {};
     tm.tm_year = year - 1900;

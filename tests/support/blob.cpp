@@ -2,6 +2,7 @@
 // and temporary files.
 #include "support/blob.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <dirent.h>
 #include <unistd.h>
 
 namespace blob {
@@ -539,6 +541,18 @@ std::string TempDir::write(const std::string &name, const Bytes &b) const {
 Bytes read_file(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string names_in(const std::string &dir) {
+    std::vector<std::string> names;
+    DIR *d = opendir(dir.c_str());
+    for (struct dirent *e = d ? readdir(d) : nullptr; e; e = readdir(d))
+        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+    if (d) closedir(d);
+    std::sort(names.begin(), names.end());
+    std::string s;
+    for (const std::string &n : names) s += (s.empty() ? "" : " ") + n;
+    return s;
 }
 
 }  // namespace blob

@@ -239,6 +239,9 @@ class TempDir {
 
 Bytes read_file(const std::string &path);
 
+// The names in a directory (but "." and ".."), sorted, joined with blanks.
+std::string names_in(const std::string &dir);
+
 }  // namespace blob
 
 #endif

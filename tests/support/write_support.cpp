@@ -5,6 +5,7 @@
 
 #include "blocks/iptc.h"
 #include "blocks/xmp.h"
+#include "core/exif_catalogue.h"
 #include "core/exif_filetype.h"
 #include "core/exif_makernote.h"
 #include "core/exif_read.h"
@@ -222,6 +223,25 @@ std::vector<FieldKey> fixed_edit(FILE_RECORD *rec) {
         remove_record(rec, (uint32_t)gone);
     }
     return touched;
+}
+
+bool edit_entry_from(const std::string &edit, pixlore::EDIT_ENTRY *e) {
+    using namespace pixlore;
+    std::string nick = edit.substr(1), value;
+    size_t eq = nick.find('=');
+    if (eq != std::string::npos) {
+        value = nick.substr(eq + 1);
+        nick = nick.substr(0, eq);
+    }
+    int row = catalogue_find_nickname(nick.c_str());
+    if (row < 0) return false;
+    e->action = edit[0] == '+' ? EDIT_ADD : EDIT_REMOVE;
+    e->row = (uint16_t)row;
+    uint16_t type = exif_catalogue[row].data_type;
+    e->data_type = type == DT_SHORT_OR_LONG ? (uint16_t)DT_ULONG : type;
+    e->sub_part[0] = '\0';
+    snprintf(e->value, sizeof e->value, "%s", value.c_str());
+    return true;
 }
 
 }  // namespace write_support

@@ -13,6 +13,7 @@
 
 #include "core/exif_record.h"
 #include "core/pixlore.h"
+#include "writer/exif_edit.h"
 
 namespace write_support {
 
@@ -49,6 +50,10 @@ std::vector<std::string> diff_records(const pixlore::FILE_RECORD *a, const pixlo
 extern const char ARTIST[];
 extern const char SATELLITES[];
 std::vector<FieldKey> fixed_edit(pixlore::FILE_RECORD *rec);
+
+// One entry of the EXIF edit table as an edit list makes it: "+nick=value"
+// adds, "-nick" removes. False for a nickname the catalogue does not know.
+bool edit_entry_from(const std::string &edit, pixlore::EDIT_ENTRY *e);
 
 }  // namespace write_support
 
