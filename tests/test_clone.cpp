@@ -378,7 +378,7 @@ TEST(ClonePipeline, ListingFilters) {
 Bytes sony_with_note_date() {
     Tiff t(II);
     int i0 = t.ifd({ascii(0x010F, "SONY"), ascii(0x0110, "DSC-W7")});
-    int mn = t.ifd({undefined(0x9003, hex("01 dc 73 46 00 ae 00 26")), shorts(0x0102, {1})});
+    int mn = t.ifd({undefined(0x9003, hex("01 dc 73 46 00 ae 00 26")), shorts(0x011F, {7}), shorts(0x0102, {1})});
     int exif = t.ifd({ascii(0x9003, "2003:12:18 13:51:33"), note(0x927C, text("SONY DSC ") + zeros(3), mn)});
     t.entries(i0).push_back(sub(0x8769, exif));
     return jpeg({app1_exif(t.build())});
@@ -397,6 +397,8 @@ TEST(ClonePipeline, MakerNoteEntryNeverTakesAFieldsPlace) {
          "make=\"SONY\",date-taken=\"2003:12:18 13:51:33\""},
         // Neither is the file's own: neither is copied.
         {"date-taken=\"01dc734600ae0026\",date-taken=\"2001:01:01 00:00:00\"", ""},
+        // A maker-note entry under a field the file does not hold at all.
+        {"make=\"SONY\",page-y-pos=\"7\"", "make=\"SONY\""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.listing);

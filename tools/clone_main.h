@@ -131,11 +131,12 @@ bool clone_has_maker_note(const char *path);
 // as listed, joined by ','; nothing when none is kept.
 void clone_keep_pairs(std::string *listing, CLONE_PAIR_FILTER keep);
 
-// The same for a raw EXIF listing of source (a path as pixshow was given it):
-// a nickname listed more than once (a maker-note entry listed under the
-// nickname of a standard field with its tag) keeps only the pair whose value
-// is that of the source's own record of the field, as the reader reads the
-// source (raw values, XMP packets not parsed), and none when it has none.
+// The same for a raw EXIF listing of source (a path as pixshow was given it),
+// settled by the source's own records of each field, as the reader reads the
+// source (raw values, XMP packets not parsed): a nickname whose field the
+// source does not hold (a maker-note entry listed under the nickname of a
+// standard field with its tag) is dropped, and one listed more than once
+// keeps only the pair whose value is that of the source's own record.
 void clone_keep_own_pairs(std::string *listing, CLONE_PAIR_FILTER keep, const char *source);
 
 }  // namespace pixlore

@@ -273,20 +273,18 @@ void clone_keep_own_pairs(std::string *listing, CLONE_PAIR_FILTER keep, const ch
         pairs.push_back(p);
         times[p.name]++;
     }
-    // A field listed once is the file's own; one listed more often is
-    // settled by the records the reader gives the source.
-    std::map<int32_t, std::set<std::string>> own;
-    bool read = false;
+    // The records the reader gives the source settle it: a field with no
+    // record of its own (a maker-note entry listed under a standard field's
+    // nickname, the field itself absent) is not copied, and of a field
+    // listed more often only the pair with its own record's value is.
+    const std::map<int32_t, std::set<std::string>> own = own_values(source);
     std::set<std::string> taken;
     std::vector<LISTED_PAIR> kept;
     for (LISTED_PAIR &p : pairs) {
+        const auto it = own.find(catalogue_find_nickname(p.name.c_str()));
+        if (it == own.end()) continue;
         if (times[p.name] > 1) {
-            if (!read) {
-                own = own_values(source);
-                read = true;
-            }
-            const auto it = own.find(catalogue_find_nickname(p.name.c_str()));
-            if (it == own.end() || !it->second.count(p.value) || taken.count(p.name)) continue;
+            if (!it->second.count(p.value) || taken.count(p.name)) continue;
             taken.insert(p.name);
         }
         kept.push_back(p);

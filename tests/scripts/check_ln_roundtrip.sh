@@ -55,9 +55,6 @@ KNOWN = [
      "its two Photoshop APP13 segments repeat datasets that may not repeat: both are read, an add list keeps one"),
     # The number is copied exactly (0 as 0/1); the listing names no data
     # type, so the written field can only take the catalogue's.
-    ("Olympus2.jpg", r"page-y-pos: listed \['0'\], reads back \['0/1'\]",
-     "an Olympus image-processing field (tag 0x011F, a SHORT) listed under the name of IFD0's page-y-pos is "
-     "written as that field, with its data type RATIONAL"),
 ]
 
 def known(name, problem):
