@@ -408,6 +408,23 @@ TEST(ClonePipeline, MakerNoteEntryNeverTakesAFieldsPlace) {
     }
 }
 
+// A source copied into many destinations is listed once; a source that has
+// changed since is listed anew.
+TEST(ClonePipeline, ASourceIsListedOncePerState) {
+    SettingsGuard settings;
+    TempDir dir;
+    const std::string source = dir.write("s.jpg", text("one"));
+    const std::string runs = dir.file("runs");
+    const std::vector<std::string> show = {"sh", "-c", "echo run >>'" + runs + "'; printf 'make=\"X\"'", "sh", source};
+    const std::vector<std::string> amend = {"dd", "of=" + dir.file("out"), "status=none"};
+    for (int i = 0; i < 3; i++) EXPECT_EQ(clone_spawn_pipeline({{show, nullptr, false}}, amend), 0);
+    EXPECT_EQ(read_file(dir.file("out")), text("make=\"X\""));
+    EXPECT_EQ(read_file(runs), text("run\n"));
+    dir.write("s.jpg", text("changed"));
+    EXPECT_EQ(clone_spawn_pipeline({{show, nullptr, false}}, amend), 0);
+    EXPECT_EQ(read_file(runs), text("run\nrun\n"));
+}
+
 // The spawner with stand-in programs: names arrive as single arguments,
 // byte for byte, and a program that fails or cannot start fails the copy.
 TEST(ClonePipeline, ProgramsStartWithoutAShell) {

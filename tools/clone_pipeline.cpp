@@ -5,15 +5,19 @@
 // name or value can become a command or an option. The values travel in
 // their stored (raw) form, so that each reads back exactly.
 #include <cerrno>
+#include <cinttypes>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include <deque>
 #include <map>
 #include <set>
 
@@ -403,6 +407,42 @@ static EXIF_ERROR collect_listing(const std::vector<std::string> &show, std::str
     return 0;
 }
 
+// The listings of the sources copied last, each by pixshow's arguments and
+// the source file as it stood (device, inode, size, modification time): a
+// source copied into many destinations is listed once, and a file that has
+// changed since is listed anew.
+struct KEPT_LISTING {
+    std::vector<std::string> show;
+    std::string stamp;
+    std::string listing;
+};
+static const size_t LISTINGS_KEPT = 4;
+static std::deque<KEPT_LISTING> kept_listings;
+
+static std::string file_stamp(const std::string &path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return "";
+    char b[128];
+    snprintf(b, sizeof b, "%ju:%ju:%jd:%jd.%09ld", (uintmax_t)st.st_dev, (uintmax_t)st.st_ino, (intmax_t)st.st_size,
+             (intmax_t)st.st_mtim.tv_sec, (long)st.st_mtim.tv_nsec);
+    return b;
+}
+
+static EXIF_ERROR cached_listing(const std::vector<std::string> &show, std::string *listing) {
+    const std::string stamp = file_stamp(show.back());
+    for (const KEPT_LISTING &k : kept_listings)
+        if (!stamp.empty() && k.stamp == stamp && k.show == show) {
+            *listing = k.listing;
+            return 0;
+        }
+    EXIF_ERROR r = collect_listing(show, listing);
+    if (r != 0) return r;
+    if (stamp.empty()) return 0;
+    if (kept_listings.size() == LISTINGS_KEPT) kept_listings.pop_front();
+    kept_listings.push_back({show, stamp, *listing});
+    return 0;
+}
+
 EXIF_ERROR clone_spawn_pipeline(const std::vector<CLONE_LISTING> &listings, const std::vector<std::string> &amend) {
     fflush(stdout);
     fflush(stderr);
@@ -410,7 +450,7 @@ EXIF_ERROR clone_spawn_pipeline(const std::vector<CLONE_LISTING> &listings, cons
     std::string all;
     for (const CLONE_LISTING &l : listings) {
         std::string listing;
-        EXIF_ERROR r = collect_listing(l.show, &listing);
+        EXIF_ERROR r = cached_listing(l.show, &listing);
         if (r != 0) return r;
         if (l.keep && l.own_records)
             clone_keep_own_pairs(&listing, l.keep, l.show.back().c_str());
