@@ -1,17 +1,23 @@
-// Writes the edit fixtures into a directory: make_fixtures DIR. Prints one
-// line per file: its name and what it stands for.
+// Writes the edit fixtures and the IPTC fixtures into a directory:
+// make_fixtures DIR. Prints one line per file: its name and what it stands
+// for.
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support/edit_fixtures.h"
+#include "support/iptc_fixtures.h"
 
 int main(int argc, char **argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: %s DIR\n", argv[0]);
     return 2;
   }
-  for (const fixtures::Fixture &f : fixtures::edit_fixtures()) {
+  std::vector<fixtures::Fixture> files = fixtures::edit_fixtures();
+  for (const iptc_fixtures::Fixture &f : iptc_fixtures::all())
+    files.push_back({f.name, "IPTC datasets an edit of one dataset must keep whole", f.bytes});
+  for (const fixtures::Fixture &f : files) {
     std::string path = std::string(argv[1]) + "/" + f.name;
     FILE *out = fopen(path.c_str(), "wb");
     if (out == nullptr || fwrite(f.bytes.data(), 1, f.bytes.size(), out) != f.bytes.size() || fclose(out) != 0) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One IPTC edit (pixamend /a ip-city=X) over copies of every camera JPEG and
-# TIFF and of the builder-made IPTC fixtures (tests/pixlore_make_iptc_fixtures:
+# TIFF and of the builder-made IPTC fixtures (tests/pixlore_make_fixtures:
 # two Photoshop APP13 segments, repeated By-lines, an IPTC digest, a
 # resource cut across segments, a TIFF with both IPTC fields). exiftool
 # (-a -G1:4 -n -j, every group) must show City changed and nothing else but
@@ -11,7 +11,7 @@ set -u
 bin=$(cd "$1" && pwd) corpus=$2 src=$(cd "$3" && pwd)
 command -v exiftool >/dev/null && command -v exiv2 >/dev/null || { echo "no exiftool/exiv2"; exit 77; }
 [ -x "$bin/pixamend" ] && [ -x "$bin/pixshow" ] || { echo "pixamend not built"; exit 77; }
-maker=$bin/../tests/pixlore_make_iptc_fixtures
+maker=$bin/../tests/pixlore_make_fixtures
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/w" "$scratch/fixtures"
@@ -19,7 +19,7 @@ mkdir "$scratch/w" "$scratch/fixtures"
 files=()
 if [ -x "$maker" ]; then
   "$maker" "$scratch/fixtures" >/dev/null || { echo "fixture maker failed"; exit 1; }
-  files+=("$scratch"/fixtures/*)
+  files+=("$scratch"/fixtures/*.jpg "$scratch"/fixtures/*.tif)
 fi
 for f in "$corpus"/cameras/*.jpg "$corpus"/cameras/*.tif "$corpus"/cameras/*.tiff; do
   [ -f "$f" ] && files+=("$f")

@@ -9,7 +9,7 @@
 # not compared.
 #   bash check_writer_roundtrip.sh BIN_DIR CORPUS_DIR SOURCE_DIR
 set -u
-bin_dir=$1 corpus=$2
+bin_dir=$1 corpus=$2 scripts=$(cd "$3" && pwd)/tests/scripts
 regen="$bin_dir/../tests/pixlore_regen"
 [ -d "$corpus/cameras" ] || { echo "corpus not present"; exit 77; }
 [ -x "$regen" ] || { echo "pixlore_regen not built"; exit 77; }
@@ -37,23 +37,13 @@ for src in "$corpus"/cameras/*.jpg "$corpus"/cameras/*.tif "$corpus"/cameras/*.t
     exiftool -a -j -G1 -n "$dir/$name" >"$work/b.json" 2>/dev/null
     exiv2 -pa "$src" >"$work/a.exiv2" 2>"$work/a.exiv2err"
     exiv2 -pa "$dir/$name" >"$work/b.exiv2" 2>"$work/b.exiv2err"
-    if ! python3 - "$work" "$mode" "$name" <<'PY'
+    if ! python3 - "$work" "$mode" "$name" "$scripts" <<'PY'
 import json, re, sys
-work, mode, name = sys.argv[1:4]
+work, mode, name, scripts = sys.argv[1:5]
+sys.path.insert(0, scripts)
+from amend_compare import Repeated, repeated
 # Tags whose values are positions in the file, and what names a file.
 moving = re.compile(r"(Offset|Offsets|Start|Pointer|Tag$|^SourceFile$|IFD$|ByteCount)", re.I)
-class Repeated(list):
-    """The values of a tag met more than once in one group (-a)."""
-def repeated(pairs):
-    d = {}
-    for k, v in pairs:
-        if k not in d:
-            d[k] = v
-        elif isinstance(d[k], Repeated):
-            d[k].append(v)
-        else:
-            d[k] = Repeated([d[k], v])
-    return d
 def tool_tags(path):
     d = json.load(open(path), object_pairs_hook=repeated)[0]
     return {k: v for k, v in d.items()

@@ -140,13 +140,15 @@ def allowed(key, may_change):
 
 
 def echoes(key, before, after):
-    """True for a new tag whose value another tag of the file already had."""
+    """True for a tag whose value another tag of the file has: a new packet's
+    EXIF version, and a TIFF's datasets in its Photoshop field (IPTC2), which
+    follow those of its IPTC-NAA field."""
+    if key.startswith("IPTC2:"):
+        return after.get(key) == after.get("IPTC:" + key[6:])
     if key in before:
         return False
     if key in ECHOES:
         return after.get(key) == before.get(ECHOES[key])
-    if key.startswith("IPTC2:"):
-        return after.get(key) == after.get("IPTC:" + key[6:])
     return False
 
 
@@ -251,10 +253,11 @@ def check_case(bin_dir, fixtures_dir, top, name, op, any_may_refuse=False):
         problems = []
         if name.endswith((".tif", ".tiff")) or op == "clone-tiff":
             # Through pixshow and pixamend: the EXIF and IPTC fields, not
-            # the TIFF's image structure.
+            # the TIFF's image structure (nor the copy of its datasets in
+            # its Photoshop field, IPTC2).
             descriptive = ("Make", "Model", "Artist", "Copyright", "ModifyDate", "Software", "ImageDescription")
             wanted = {k: v for k, v in before.items() if not volatile(k) and (
-                k.startswith(("ExifIFD:", "GPS:", "InteropIFD:", "IPTC")) or
+                k.startswith(("ExifIFD:", "GPS:", "InteropIFD:", "IPTC:")) or
                 (k.startswith("IFD0:") and k[5:] in descriptive))
                 and k.rsplit(":", 1)[-1] not in NOT_LISTED and ":Exif_0x" not in k}
         else:
