@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include "core/exif_win.h"
 #include "support/blob.h"
 #include "support/fixtures.h"
+#include "support/show_support.h"
 #include "tools/clone_main.h"
 #include "tools/clone_merge.h"
 
@@ -476,31 +476,10 @@ TEST(ClonePipeline, AmendStartsAfterCompleteListings) {
 // ---------------------------------------------------------------------------
 // Copies
 
-struct RUN {
-    int status;
-    std::string out, err;
-};
+using show_support::RUN;
 
-// Runs the pixclone executable in dir with args (no shell: an argument array).
 RUN run_pixclone(const std::string &dir, const std::vector<std::string> &args) {
-    std::string prog = std::string(PIXLORE_BIN_DIR) + "/pixclone";
-    TempDir io;
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(99);
-        freopen(io.file("out").c_str(), "w", stdout);
-        freopen(io.file("err").c_str(), "w", stderr);
-        std::vector<char *> argv{const_cast<char *>("pixclone")};
-        for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(prog.c_str(), argv.data());
-        _exit(98);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Bytes o = read_file(io.file("out")), e = read_file(io.file("err"));
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(o.begin(), o.end()),
-            std::string(e.begin(), e.end())};
+    return show_support::run_program("pixclone", dir, args);
 }
 
 TEST(CloneCopy, DirectMergeKeepsABackupAndRefusesAFullDestination) {
@@ -614,29 +593,9 @@ TEST(CloneCopy, DirectoryModes) {
     EXPECT_FALSE(file_exists(same.file("a-be.jpg").c_str()));
 }
 
-// Runs a program of the build in dir with args, input on its standard input.
 RUN run_bin(const std::string &dir, const char *program, const std::vector<std::string> &args,
             const std::string &input = "") {
-    std::string prog = std::string(PIXLORE_BIN_DIR) + "/" + program;
-    TempDir io;
-    io.write("in", text(input));
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(99);
-        freopen(io.file("in").c_str(), "r", stdin);
-        freopen(io.file("out").c_str(), "w", stdout);
-        freopen(io.file("err").c_str(), "w", stderr);
-        std::vector<char *> argv{const_cast<char *>(program)};
-        for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(prog.c_str(), argv.data());
-        _exit(98);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Bytes o = read_file(io.file("out")), e = read_file(io.file("err"));
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(o.begin(), o.end()),
-            std::string(e.begin(), e.end())};
+    return show_support::run_program(program, dir, args, input);
 }
 
 // The pairs of pixshow's raw EXIF listing of file, one "nick=value" a line.

@@ -59,6 +59,17 @@ struct Case {
     const char *names;              // names in d afterwards (null: not checked)
 };
 
+// Runs c in dir and checks its status, its output and the names in d.
+void run_case(const Case &c, const TempDir &dir) {
+    RUN r = show_support::run_program(c.program, dir.path(), c.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, c.out);
+    if (c.names) {
+        EXPECT_EQ(names_in(dir.file("d")), c.names);
+    }
+}
+
 }  // namespace
 
 TEST(Walk, OutputOfRunsIsPassedOver) {
@@ -83,12 +94,7 @@ TEST(Walk, OutputOfRunsIsPassedOver) {
         SCOPED_TRACE(c.program);
         TempDir dir;
         fill(dir);
-        RUN r = show_support::run_program(c.program, dir.path(), c.args);
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out, c.out);
-        if (c.names) {
-            EXPECT_EQ(names_in(dir.file("d")), c.names);
-        }
+        run_case(c, dir);
         for (const char *n : OUTPUT_OF_RUNS) EXPECT_TRUE(read_file(dir.file(std::string("d/") + n)) == photo(n)) << n;
     }
 }
@@ -114,12 +120,7 @@ TEST(Walk, OperandsAreAlwaysProcessed) {
         SCOPED_TRACE(std::string(c.program) + " " + c.args[c.args.size() - 1]);
         TempDir dir;
         fill(dir);
-        RUN r = show_support::run_program(c.program, dir.path(), c.args);
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out, c.out);
-        if (c.names) {
-            EXPECT_EQ(names_in(dir.file("d")), c.names);
-        }
+        run_case(c, dir);
         const bool writes = std::string(c.program) == "pixtime" || std::string(c.program) == "pixamend";
         if (writes) {
             EXPECT_FALSE(read_file(dir.file("d/a-be.jpg")) == photo("a-be.jpg"));
@@ -149,11 +150,7 @@ TEST(Walk, DirectoryNamedTwice) {
         TempDir dir;
         ASSERT_EQ(mkdir(dir.file("d").c_str(), 0755), 0);
         dir.write("d/x.jpg", photo("x"));
-        RUN r = show_support::run_program(c.program, dir.path(), c.args);
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(names_in(dir.file("d")), c.names);
+        run_case(c, dir);
         if (std::string(c.program) == "pixamend") {
             EXPECT_TRUE(read_file(dir.file("d/x-be.jpg")) == photo("x"));  // the backup holds the original
         }

@@ -66,8 +66,7 @@ say() {
     fail=1
   fi
 }
-# Warnings and errors exiv2 prints, without the file-specific part.
-exiv2_notes() { exiv2 -pa "$1" 2>&1 >/dev/null | grep -ciE 'warning|error'; }
+. "$src/tests/scripts/edit_common.sh"
 
 for f in "$cams"/*.jpg "$cams"/*.tif "$cams"/*.tiff; do
   [ -f "$f" ] || continue
@@ -84,7 +83,6 @@ for f in "$cams"/*.jpg "$cams"/*.tif "$cams"/*.tiff; do
   (cd "$scratch/w" && "$bin/pixamend" /a "$list" "$name") >"$scratch/out" 2>"$scratch/err"
   status=$?
   if [ $status -ne 0 ]; then
-    # A file the reader could not read whole is refused and left alone.
     # A file the reader could not read whole, or whose image data is cut
     # off, is refused and left alone.
     if grep -q "could not be read whole\|File ends before the image data" "$scratch/err" && cmp -s "$f" "$work"; then

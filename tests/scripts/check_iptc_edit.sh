@@ -26,8 +26,7 @@ for f in "$corpus"/cameras/*.jpg "$corpus"/cameras/*.tif "$corpus"/cameras/*.tif
 done
 [ ${#files[@]} -gt 0 ] || { echo "no corpus and no fixtures"; exit 77; }
 
-# Warnings and errors exiv2 prints.
-exiv2_notes() { exiv2 -pa "$1" 2>&1 >/dev/null | grep -ciE 'warning|error'; }
+. "$src/tests/scripts/edit_common.sh"
 
 fail=0 passed=0 refused=0
 for f in "${files[@]}"; do
@@ -39,13 +38,7 @@ for f in "${files[@]}"; do
   (cd "$scratch/w" && "$bin/pixamend" /b /a ip-city=X "$name") >"$scratch/out" 2>"$scratch/err"
   status=$?
   if [ $status -ne 0 ]; then
-    if cmp -s "$f" "$work"; then
-      echo "$name: refused, left unchanged: $(head -1 "$scratch/err")"
-      refused=$((refused + 1))
-    else
-      echo "$name: status $status and the file changed: $(head -3 "$scratch/err")"
-      fail=1
-    fi
+    judge_refusal "$name" "$f" "$work" $status "$scratch/err"
     continue
   fi
   exiftool -a -G1:4 -n -j "$work" >"$scratch/a.json" 2>/dev/null

@@ -33,7 +33,7 @@ cat >"$scratch/new.json" <<'JSON'
 JSON
 
 fail=0 edited=0 refused=0 total=0
-exiv2_notes() { exiv2 -pa "$1" 2>&1 >/dev/null | grep -ciE 'warning|error'; }
+. "$src/tests/scripts/edit_common.sh"
 
 for f in "$cams"/*.jpg "$cams"/*.tif "$cams"/*.tiff; do
   [ -f "$f" ] || continue
@@ -49,13 +49,7 @@ for f in "$cams"/*.jpg "$cams"/*.tif "$cams"/*.tiff; do
   (cd "$scratch/w" && "$bin/pixamend" /b -a xdc-title=X "$name") >"$scratch/out" 2>"$scratch/err"
   status=$?
   if [ $status -ne 0 ]; then
-    if cmp -s "$f" "$work" && [ -s "$scratch/err" ]; then
-      echo "$name: refused, left unchanged: $(head -1 "$scratch/err")"
-      refused=$((refused + 1))
-    else
-      echo "$name: status $status and the file changed: $(head -3 "$scratch/err")"
-      fail=1
-    fi
+    judge_refusal "$name" "$f" "$work" $status "$scratch/err"
     continue
   fi
   exiftool -a -G1 -n -j "$work" >"$scratch/a.json" 2>/dev/null
