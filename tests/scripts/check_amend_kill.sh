@@ -4,22 +4,33 @@
 # its new one, and every backup ("-be") must hold the old content; a file
 # whose new content is in place must have its backup. No file is ever
 # missing from its own name, not even for a moment between two steps.
+# Without the corpus, the builder's JPEG fixtures stand in.
 #   check_amend_kill.sh BIN_DIR CORPUS_DIR SOURCE_DIR
 set -u
 bin=$(cd "$1" && pwd) corpus=$2
 cams=$corpus/cameras
-[ -d "$cams" ] || { echo "no corpus"; exit 77; }
+maker=$bin/../tests/pixlore_make_fixtures
 [ -x "$bin/pixamend" ] || { echo "pixamend not built"; exit 77; }
 rounds=${PIXLORE_KILL_ROUNDS:-20}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/old" "$scratch/new"
 
-# Three copies of every camera JPEG; the new content of each is what an
-# undisturbed run makes (a file it refuses keeps its old content).
-for f in "$cams"/*.jpg; do
+# Copies of every camera JPEG (three each; the small fixtures fifteen each,
+# killed sooner, as their walk is shorter); the new content of each is what
+# an undisturbed run makes (a file it refuses keeps its old content).
+copies=3 span=400
+if [ -d "$cams" ]; then
+  sources=("$cams"/*.jpg)
+elif [ -x "$maker" ]; then
+  mkdir "$scratch/fixtures" && "$maker" "$scratch/fixtures" >/dev/null || { echo "fixture maker failed"; exit 1; }
+  sources=("$scratch"/fixtures/*.jpg) copies=15 span=80
+else
+  echo "no corpus and no fixtures"; exit 77
+fi
+for f in "${sources[@]}"; do
   b=$(basename "$f" .jpg)
-  for i in 1 2 3; do cp "$f" "$scratch/old/$b-$i.jpg"; done
+  for i in $(seq 1 $copies); do cp "$f" "$scratch/old/$b-$i.jpg"; done
 done
 cp "$scratch/old/"* "$scratch/new/"
 edit=(/q /a "artist=Killed Run")
@@ -32,7 +43,7 @@ for round in $(seq 1 "$rounds"); do
   cp "$scratch/old/"* "$work/"
   (cd "$work" && exec "$bin/pixamend" "${edit[@]}" . >/dev/null 2>&1) &
   pid=$!
-  sleep "0.$(printf '%03d' $((RANDOM % 400)))"
+  sleep "0.$(printf '%03d' $((RANDOM % span)))"
   kill -KILL $pid 2>/dev/null
   wait $pid 2>/dev/null
   done_count=0

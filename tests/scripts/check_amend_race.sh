@@ -4,17 +4,25 @@
 # pixtime. Every round must end with both edits, or with one of them and a
 # non-zero status from the other program; every other value must read in
 # exiftool as it did before (never an empty Make, a garbled date or a lost
-# maker-note field).
+# maker-note field). Without the corpus, two of the builder's fixtures (a
+# Canon note with its trailer, Olympus byte-block sub-directories) stand in.
 #   check_amend_race.sh BIN_DIR CORPUS_DIR SOURCE_DIR
 set -u
 bin=$(cd "$1" && pwd) corpus=$2
 cams=$corpus/cameras
-[ -d "$cams" ] || { echo "no corpus"; exit 77; }
+maker=$bin/../tests/pixlore_make_fixtures
 [ -x "$bin/pixamend" ] && [ -x "$bin/pixtime" ] || { echo "programs not built"; exit 77; }
 command -v exiftool >/dev/null && command -v python3 >/dev/null || { echo "exiftool or python3 missing"; exit 77; }
 rounds=${PIXLORE_RACE_ROUNDS:-50}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+sources=()
+for f in exiv2-nikon-d70.jpg GPS.jpg; do [ -f "$cams/$f" ] && sources+=("$cams/$f"); done
+if [ ${#sources[@]} -eq 0 ] && [ -x "$maker" ]; then
+  mkdir "$work/fixtures" && "$maker" "$work/fixtures" >/dev/null &&
+    sources=("$work/fixtures/canon-trailer.jpg" "$work/fixtures/olympus-e1.jpg")
+fi
+[ ${#sources[@]} -gt 0 ] || { echo "no corpus and no fixtures"; exit 77; }
 
 # The edits: program and arguments, the file operand last.
 declare -A edit=(
@@ -31,8 +39,8 @@ run_edit() {  # name dir
 }
 
 pairs=("artist copyright" "artist_b copyright_b" "artist_b shift")
-for file in exiv2-nikon-d70.jpg GPS.jpg; do
-  [ -f "$cams/$file" ] || continue
+for source in "${sources[@]}"; do
+  file=$(basename "$source")
   for pair in "${pairs[@]}"; do
     set -- $pair
     tag=${file%.jpg}-$1-$2
@@ -40,13 +48,13 @@ for file in exiv2-nikon-d70.jpg GPS.jpg; do
     for refs in "$1" "$2" "$1 $2" "$2 $1"; do
       d=$work/$tag-ref-${refs// /-}
       mkdir -p "$d"
-      cp "$cams/$file" "$d/p.jpg"
+      cp "$source" "$d/p.jpg"
       for e in $refs; do run_edit "$e" "$d"; done
     done
     for round in $(seq 1 "$rounds"); do
       d=$work/$tag-round-$round
       mkdir -p "$d"
-      cp "$cams/$file" "$d/p.jpg"
+      cp "$source" "$d/p.jpg"
       run_edit "$1" "$d" & p1=$!
       run_edit "$2" "$d" & p2=$!
       wait $p1; s1=$?
