@@ -16,15 +16,16 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/old" "$scratch/new"
 
-# Copies of every camera JPEG (three each; the small fixtures fifteen each,
-# killed sooner, as their walk is shorter); the new content of each is what
-# an undisturbed run makes (a file it refuses keeps its old content).
-copies=3 span=400
+# Copies of every camera JPEG (three each; the small fixtures fifteen each);
+# the new content of each is what an undisturbed run makes (a file it refuses
+# keeps its old content). The kills fall within half the time that run took
+# (it syncs the disk, the killed runs do not), so that most land mid-walk.
+copies=3
 if [ -d "$cams" ]; then
   sources=("$cams"/*.jpg)
 elif [ -x "$maker" ]; then
   mkdir "$scratch/fixtures" && "$maker" "$scratch/fixtures" >/dev/null || { echo "fixture maker failed"; exit 1; }
-  sources=("$scratch"/fixtures/*.jpg) copies=15 span=80
+  sources=("$scratch"/fixtures/*.jpg) copies=15
 else
   echo "no corpus and no fixtures"; exit 77
 fi
@@ -34,7 +35,11 @@ for f in "${sources[@]}"; do
 done
 cp "$scratch/old/"* "$scratch/new/"
 edit=(/q /a "artist=Killed Run")
+start=$(date +%s%N)
 (cd "$scratch/new" && "$bin/pixamend" /b "${edit[@]}" . >/dev/null 2>&1)
+span=$(( ($(date +%s%N) - start) / 2000000 ))  # milliseconds: half, as it syncs
+[ $span -ge 10 ] || span=10
+[ $span -le 999 ] || span=999
 
 fail=0
 for round in $(seq 1 "$rounds"); do
