@@ -837,23 +837,22 @@ namespace {
 
 // Maker-note fields that give the start and length of data elsewhere (a
 // preview image), which is carried at its place when it lies outside the note.
-enum NOTE_BASE_KIND { FROM_TIFF_HEADER, FROM_NOTE_START, FROM_NOTE_HEADER };
 struct NOTE_POINTER {
     uint16_t group;
     uint16_t start_tag;
     uint16_t length_tag;
-    NOTE_BASE_KIND base;
+    uint16_t base;  // MN_BASE_TIFF, MN_BASE_START or MN_BASE_HEADER
 };
 // clang-format off
 // group                  start   length  offsets count from
 const NOTE_POINTER note_pointers[] = {
-    {GROUP_CASIO,          0x0004, 0x0003, FROM_TIFF_HEADER},  // preview image
-    {GROUP_PENTAX,         0x0004, 0x0003, FROM_TIFF_HEADER},
-    {GROUP_MINOLTA,        0x0088, 0x0089, FROM_TIFF_HEADER},
-    {GROUP_OLYMPUS_CAMERA, 0x0101, 0x0102, FROM_NOTE_START},
-    {GROUP_OLYMPUS_T3,     0x1036, 0x1037, FROM_NOTE_START},
-    {GROUP_NIKON_THUMB,    0x0201, 0x0202, FROM_NOTE_HEADER},  // the preview IFD
-    {GROUP_NIKON_PREVIEW,  0x0201, 0x0202, FROM_NOTE_HEADER},
+    {GROUP_CASIO,          0x0004, 0x0003, MN_BASE_TIFF},  // preview image
+    {GROUP_PENTAX,         0x0004, 0x0003, MN_BASE_TIFF},
+    {GROUP_MINOLTA,        0x0088, 0x0089, MN_BASE_TIFF},
+    {GROUP_OLYMPUS_CAMERA, 0x0101, 0x0102, MN_BASE_START},
+    {GROUP_OLYMPUS_T3,     0x1036, 0x1037, MN_BASE_START},
+    {GROUP_NIKON_THUMB,    0x0201, 0x0202, MN_BASE_HEADER},  // the preview IFD
+    {GROUP_NIKON_PREVIEW,  0x0201, 0x0202, MN_BASE_HEADER},
 };
 // clang-format on
 
@@ -870,13 +869,13 @@ const NOTE_FILE_OFFSET note_file_offsets[] = {
 };
 // clang-format on
 
-// Source file offset that offsets of the kind count from.
-int64_t note_base_offset(const WRITE_STATE *s, NOTE_BASE_KIND kind) {
+// Source file offset that offsets of the base (MN_BASE_*) count from.
+int64_t note_base_offset(const WRITE_STATE *s, uint16_t base) {
     const CAMERA_DEF *cam = camera_def(s->rec->camera_id);
-    switch (kind) {
-    case FROM_NOTE_START:
+    switch (base) {
+    case MN_BASE_START:
         return s->note.offset;
-    case FROM_NOTE_HEADER:
+    case MN_BASE_HEADER:
         return s->note.offset + cam->signature_length;
     default:
         return s->src_tiff_offset + s->rec->makernote.shift;
@@ -1077,11 +1076,7 @@ EXIF_ERROR note_replace(WRITE_STATE *s, NOTE_TABLE *t, const FIELD_RECORD *r) {
         if (old_size <= 4 || size > old_size || r->value_data == nullptr)
             return note_edit_refused(s, "has a new value longer than the old one, and the maker note has no room for it",
                                      tag);
-        int64_t at = note_base_offset(s, FROM_TIFF_HEADER);
-        const CAMERA_DEF *cam = camera_def(s->rec->camera_id);
-        if (cam->offset_base == MN_BASE_START) at = note_base_offset(s, FROM_NOTE_START);
-        if (cam->offset_base == MN_BASE_HEADER) at = note_base_offset(s, FROM_NOTE_HEADER);
-        at += get_n(e + 8, 4, be);
+        int64_t at = note_base_offset(s, camera_def(s->rec->camera_id)->offset_base) + get_n(e + 8, 4, be);
         if (at < note->offset || at > note->offset + note->length ||
             old_size > (uint64_t)(note->offset + note->length - at))
             return note_edit_refused(s, "has its old value outside the maker note", tag);
