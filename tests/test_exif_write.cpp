@@ -432,15 +432,15 @@ Bytes unknown_note() {
 // A Pentax note whose preview and one value lie outside the note, behind
 // the TIFF structure (its other value, right behind its IFD, shows that it
 // was not moved).
-Bytes pentax_pointing_out() {
+Bytes pentax_pointing_out(const std::string &preview = "PREVIEW!") {
     NoteTiff n(MM, "PENTAX Corporation", "Optio", hex("414F43000000"),
-               {shorts(0x0001, {0}), longs(0x0003, {8}), longs(0x0004, {0}), undefined(0x0006, text("INSIDE!!")),
-                undefined(0x0E00, Bytes(8, 1))});
+               {shorts(0x0001, {0}), longs(0x0003, {(uint32_t)preview.size()}), longs(0x0004, {0}),
+                undefined(0x0006, text("INSIDE!!")), undefined(0x0E00, Bytes(8, 1))});
     Bytes tiff = n.t.build();
     uint32_t out = (uint32_t)tiff.size();
     set32(tiff, n.t.value_offset(2, 2), out, true);
-    set32(tiff, n.t.ifd_offset(2) + 2 + 12 * 4 + 8, out + 8, true);
-    return tiff + text("PREVIEW!") + text("OUTSIDE!");
+    set32(tiff, n.t.ifd_offset(2) + 2 + 12 * 4 + 8, out + (uint32_t)preview.size(), true);
+    return tiff + text(preview) + text("OUTSIDE!");
 }
 
 }  // namespace
@@ -493,6 +493,40 @@ TEST_F(ExifWrite, MakerNotesAreKeptAsTheirBytes) {
                 }
             }
         }
+    }
+}
+
+// Data the note points at outside itself, in two spans that touch at an odd
+// offset (a preview of odd length with a value right behind it), stays as
+// it was when a longer value pushes the data area past both: the pad byte
+// that evens the first span's end is the second one's first byte.
+TEST_F(ExifWrite, TouchingSpansOutsideTheNoteKeepTheirBytes) {
+    const Bytes tiff = pentax_pointing_out("PREVIEW");
+    const size_t outside = 15;
+    for (const char *name : {"a.jpg", "a.tif"}) {
+        SCOPED_TRACE(name);
+        const bool jpg = name[2] == 'j';
+        const size_t base = jpg ? 12 : 0;
+        Bytes src = jpg ? jpeg({app1_exif(tiff)}) : tiff;
+        ReadCopy r = read_copy(src, name);
+        ASSERT_EQ(r.rc, 0);
+        const FIELD_RECORD *model = field_of(r.rec.get(), 0, 0x0110);
+        ASSERT_NE(model, nullptr);
+        static const std::string longer(599, 'm');
+        FIELD_RECORD *m = const_cast<FIELD_RECORD *>(model);
+        m->count = (uint32_t)longer.size() + 1;
+        m->value_data = (uint8_t *)longer.c_str();
+        EXIF_ERROR rc = -1;
+        std::vector<uint8_t> out = regenerate(src, r.rec.get(), &rc);
+        ASSERT_EQ(rc, 0);
+        const size_t behind = base + tiff.size() - outside;
+        EXPECT_EQ(bytes_at(out, behind, outside), text("PREVIEWOUTSIDE!"));
+        ReadCopy after = read_copy(out, name);
+        ASSERT_EQ(after.rc, 0);
+        const FIELD_RECORD *read_back = field_of(after.rec.get(), 0, 0x0110);
+        ASSERT_NE(read_back, nullptr);
+        EXPECT_EQ(read_back->count, longer.size() + 1);
+        EXPECT_EQ(bytes_at(out, read_back->value_offset, longer.size()), text(longer));
     }
 }
 

@@ -368,8 +368,9 @@ const SPAN *fixed_in_the_way(const WRITE_STATE *s, int64_t at, uint64_t size) {
 
 // Claims size bytes of the data area at the data offset, which first moves
 // past every fixed span the bytes would overlap (the bytes skipped are
-// zeros): 47 when the area would pass the output's limit or hold an offset
-// its 32-bit field cannot.
+// zeros, but for the first byte of a fixed span that touches the one
+// before at an odd offset): 47 when the area would pass the output's limit
+// or hold an offset its 32-bit field cannot.
 EXIF_ERROR claim(WRITE_CURSOR *c, uint64_t size) {
     for (const SPAN *f; (f = fixed_in_the_way(c->state, c->data, size > 0 ? size : 1)) != nullptr;) {
         int64_t end = out_end(f);
@@ -378,7 +379,7 @@ EXIF_ERROR claim(WRITE_CURSOR *c, uint64_t size) {
             if (r != EXIF_OK) return r;
         }
         c->data = end + (end & 1);
-        if (end & 1) {
+        if ((end & 1) && fixed_in_the_way(c->state, end, 1) == nullptr) {
             EXIF_ERROR r = out_zeros(c, end, end + 1);
             if (r != EXIF_OK) return r;
         }
