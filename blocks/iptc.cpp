@@ -45,7 +45,6 @@ static int app13_count;      // parts read
 static int64_t app13_length;  // bytes in app13_data
 static int64_t app13_next;    // where the walk goes on
 static int64_t app13_base;    // what the padding there counts from
-static bool app13_walking;    // positions of the walk are positions in app13_data
 
 static int read_fault;  // first fault met while reading the file's IPTC, 0 when none
 
@@ -317,10 +316,14 @@ static bool value_list_text(const IPTC_DATASET_DEF *def, const uint8_t *p, int l
     return true;
 }
 
+// True when the cursor walks the APP13 block: its positions are positions
+// in app13_data.
+static bool in_app13_block(const BUF_CURSOR *c) { return c->start == app13_data; }
+
 // File offset of a position of the cursor: through the segments' parts
 // while the APP13 block is walked, else from the window's file offset.
 static uint32_t file_offset_at(const BUF_CURSOR *c, int64_t pos) {
-    if (!app13_walking) return static_cast<uint32_t>(c->file_offset + pos);
+    if (!in_app13_block(c)) return static_cast<uint32_t>(c->file_offset + pos);
     for (int i = 0; i < app13_count; i++) {
         const APP13_PART &part = app13_parts[i];
         if (pos < part.start + part.length || i == app13_count - 1)
@@ -500,7 +503,7 @@ static bool part_start(int64_t pos) {
 }
 
 // Walks the resources from the cursor's position to its end, padding
-// counted from *base. In the APP13 block (segments) a resource that begins a
+// counted from *base. In the APP13 block a resource that begins a
 // segment's part counts its padding from there, zero bytes up to a
 // segment's end are padding, a resource ending exactly at a segment's end
 // needs no pad byte there, and a block that goes wrong inside a segment is
@@ -508,7 +511,8 @@ static bool part_start(int64_t pos) {
 // resource without "8BIM" (outside the APP13 block), or for one whose header
 // or data run past the end: *cut then holds its start and *base what its
 // padding counts from, else *cut is -1 (resources recorded before stay).
-static int walk_resources(BUF_CURSOR *c, int64_t *base, bool iim, bool segments, int64_t *cut) {
+static int walk_resources(BUF_CURSOR *c, int64_t *base, bool iim, int64_t *cut) {
+    const bool segments = in_app13_block(c);
     int rc = 0;
     *cut = -1;
     while (c->pos < c->length) {
@@ -580,7 +584,7 @@ int iptc_parse_photoshop(BUF_CURSOR *cursor, bool with_header) {
         buf_set_pos(&c, even_from(base, c.pos + PHOTOSHOP_HEADER_LENGTH));
     }
     int64_t cut = -1, from = base;
-    int rc = walk_resources(&c, &from, with_header, false, &cut);
+    int rc = walk_resources(&c, &from, with_header, &cut);
     note_fault(rc);
     return rc;
 }
@@ -597,7 +601,7 @@ int iptc_read_tiff_photoshop(BUF_CURSOR *cursor) {
     c.big_endian = 1;
     int64_t cut = -1, base = c.pos;
     // Its IIM resource is read when no IPTC-NAA field gave the datasets.
-    int rc = walk_resources(&c, &base, !list_has_iim(), false, &cut);
+    int rc = walk_resources(&c, &base, !list_has_iim(), &cut);
     note_fault(rc);
     return rc;
 }
@@ -649,10 +653,8 @@ int iptc_read_app13(const char *directory, const char *file_name, MFILE *file,
     buf_init(&c, file, app13_data, app13_length, 0);
     c.file_type = FT_JPEG;  // APP13 segments are JPEG segments
     buf_set_pos(&c, app13_next);
-    app13_walking = true;
     int64_t cut = -1;
-    walk_resources(&c, &app13_base, true, true, &cut);
-    app13_walking = false;
+    walk_resources(&c, &app13_base, true, &cut);
     app13_next = cut >= 0 ? cut : app13_length;
     return iptc_read_result();
 }

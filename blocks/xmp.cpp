@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "blocks/xmp_kept.h"
 #include "blocks/xmp_wrapper.h"
 #include "core/exif_catalogue.h"
 #include "core/exif_charset.h"
@@ -235,45 +236,24 @@ static void trace_indent(int depth)
 static int namespace_unplaced;
 static int pool_full;
 
-// Position of the first byte after the first occurrence of end at or after
-// i, or n when there is none.
-static int64_t skip_past(const char *p, int64_t n, int64_t i, const char *end)
+int xmp_packet_limits(const char *p, int64_t length)
 {
-    const int64_t k = (int64_t)std::strlen(end);
-    for (; i + k <= n; ++i)
-        if (p[i] == end[0] && std::memcmp(p + i, end, (size_t)k) == 0)
-            return i + k;
-    return n;
-}
-
-static bool starts_at(const char *p, int64_t n, int64_t i, const char *s)
-{
-    const int64_t k = (int64_t)std::strlen(s);
-    return i + k <= n && std::memcmp(p + i, s, (size_t)k) == 0;
-}
-
-int xmp_packet_limits(const char *p, int64_t n)
-{
+    const size_t n = length > 0 ? (size_t)length : 0;
     int depth = 0;
     int64_t items = 0;
-    int64_t i = 0;
+    size_t i = 0;
     while (i < n) {
         if (p[i] != '<') {
             ++i;
             continue;
         }
-        if (starts_at(p, n, i, "<!--")) {
-            i = skip_past(p, n, i + 4, "-->");
-        } else if (starts_at(p, n, i, "<![CDATA[")) {
-            i = skip_past(p, n, i + 9, "]]>");
-        } else if (starts_at(p, n, i, "<?")) {
-            i = skip_past(p, n, i + 2, "?>");
-        } else if (starts_at(p, n, i, "<!")) {
-            i = skip_past(p, n, i + 2, ">");
-        } else if (starts_at(p, n, i, "</")) {
+        const size_t past = xmpw_markup_end(p, n, i);
+        if (past > i) {
+            i = past;
+        } else if (xmpw_starts_at(p, n, i, "</")) {
             if (depth > 0)
                 --depth;
-            i = skip_past(p, n, i + 2, ">");
+            i = xmpw_skip_past(p, n, i + 2, ">");
         } else {
             // A start tag: its attributes are the '=' outside quoted values.
             ++items;

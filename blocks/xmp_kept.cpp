@@ -107,20 +107,32 @@ static size_t skip_blanks(const char *p, size_t n, size_t i)
     return i;
 }
 
-// Position after the first occurrence of end at or after i, or n.
-static size_t skip_past(const char *p, size_t n, size_t i, const char *end)
+size_t xmpw_skip_past(const char *p, size_t n, size_t i, const char *end)
 {
     const size_t k = std::strlen(end);
     for (; i + k <= n; ++i)
-        if (std::memcmp(p + i, end, k) == 0)
+        if (p[i] == end[0] && std::memcmp(p + i, end, k) == 0)
             return i + k;
     return n;
 }
 
-static bool starts(const char *p, size_t n, size_t i, const char *s)
+bool xmpw_starts_at(const char *p, size_t n, size_t i, const char *s)
 {
     const size_t k = std::strlen(s);
     return i + k <= n && std::memcmp(p + i, s, k) == 0;
+}
+
+size_t xmpw_markup_end(const char *p, size_t n, size_t i)
+{
+    if (xmpw_starts_at(p, n, i, "<!--"))
+        return xmpw_skip_past(p, n, i + 4, "-->");
+    if (xmpw_starts_at(p, n, i, "<![CDATA["))
+        return xmpw_skip_past(p, n, i + 9, "]]>");
+    if (xmpw_starts_at(p, n, i, "<?"))
+        return xmpw_skip_past(p, n, i + 2, "?>");
+    if (xmpw_starts_at(p, n, i, "<!"))
+        return xmpw_skip_past(p, n, i + 2, ">");
+    return i;
 }
 
 // One attribute of a start tag.
@@ -258,7 +270,7 @@ void start_tag(SCAN &s, const TAG &tag)
             // An about without a prefix is the older form of rdf:about.
             const bool bare_about = a.name_end - a.name == 5 && std::memcmp(s.p + a.name, "about", 5) == 0;
             if (bare_about || is_rdf_name(s, a.name, a.name_end, "about")) {
-                if (starts(s.p, a.value_end, a.value, "uuid:"))
+                if (xmpw_starts_at(s.p, a.value_end, a.value, "uuid:"))
                     s.inserts.emplace_back(a.value, XMPW_KEPT_ABOUT);
             } else if (alias_name(s, a.name, a.name_end)) {
                 s.inserts.emplace_back(a.name_end, XMPW_KEPT_SUFFIX);
@@ -362,14 +374,9 @@ int xmpw_keep_names(const char *packet, size_t n, std::string *out)
         if (lt == nullptr)
             break;
         i = (size_t)(lt - packet);
-        if (starts(packet, n, i, "<!--")) {
-            i = skip_past(packet, n, i + 4, "-->");
-        } else if (starts(packet, n, i, "<![CDATA[")) {
-            i = skip_past(packet, n, i + 9, "]]>");
-        } else if (starts(packet, n, i, "<?")) {
-            i = skip_past(packet, n, i + 2, "?>");
-        } else if (starts(packet, n, i, "<!")) {
-            i = skip_past(packet, n, i + 2, ">");
+        const size_t past = xmpw_markup_end(packet, n, i);
+        if (past > i) {
+            i = past;
         } else {
             read_tag(packet, n, i, &tag);
             if (tag.name_end > tag.name) {
@@ -417,7 +424,7 @@ size_t xmpw_restore_names(std::string *packet)
             break;
         i = lt;
         if (t.compare(i, 2, "<?") == 0 || t.compare(i, 2, "<!") == 0) {
-            i = skip_past(t.data(), t.size(), i + 2, ">");
+            i = xmpw_skip_past(t.data(), t.size(), i + 2, ">");
             continue;
         }
         read_tag(t.data(), t.size(), i, &tag);
@@ -427,7 +434,7 @@ size_t xmpw_restore_names(std::string *packet)
             if (ends_with_suffix(t, a.name, a.name_end))
                 cuts.emplace_back(a.name_end - SUFFIX_LENGTH, SUFFIX_LENGTH);
             else if (t.compare(a.name, a.name_end - a.name, "rdf:about") == 0 &&
-                     starts(t.data(), a.value_end, a.value, XMPW_KEPT_ABOUT))
+                     xmpw_starts_at(t.data(), a.value_end, a.value, XMPW_KEPT_ABOUT))
                 cuts.emplace_back(a.value, ABOUT_LENGTH);
         }
         i = tag.end > i ? tag.end : i + 1;

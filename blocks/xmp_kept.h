@@ -43,6 +43,17 @@ std::string xmpw_toolkit_path(const char *ns, const char *path, int *kept);
 // Takes the suffix off the first element of a path the toolkit gave back.
 void xmpw_strip_kept(std::string *path);
 
+// Scanning a packet's text (here and in xmp_packet_limits).
+// Position after the first occurrence of end at or after i of the n bytes
+// at p, or n when there is none.
+size_t xmpw_skip_past(const char *p, size_t n, size_t i, const char *end);
+// True when s begins at i of the n bytes at p.
+bool xmpw_starts_at(const char *p, size_t n, size_t i, const char *s);
+// Position after the comment, CDATA section, processing instruction or
+// declaration whose '<' is at i (n when it does not end); i when none
+// begins there.
+size_t xmpw_markup_end(const char *p, size_t n, size_t i);
+
 }  // namespace pixlore
 
 #endif
