@@ -408,6 +408,25 @@ TEST(ClonePipeline, MakerNoteEntryNeverTakesAFieldsPlace) {
     }
 }
 
+// The source's records are read once while it stands as it was: a source
+// that has changed since settles the next listing by its new records.
+TEST(ClonePipeline, OwnRecordsFollowAChangedSource) {
+    SettingsGuard settings;
+    TempDir dir;
+    const std::string path = dir.write("s.jpg", sony_with_note_date());
+    const std::string listing = "make=\"SONY\",artist=\"Ann\"";
+    std::string kept = listing;
+    clone_keep_own_pairs(&kept, clone_exif_writable, path.c_str());
+    EXPECT_EQ(kept, "make=\"SONY\"");
+
+    Tiff t(II);
+    t.ifd({ascii(0x013B, "Ann")});
+    dir.write("s.jpg", jpeg({app1_exif(t.build())}));
+    kept = listing;
+    clone_keep_own_pairs(&kept, clone_exif_writable, path.c_str());
+    EXPECT_EQ(kept, "artist=\"Ann\"");
+}
+
 // A source copied into many destinations is listed once; a source that has
 // changed since is listed anew.
 TEST(ClonePipeline, ASourceIsListedOncePerState) {

@@ -254,19 +254,40 @@ void clone_keep_pairs(std::string *listing, CLONE_PAIR_FILTER keep) {
     *listing = joined(kept);
 }
 
+// The file as it stands (device, inode, size, modification time); empty
+// when it cannot be looked at.
+static std::string file_stamp(const std::string &path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return "";
+    char b[128];
+    snprintf(b, sizeof b, "%ju:%ju:%jd:%jd.%09ld", (uintmax_t)st.st_dev, (uintmax_t)st.st_ino, (intmax_t)st.st_size,
+             (intmax_t)st.st_mtim.tv_sec, (long)st.st_mtim.tv_nsec);
+    return b;
+}
+
+typedef std::map<int32_t, std::set<std::string>> OWN_VALUES;
+
 // The stored values (as pixshow /u lists them) of the source's own records
 // of each catalogue row: those read in the row's own IFD. A maker-note entry
 // whose tag the catalogue knows only in a standard IFD is listed under that
-// field's nickname too, and must not take its place.
-static std::map<int32_t, std::set<std::string>> own_values(const char *source) {
-    std::map<int32_t, std::set<std::string>> values;
+// field's nickname too, and must not take its place. The values of the last
+// source are kept while it stands as it was (see file_stamp), as its
+// listing is: a source copied into many destinations is read once.
+static const OWN_VALUES &own_values(const char *source) {
+    static std::string kept_key;
+    static OWN_VALUES kept;
+    const std::string stamp = file_stamp(source);
+    const std::string key = stamp.empty() ? "" : std::string(source) + '\n' + stamp;
+    if (!key.empty() && key == kept_key) return kept;
+    kept.clear();
     const FILE_RECORD *rec = quiet_read(source, true);
+    kept_key = rec ? key : "";
     for (uint32_t i = 0; rec && i < rec->field_count; i++) {
         const FIELD_RECORD &f = rec->fields[i];
         if (f.row != 0 && f.row < (uint32_t)EXIF_CATALOGUE_ROWS && exif_catalogue[f.row].group == f.group)
-            values[(int32_t)f.row].insert(f.value);
+            kept[(int32_t)f.row].insert(f.value);
     }
-    return values;
+    return kept;
 }
 
 void clone_keep_own_pairs(std::string *listing, CLONE_PAIR_FILTER keep, const char *source) {
@@ -281,7 +302,7 @@ void clone_keep_own_pairs(std::string *listing, CLONE_PAIR_FILTER keep, const ch
     // record of its own (a maker-note entry listed under a standard field's
     // nickname, the field itself absent) is not copied, and of a field
     // listed more often only the pair with its own record's value is.
-    const std::map<int32_t, std::set<std::string>> own = own_values(source);
+    const OWN_VALUES &own = own_values(source);
     std::set<std::string> taken;
     std::vector<LISTED_PAIR> kept;
     for (LISTED_PAIR &p : pairs) {
@@ -418,15 +439,6 @@ struct KEPT_LISTING {
 };
 static const size_t LISTINGS_KEPT = 4;
 static std::deque<KEPT_LISTING> kept_listings;
-
-static std::string file_stamp(const std::string &path) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return "";
-    char b[128];
-    snprintf(b, sizeof b, "%ju:%ju:%jd:%jd.%09ld", (uintmax_t)st.st_dev, (uintmax_t)st.st_ino, (intmax_t)st.st_size,
-             (intmax_t)st.st_mtim.tv_sec, (long)st.st_mtim.tv_nsec);
-    return b;
-}
 
 static EXIF_ERROR cached_listing(const std::vector<std::string> &show, std::string *listing) {
     const std::string stamp = file_stamp(show.back());

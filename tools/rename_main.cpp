@@ -280,26 +280,36 @@ static bool lacks_base_name(const char *name) {
     return base[0] == 0;
 }
 
-// The key of next_number for a name.
-static std::string number_key(const char *name) {
+// Where a name lies (name_location): the identity of its directory and its
+// last component; when the directory cannot be looked at, identity 0 and
+// the whole name.
+struct NAME_PLACE {
     CREATED_DIR dir;
-    const char *leaf = name;
-    name_location(name, &dir, &leaf);
+    const char *leaf;
+    bool found;
+};
+
+static NAME_PLACE place_of(const char *name) {
+    NAME_PLACE p;
+    p.leaf = name;
+    p.found = name_location(name, &p.dir, &p.leaf);
+    return p;
+}
+
+// The key of next_number for a name of a directory.
+static std::string number_key(const CREATED_DIR &dir, const char *leaf) {
     return std::to_string(dir.device) + ":" + std::to_string(dir.inode) + "/" + leaf;
 }
 
 // Which form of the new name the file's own name (in the working directory)
 // is: 0 the plain name, n the numbered name "(n)", -1 neither.
-static int own_number(const char *name, const char *new_name) {
-    CREATED_DIR here, there;
-    const char *leaf = name, *new_leaf = new_name;
-    if (!name_location(name, &here, &leaf) || !name_location(new_name, &there, &new_leaf) ||
-        here.device != there.device || here.inode != there.inode)
+static int own_number(const NAME_PLACE &own, const NAME_PLACE &wanted) {
+    if (!own.found || !wanted.found || own.dir.device != wanted.dir.device || own.dir.inode != wanted.dir.inode)
         return -1;
-    if (strcmp(leaf, new_leaf) == 0) return 0;
+    if (strcmp(own.leaf, wanted.leaf) == 0) return 0;
     char base[EXIF_NAME_SIZE];
     int n = 0;
-    return numbered_name_base(leaf, base, sizeof base, &n) && strcmp(base, new_leaf) == 0 ? n : -1;
+    return numbered_name_base(own.leaf, base, sizeof base, &n) && strcmp(base, wanted.leaf) == 0 ? n : -1;
 }
 
 // True when the numbered form n (0 the plain name) of the name is taken.
@@ -309,13 +319,13 @@ static bool numbered_form_taken(const char *name, int n) {
     return make_numbered_name_sized(name, n, form, sizeof form) != 0 || file_exists(form) != 0;
 }
 
-// A file renamed away from name frees it: a later file may take it.
-static void note_name_freed(const char *name) {
-    next_number.erase(number_key(name));
+// A file renamed away from its name frees it: a later file may take it.
+static void note_name_freed(const NAME_PLACE &freed) {
+    next_number.erase(number_key(freed.dir, freed.leaf));
     char base[EXIF_NAME_SIZE];
     int n = 0;
-    if (!numbered_name_base(name, base, sizeof base, &n)) return;
-    auto hint = next_number.find(number_key(base));
+    if (!numbered_name_base(freed.leaf, base, sizeof base, &n)) return;
+    auto hint = next_number.find(number_key(freed.dir, base));
     if (hint != next_number.end() && hint->second > n) hint->second = n;
 }
 
@@ -351,12 +361,13 @@ int rename_file(const char *path, const char *name, CREATED_LIST *created) {
     }
     std::pair<uint64_t, uint64_t> id;
     bool known = operands_follow && file_identity(name, &id);
-    const std::string key = number_key(new_name);
+    const NAME_PLACE here = place_of(name), there = place_of(new_name);
+    const std::string key = number_key(there.dir, there.leaf);
     auto hint = next_number.find(key);
     const int first = hint == next_number.end() ? 0 : hint->second;
     // A file whose name is its new name, or the numbered form of it that is
     // the first one free but for the file itself, keeps its name.
-    const int own = own_number(name, new_name);
+    const int own = own_number(here, there);
     int from = first;
     while (from < own && numbered_form_taken(new_name, from)) from++;
     if (own >= 0 && from >= own) {
@@ -369,7 +380,7 @@ int rename_file(const char *path, const char *name, CREATED_LIST *created) {
     int e = errno;
     if (rc == 0) {
         next_number[key] = used + 1;
-        note_name_freed(name);
+        note_name_freed(here);
     }
     created_list_add(created, new_name);
     if (rc != 0) {
