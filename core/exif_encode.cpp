@@ -267,6 +267,22 @@ static bool parse_u32(const char *text, uint32_t *out) {
 // True when n more bytes fit the cursor's window.
 static bool fits(const BUF_CURSOR *c, int64_t n) { return c->pos <= c->length - n; }
 
+// The text from p to end as a whole decimal number and nothing else: an
+// optional sign, then at least one digit, its magnitude within 32 bits.
+static bool parse_whole(const char *p, const char *end, bool *negative, uint64_t *magnitude) {
+    *negative = false;
+    if (p < end && (*p == '+' || *p == '-')) *negative = *p++ == '-';
+    if (p == end) return false;
+    uint64_t v = 0;
+    for (; p < end; p++) {
+        if (*p < '0' || *p > '9') return false;
+        v = v * 10 + (uint64_t)(*p - '0');
+        if (v > U32_LIMIT) return false;
+    }
+    *magnitude = v;
+    return true;
+}
+
 // A value written as a fraction of two whole numbers, "n/d" (a sign before
 // either for a signed row): its 32-bit numerator and denominator. False for
 // any other text, or when a part leaves 32 bits (signed ones for a signed
@@ -278,17 +294,9 @@ static bool parse_fraction(const char *text, bool is_signed, uint32_t *numerator
     const char *starts[2] = {text, slash + 1};
     const char *ends[2] = {slash, text + strlen(text)};
     for (int i = 0; i < 2; i++) {
-        const char *p = starts[i];
-        bool negative = false;
-        if (*p == '+' || *p == '-') negative = *p++ == '-';
-        if (negative && !is_signed) return false;
-        if (p == ends[i]) return false;
-        uint64_t v = 0;
-        for (; p < ends[i]; p++) {
-            if (*p < '0' || *p > '9') return false;
-            v = v * 10 + (uint64_t)(*p - '0');
-            if (v > U32_LIMIT) return false;
-        }
+        bool negative;
+        uint64_t v;
+        if (!parse_whole(starts[i], ends[i], &negative, &v) || (negative && !is_signed)) return false;
         uint64_t limit = !is_signed ? U32_LIMIT : negative ? S32_NEGATIVE_LIMIT : S32_POSITIVE_LIMIT;
         if (v > limit) return false;
         parts[i] = negative ? (uint32_t)(0 - v) : (uint32_t)v;
@@ -661,17 +669,10 @@ static EXIF_ERROR encode_ascii(const FIELD_DEF &def, const char *text, uint8_t *
 // A whole decimal number (the text and nothing else) in the range of the
 // row's type, as the reader shows a value its list does not name.
 static bool list_value_number(const FIELD_DEF &def, const char *text, int32_t *value) {
-    const char *p = text;
-    bool negative = *p == '-';
-    if (*p == '-' || *p == '+') p++;
-    if (*p == 0) return false;
-    int64_t v = 0;
-    for (; *p; p++) {
-        if (*p < '0' || *p > '9') return false;
-        v = v * 10 + (*p - '0');
-        if (v > (int64_t)U32_LIMIT) return false;
-    }
-    if (negative) v = -v;
+    bool negative;
+    uint64_t magnitude;
+    if (!parse_whole(text, text + strlen(text), &negative, &magnitude)) return false;
+    const int64_t v = negative ? -(int64_t)magnitude : (int64_t)magnitude;
     int64_t low = 0, high = 0;
     switch (def.data_type) {
     case DT_UBYTE:

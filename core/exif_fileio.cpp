@@ -597,12 +597,8 @@ int mf_copy_file_attributes(int from, int to, const char *name) {
         warned = true;
     }
     // An ACL the new file took from its directory's default ACL widens what
-    // the original granted.
-    if (!had_acl || !acl_kept) {
-        std::vector<char> own = attribute_names(to);
-        for (size_t at = 0; at < own.size(); at += strlen(&own[at]) + 1)
-            if (strcmp(&own[at], ACL_ACCESS) == 0) fremovexattr(to, ACL_ACCESS);
-    }
+    // the original granted (where it has none, the removal fails harmlessly).
+    if (!had_acl || !acl_kept) fremovexattr(to, ACL_ACCESS);
     return fchmod(to, mode);
 }
 

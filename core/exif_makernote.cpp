@@ -202,6 +202,12 @@ static size_t trimmed_length(const char* text) {
     return n;
 }
 
+// True when the row's Make equals make with trailing blanks left out of
+// both; n is make's length without them.
+static bool trimmed_make_matches(const CAMERA_DEF* row, const char* make, size_t n) {
+    return trimmed_length(row->make) == n && strncmp(row->make, make, n) == 0;
+}
+
 static bool model_matches(const CAMERA_DEF* row, const char* model) {
     return row->model[0] == '\0' || strcmp(row->model, model) == 0;
 }
@@ -222,7 +228,7 @@ int32_t camera_id_from_make(const char* make, const char* model) {
     // in their blanks keep telling their cameras apart.
     const size_t n = trimmed_length(make);
     for (const CAMERA_DEF* row = camera_table; row->camera_id != -1; row++)
-        if (trimmed_length(row->make) == n && strncmp(row->make, make, n) == 0 && model_matches(row, model))
+        if (trimmed_make_matches(row, make, n) && model_matches(row, model))
             return row->camera_id;
     return CAMERA_GENERIC;
 }
@@ -279,8 +285,8 @@ static int32_t signature_row(const BUF_CURSOR* c, int32_t first, int32_t last) {
 static int32_t same_make_row(const BUF_CURSOR* c, const CAMERA_DEF* row) {
     const size_t n = trimmed_length(row->make);
     for (const CAMERA_DEF* other = camera_table; other->camera_id != -1; other++)
-        if (other != row && trimmed_length(other->make) == n && strncmp(other->make, row->make, n) == 0 &&
-            strcmp(other->model, row->model) == 0 && has_signature(c, other))
+        if (other != row && trimmed_make_matches(other, row->make, n) && strcmp(other->model, row->model) == 0 &&
+            has_signature(c, other))
             return other->camera_id;
     return -1;
 }

@@ -90,12 +90,9 @@ int mf_open_shared(const char *path, int flags) {
   return rewound_duplicate(flags);
 }
 
-// The stream of the shared file for a read mode; null when mode is no read
-// mode (the name is then opened as usual).
-static FILE *open_shared_stream(const char *path, const char *mode, bool *tried) {
-  *tried = false;
-  if (!is_shared(path) || mode[0] != 'r') return nullptr;
-  *tried = true;
+// The stream of the shared file for a read mode; null with errno set when
+// it cannot be opened.
+static FILE *open_shared_stream(const char *path, const char *mode) {
   // One stream at a time reads through a duplicate, the cheapest way; one
   // opened while that is open, or one that writes, opens the inode anew.
   const bool duplicate = strchr(mode, '+') == nullptr && duplicate_stream == nullptr;
@@ -118,9 +115,8 @@ MFILE *mfopen(const char *path, const char *mode) {
     errno = EINVAL;
     return nullptr;
   }
-  bool shared = false;
-  FILE *stream = open_shared_stream(path, mode, &shared);
-  if (!shared) stream = fopen(path, mode);
+  // The shared file in a read mode; any other mode, or name, is opened as usual.
+  FILE *stream = is_shared(path) && mode[0] == 'r' ? open_shared_stream(path, mode) : fopen(path, mode);
   if (stream == nullptr) return nullptr;
   MFILE *f = stream_handle(stream, EXIF_OWNER_FH);
   if (f == nullptr) fclose(stream);
