@@ -106,12 +106,6 @@ void drop_removed_datasets(IPTC_LIST *list) {
     list->count = n;
 }
 
-static bool table_adds_row(const EDIT_TABLE *table, int row) {
-    for (int32_t i = 0; i < table->count; i++)
-        if (table->entries[i].action == EDIT_ADD && table->entries[i].row == row) return true;
-    return false;
-}
-
 void add_iptc_versions(EDIT_TABLE *table, IPTC_LIST *list) {
     for (uint16_t record = 1; record <= 3; record++) {
         bool in_use = false, has_version = false;
@@ -127,7 +121,7 @@ void add_iptc_versions(EDIT_TABLE *table, IPTC_LIST *list) {
                 in_use = true;
         }
         // A version the edits give is written as given.
-        if (!in_use || has_version || table_adds_row(table, list->version_rows[record - 1])) continue;
+        if (!in_use || has_version || edit_table_adds(table, list->version_rows[record - 1])) continue;
         if (table->count >= IPTC_MAX_DATASETS) {
             exif_error("Warning: Can't add IPTC Dataset %d version field - edit table full\n", record);
             continue;

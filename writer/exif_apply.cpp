@@ -41,13 +41,6 @@ static void append_edit(EDIT_TABLE *table, int32_t action, int row, uint16_t typ
     snprintf(e->value, sizeof e->value, "%s", value);
 }
 
-// True when the table asks for an addition of this row.
-static bool table_adds(const EDIT_TABLE *table, int row) {
-    for (int32_t i = 0; i < table->count; i++)
-        if (table->entries[i].action == EDIT_ADD && table->entries[i].row == row) return true;
-    return false;
-}
-
 static void sort_table(FILE_RECORD *rec, uint32_t n) { exif_sort_fields_by(rec, n, compare_fields); }
 
 int compare_fields(const FIELD_RECORD *a, const FIELD_RECORD *b) {
@@ -206,11 +199,11 @@ void add_ifd_version(uint16_t group, uint16_t tag, EDIT_TABLE *table) {
     if (table->count + 1 >= EDIT_MAX_ENTRIES) return;
     // A version the edits give themselves is written as given.
     if (group == GROUP_EXIF && tag != TAG_EXIF_VERSION) {
-        if (!table_adds(table, edit_rows.exif_ver))
+        if (!edit_table_adds(table, edit_rows.exif_ver))
             append_edit(table, EDIT_ADD, edit_rows.exif_ver, stored_type(edit_rows.exif_ver), "0221");
     } else if (group == GROUP_GPS && tag != TAG_GPS_VERSION) {
         int row = catalogue_find_tag(GROUP_GPS, TAG_GPS_VERSION, true);
-        if (!table_adds(table, row)) append_edit(table, EDIT_ADD, row, stored_type(row), "2.0.0.0");
+        if (!edit_table_adds(table, row)) append_edit(table, EDIT_ADD, row, stored_type(row), "2.0.0.0");
     }
 }
 

@@ -53,6 +53,12 @@ bool only_xmp_edits(const EDIT_OPTIONS *o) {
            !o->erase_flashpix && !o->erase_iptc && !o->erase_xmp;
 }
 
+bool edit_table_adds(const EDIT_TABLE *table, int row) {
+    for (int32_t i = 0; i < table->count; i++)
+        if (table->entries[i].action == EDIT_ADD && table->entries[i].row == row) return true;
+    return false;
+}
+
 char *read_edit_list(const char *list, const char *what, int *length) {
     *length = 0;
     if (list[0] != '@') {
