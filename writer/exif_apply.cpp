@@ -116,9 +116,9 @@ int find_insert_point(uint16_t group, uint16_t tag, FILE_RECORD *rec, uint16_t *
     switch (group) {
         case GROUP_EXIF:
         case GROUP_GPS:
+            // IFD0 always has a place.
             point = find_insert_point(GROUP_IFD0, group == GROUP_EXIF ? TAG_EXIF_IFD : TAG_GPS_IFD, rec,
                                       &parent_level, &parent_sequence, &parent_created);
-            if (point == -2) return -2;
             *level = 1;
             *sequence = 0;
             return point;
@@ -337,21 +337,25 @@ static int delete_field(FILE_RECORD *rec, uint32_t n, const FIELD_DEF *def) {
 }
 
 // Whether find_insert_point will find an IFD for the field once its old
-// instances are gone: an IFD of its group keeps a record, or the group is
-// one that is made when missing (as find_insert_point makes them).
-static bool field_placeable(const FILE_RECORD *rec, uint32_t n, uint16_t group, const FIELD_DEF *replaced) {
+// instances are gone: the group is one that is made when missing (as
+// find_insert_point makes them), or an IFD of its group keeps a record.
+static bool field_placeable(const FILE_RECORD *rec, uint32_t n, const FIELD_DEF *def) {
+    const uint16_t group = (uint16_t)def->group;
+    switch (group) {
+        case GROUP_IFD0:
+        case GROUP_EXIF:
+        case GROUP_GPS:
+        case GROUP_THUMB: return true;
+        case GROUP_INTEROP:
+            if (group_has_live_record(rec, GROUP_EXIF)) return true;
+            break;
+        default: break;
+    }
     for (uint32_t i = 0; i < n; i++) {
         const FIELD_RECORD *f = &rec->fields[i];
-        if (is_live(f) && f->group == group && !(replaced && is_instance(f, replaced))) return true;
+        if (is_live(f) && f->group == group && !is_instance(f, def)) return true;
     }
-    switch (group) {
-        case GROUP_EXIF:
-        case GROUP_GPS: return field_placeable(rec, n, GROUP_IFD0, replaced);
-        case GROUP_IFD0:
-        case GROUP_THUMB: return true;
-        case GROUP_INTEROP: return group_has_live_record(rec, GROUP_EXIF);
-        default: return false;
-    }
+    return false;
 }
 
 // Marks deleted every live record of the catalogue row's field, quietly.
@@ -418,7 +422,7 @@ EXIF_ERROR apply_exif_edits(FILE_RECORD *rec, XMP_RECORD *xmp) {
         const uint8_t *bytes = nullptr;
         uint32_t count = 0;
         if (e->action == EDIT_ADD) {
-            if (!field_placeable(rec, n, (uint16_t)def->group, def)) {
+            if (!field_placeable(rec, n, def)) {
                 edit_field_failed(rec, "Can't add field %s, required IFD not found\n", def->long_name);
                 continue;
             }
