@@ -228,13 +228,15 @@ void add_iptc_block_edits(EDIT_TABLE *table, IPTC_FIELD_ACTION iim_field, IPTC_F
     append_block_edit(table, photoshop_field, edit_rows.photoshop);
 }
 
+// True when f is a live record of the catalogue field def.
+static bool is_instance(const FIELD_RECORD *f, const FIELD_DEF *def) {
+    return is_live(f) && f->tag == def->tag && groups_compatible((uint16_t)def->group, f->group);
+}
+
 // True when a live record of the first n holds the field of catalogue row `row`.
 static bool has_field(const FILE_RECORD *rec, uint32_t n, int row) {
-    const FIELD_DEF *def = &exif_catalogue[row];
-    for (uint32_t i = 0; i < n; i++) {
-        const FIELD_RECORD *f = &rec->fields[i];
-        if (is_live(f) && f->tag == def->tag && groups_compatible((uint16_t)def->group, f->group)) return true;
-    }
+    for (uint32_t i = 0; i < n; i++)
+        if (is_instance(&rec->fields[i], &exif_catalogue[row])) return true;
     return false;
 }
 
@@ -314,10 +316,6 @@ static EXIF_ERROR entry_value(EDIT_ENTRY *e, const FILE_RECORD *rec, const XMP_R
     }
     *bytes = e->encoded;
     return 0;
-}
-
-static bool is_instance(const FIELD_RECORD *f, const FIELD_DEF *def) {
-    return is_live(f) && f->tag == def->tag && groups_compatible((uint16_t)def->group, f->group);
 }
 
 // Marks deleted every live record of the entry's field; returns how many.
