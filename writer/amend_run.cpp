@@ -49,17 +49,9 @@ void new_minimal_exif(FILE_RECORD *rec) {
 
 EXIF_ERROR push_thumbnail_edit(EDIT_TABLE *table, int32_t action, int row, const char *value) {
     if (table->count >= EDIT_MAX_ENTRIES) return EXIF_ERR_TOO_MANY_FIELDS;
-    EDIT_ENTRY *e = &table->entries[table->count];
     uint16_t type = (uint16_t)exif_catalogue[row].data_type;
-    e->action = action;
-    e->row = (uint16_t)row;
-    e->data_type = type == DT_SHORT_OR_LONG ? (uint16_t)DT_ULONG : type;
-    e->sub_part[0] = '\0';
-    e->raw = 0;
-    size_t n = strlen(value);
-    if (n > EDIT_VALUE_SIZE - 1) n = EDIT_VALUE_SIZE - 1;
-    memcpy(e->value, value, n);
-    e->value[n] = '\0';
+    EDIT_ENTRY *e = edit_new_entry(table, action, row, type == DT_SHORT_OR_LONG ? (uint16_t)DT_ULONG : type);
+    snprintf(e->value, sizeof e->value, "%s", value);
     table->count++;
     return EXIF_OK;
 }
@@ -138,12 +130,7 @@ void add_iptc_versions(EDIT_TABLE *table, IPTC_LIST *list) {
                 exif_error("Internal Error: Invalid value specified for %s: %s\n", def.nickname, exif_strerror(r));
             exif_exit(EXIF_EXIT_FATAL);
         }
-        EDIT_ENTRY *e = &table->entries[table->count];
-        e->action = EDIT_ADD;
-        e->row = (uint16_t)row;
-        e->data_type = def.type;
-        e->sub_part[0] = '\0';
-        e->raw = 0;
+        EDIT_ENTRY *e = edit_new_entry(table, EDIT_ADD, row, def.type);
         strcpy(e->value, "2");
         table->count++;
     }

@@ -32,13 +32,9 @@ static uint16_t stored_type(int row) {
 
 // Appends one entry; the caller has checked the room.
 static void append_edit(EDIT_TABLE *table, int32_t action, int row, uint16_t type, const char *value) {
-    EDIT_ENTRY *e = &table->entries[table->count++];
-    e->action = action;
-    e->row = (uint16_t)row;
-    e->data_type = type;
-    e->sub_part[0] = '\0';
-    e->raw = 0;
+    EDIT_ENTRY *e = edit_new_entry(table, action, row, type);
     snprintf(e->value, sizeof e->value, "%s", value);
+    table->count++;
 }
 
 static void sort_table(FILE_RECORD *rec, uint32_t n) { exif_sort_fields_by(rec, n, compare_fields); }

@@ -59,6 +59,17 @@ bool edit_table_adds(const EDIT_TABLE *table, int row) {
     return false;
 }
 
+EDIT_ENTRY *edit_new_entry(EDIT_TABLE *table, int32_t action, int row, uint16_t type) {
+    EDIT_ENTRY *e = &table->entries[table->count];
+    e->action = action;
+    e->row = (uint16_t)row;
+    e->data_type = type;
+    e->sub_part[0] = '\0';
+    e->value[0] = '\0';
+    e->raw = 0;
+    return e;
+}
+
 char *read_edit_list(const char *list, const char *what, int *length) {
     *length = 0;
     if (list[0] != '@') {
