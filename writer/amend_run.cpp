@@ -49,17 +49,9 @@ void new_minimal_exif(FILE_RECORD *rec) {
 
 EXIF_ERROR push_thumbnail_edit(EDIT_TABLE *table, int32_t action, int row, const char *value) {
     if (table->count >= EDIT_MAX_ENTRIES) return EXIF_ERR_TOO_MANY_FIELDS;
-    EDIT_ENTRY *e = &table->entries[table->count];
     uint16_t type = (uint16_t)exif_catalogue[row].data_type;
-    e->action = action;
-    e->row = (uint16_t)row;
-    e->data_type = type == DT_SHORT_OR_LONG ? (uint16_t)DT_ULONG : type;
-    e->sub_part[0] = '\0';
-    e->raw = 0;
-    size_t n = strlen(value);
-    if (n > EDIT_VALUE_SIZE - 1) n = EDIT_VALUE_SIZE - 1;
-    memcpy(e->value, value, n);
-    e->value[n] = '\0';
+    EDIT_ENTRY *e = edit_new_entry(table, action, row, type == DT_SHORT_OR_LONG ? (uint16_t)DT_ULONG : type);
+    snprintf(e->value, sizeof e->value, "%s", value);
     table->count++;
     return EXIF_OK;
 }
@@ -106,12 +98,6 @@ void drop_removed_datasets(IPTC_LIST *list) {
     list->count = n;
 }
 
-static bool table_adds_row(const EDIT_TABLE *table, int row) {
-    for (int32_t i = 0; i < table->count; i++)
-        if (table->entries[i].action == EDIT_ADD && table->entries[i].row == row) return true;
-    return false;
-}
-
 void add_iptc_versions(EDIT_TABLE *table, IPTC_LIST *list) {
     for (uint16_t record = 1; record <= 3; record++) {
         bool in_use = false, has_version = false;
@@ -127,7 +113,7 @@ void add_iptc_versions(EDIT_TABLE *table, IPTC_LIST *list) {
                 in_use = true;
         }
         // A version the edits give is written as given.
-        if (!in_use || has_version || table_adds_row(table, list->version_rows[record - 1])) continue;
+        if (!in_use || has_version || edit_table_adds(table, list->version_rows[record - 1])) continue;
         if (table->count >= IPTC_MAX_DATASETS) {
             exif_error("Warning: Can't add IPTC Dataset %d version field - edit table full\n", record);
             continue;
@@ -144,12 +130,7 @@ void add_iptc_versions(EDIT_TABLE *table, IPTC_LIST *list) {
                 exif_error("Internal Error: Invalid value specified for %s: %s\n", def.nickname, exif_strerror(r));
             exif_exit(EXIF_EXIT_FATAL);
         }
-        EDIT_ENTRY *e = &table->entries[table->count];
-        e->action = EDIT_ADD;
-        e->row = (uint16_t)row;
-        e->data_type = def.type;
-        e->sub_part[0] = '\0';
-        e->raw = 0;
+        EDIT_ENTRY *e = edit_new_entry(table, EDIT_ADD, row, def.type);
         strcpy(e->value, "2");
         table->count++;
     }

@@ -32,20 +32,9 @@ static uint16_t stored_type(int row) {
 
 // Appends one entry; the caller has checked the room.
 static void append_edit(EDIT_TABLE *table, int32_t action, int row, uint16_t type, const char *value) {
-    EDIT_ENTRY *e = &table->entries[table->count++];
-    e->action = action;
-    e->row = (uint16_t)row;
-    e->data_type = type;
-    e->sub_part[0] = '\0';
-    e->raw = 0;
+    EDIT_ENTRY *e = edit_new_entry(table, action, row, type);
     snprintf(e->value, sizeof e->value, "%s", value);
-}
-
-// True when the table asks for an addition of this row.
-static bool table_adds(const EDIT_TABLE *table, int row) {
-    for (int32_t i = 0; i < table->count; i++)
-        if (table->entries[i].action == EDIT_ADD && table->entries[i].row == row) return true;
-    return false;
+    table->count++;
 }
 
 static void sort_table(FILE_RECORD *rec, uint32_t n) { exif_sort_fields_by(rec, n, compare_fields); }
@@ -123,9 +112,9 @@ int find_insert_point(uint16_t group, uint16_t tag, FILE_RECORD *rec, uint16_t *
     switch (group) {
         case GROUP_EXIF:
         case GROUP_GPS:
+            // IFD0 always has a place.
             point = find_insert_point(GROUP_IFD0, group == GROUP_EXIF ? TAG_EXIF_IFD : TAG_GPS_IFD, rec,
                                       &parent_level, &parent_sequence, &parent_created);
-            if (point == -2) return -2;
             *level = 1;
             *sequence = 0;
             return point;
@@ -206,11 +195,11 @@ void add_ifd_version(uint16_t group, uint16_t tag, EDIT_TABLE *table) {
     if (table->count + 1 >= EDIT_MAX_ENTRIES) return;
     // A version the edits give themselves is written as given.
     if (group == GROUP_EXIF && tag != TAG_EXIF_VERSION) {
-        if (!table_adds(table, edit_rows.exif_ver))
+        if (!edit_table_adds(table, edit_rows.exif_ver))
             append_edit(table, EDIT_ADD, edit_rows.exif_ver, stored_type(edit_rows.exif_ver), "0221");
     } else if (group == GROUP_GPS && tag != TAG_GPS_VERSION) {
         int row = catalogue_find_tag(GROUP_GPS, TAG_GPS_VERSION, true);
-        if (!table_adds(table, row)) append_edit(table, EDIT_ADD, row, stored_type(row), "2.0.0.0");
+        if (!edit_table_adds(table, row)) append_edit(table, EDIT_ADD, row, stored_type(row), "2.0.0.0");
     }
 }
 
@@ -235,13 +224,15 @@ void add_iptc_block_edits(EDIT_TABLE *table, IPTC_FIELD_ACTION iim_field, IPTC_F
     append_block_edit(table, photoshop_field, edit_rows.photoshop);
 }
 
+// True when f is a live record of the catalogue field def.
+static bool is_instance(const FIELD_RECORD *f, const FIELD_DEF *def) {
+    return is_live(f) && f->tag == def->tag && groups_compatible((uint16_t)def->group, f->group);
+}
+
 // True when a live record of the first n holds the field of catalogue row `row`.
 static bool has_field(const FILE_RECORD *rec, uint32_t n, int row) {
-    const FIELD_DEF *def = &exif_catalogue[row];
-    for (uint32_t i = 0; i < n; i++) {
-        const FIELD_RECORD *f = &rec->fields[i];
-        if (is_live(f) && f->tag == def->tag && groups_compatible((uint16_t)def->group, f->group)) return true;
-    }
+    for (uint32_t i = 0; i < n; i++)
+        if (is_instance(&rec->fields[i], &exif_catalogue[row])) return true;
     return false;
 }
 
@@ -323,10 +314,6 @@ static EXIF_ERROR entry_value(EDIT_ENTRY *e, const FILE_RECORD *rec, const XMP_R
     return 0;
 }
 
-static bool is_instance(const FIELD_RECORD *f, const FIELD_DEF *def) {
-    return is_live(f) && f->tag == def->tag && groups_compatible((uint16_t)def->group, f->group);
-}
-
 // Marks deleted every live record of the entry's field; returns how many.
 // The generator is told of each, so that a field of the maker note, which
 // it copies as a block, leaves the copy too.
@@ -344,21 +331,25 @@ static int delete_field(FILE_RECORD *rec, uint32_t n, const FIELD_DEF *def) {
 }
 
 // Whether find_insert_point will find an IFD for the field once its old
-// instances are gone: an IFD of its group keeps a record, or the group is
-// one that is made when missing (as find_insert_point makes them).
-static bool field_placeable(const FILE_RECORD *rec, uint32_t n, uint16_t group, const FIELD_DEF *replaced) {
+// instances are gone: the group is one that is made when missing (as
+// find_insert_point makes them), or an IFD of its group keeps a record.
+static bool field_placeable(const FILE_RECORD *rec, uint32_t n, const FIELD_DEF *def) {
+    const uint16_t group = (uint16_t)def->group;
+    switch (group) {
+        case GROUP_IFD0:
+        case GROUP_EXIF:
+        case GROUP_GPS:
+        case GROUP_THUMB: return true;
+        case GROUP_INTEROP:
+            if (group_has_live_record(rec, GROUP_EXIF)) return true;
+            break;
+        default: break;
+    }
     for (uint32_t i = 0; i < n; i++) {
         const FIELD_RECORD *f = &rec->fields[i];
-        if (is_live(f) && f->group == group && !(replaced && is_instance(f, replaced))) return true;
+        if (is_live(f) && f->group == group && !is_instance(f, def)) return true;
     }
-    switch (group) {
-        case GROUP_EXIF:
-        case GROUP_GPS: return field_placeable(rec, n, GROUP_IFD0, replaced);
-        case GROUP_IFD0:
-        case GROUP_THUMB: return true;
-        case GROUP_INTEROP: return group_has_live_record(rec, GROUP_EXIF);
-        default: return false;
-    }
+    return false;
 }
 
 // Marks deleted every live record of the catalogue row's field, quietly.
@@ -425,7 +416,7 @@ EXIF_ERROR apply_exif_edits(FILE_RECORD *rec, XMP_RECORD *xmp) {
         const uint8_t *bytes = nullptr;
         uint32_t count = 0;
         if (e->action == EDIT_ADD) {
-            if (!field_placeable(rec, n, (uint16_t)def->group, def)) {
+            if (!field_placeable(rec, n, def)) {
                 edit_field_failed(rec, "Can't add field %s, required IFD not found\n", def->long_name);
                 continue;
             }

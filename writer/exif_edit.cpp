@@ -53,6 +53,23 @@ bool only_xmp_edits(const EDIT_OPTIONS *o) {
            !o->erase_flashpix && !o->erase_iptc && !o->erase_xmp;
 }
 
+bool edit_table_adds(const EDIT_TABLE *table, int row) {
+    for (int32_t i = 0; i < table->count; i++)
+        if (table->entries[i].action == EDIT_ADD && table->entries[i].row == row) return true;
+    return false;
+}
+
+EDIT_ENTRY *edit_new_entry(EDIT_TABLE *table, int32_t action, int row, uint16_t type) {
+    EDIT_ENTRY *e = &table->entries[table->count];
+    e->action = action;
+    e->row = (uint16_t)row;
+    e->data_type = type;
+    e->sub_part[0] = '\0';
+    e->value[0] = '\0';
+    e->raw = 0;
+    return e;
+}
+
 char *read_edit_list(const char *list, const char *what, int *length) {
     *length = 0;
     if (list[0] != '@') {

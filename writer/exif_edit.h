@@ -117,6 +117,14 @@ void edit_reset_failed_fields();
 // True when only XMP is added or removed and nothing else is asked.
 bool only_xmp_edits(const EDIT_OPTIONS *options);
 
+// True when the table asks for an addition of this row.
+bool edit_table_adds(const EDIT_TABLE *table, int row);
+
+// The table's next entry, set to the action, row and type with an empty
+// value and sub-part; the caller has checked the room, fills the value and
+// counts the entry in.
+EDIT_ENTRY *edit_new_entry(EDIT_TABLE *table, int32_t action, int row, uint16_t type);
+
 // Applying the EXIF table to the file's field records: 0, or 32 when no IFD0
 // field would remain. Each addition's value is made (and its place found)
 // before the old value is removed: a value that fails leaves the field as

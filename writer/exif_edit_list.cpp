@@ -19,17 +19,6 @@ namespace pixlore {
 
 static int32_t edit_total() { return exif_edit_table.count + iptc_edit_table.count + xmp_edit_table.count; }
 
-static EDIT_ENTRY *new_entry(EDIT_TABLE *table, int32_t action, int row, uint16_t type) {
-    EDIT_ENTRY *e = &table->entries[table->count];
-    e->action = action;
-    e->row = (uint16_t)row;
-    e->data_type = type;
-    e->sub_part[0] = '\0';
-    e->value[0] = '\0';
-    e->raw = 0;
-    return e;
-}
-
 // A pair or name the list asked for that is not taken: the run fails.
 static void refused() { exif_note_file_failure(); }
 
@@ -49,7 +38,8 @@ static void add_pair(const char *name, const char *value, uint8_t *exif_add, uin
     int row = catalogue_find_nickname(name);
     if (row >= 0) {
         uint16_t type = exif_catalogue[row].data_type;
-        EDIT_ENTRY *e = new_entry(&exif_edit_table, EDIT_ADD, row, type == DT_SHORT_OR_LONG ? (uint16_t)DT_ULONG : type);
+        EDIT_ENTRY *e =
+            edit_new_entry(&exif_edit_table, EDIT_ADD, row, type == DT_SHORT_OR_LONG ? (uint16_t)DT_ULONG : type);
         static uint8_t scratch[EXIF_ENCODE_BUFFER];
         uint32_t count = 0;
         EXIF_ERROR r = exif_encode_field((uint16_t)row, 1, ANY_CAMERA, value, scratch, &count,
@@ -65,7 +55,7 @@ static void add_pair(const char *name, const char *value, uint8_t *exif_add, uin
     }
     row = iptc_find_nickname(name);
     if (row >= 0) {
-        EDIT_ENTRY *e = new_entry(&iptc_edit_table, EDIT_ADD, row, iptc_dataset_table[row].type);
+        EDIT_ENTRY *e = edit_new_entry(&iptc_edit_table, EDIT_ADD, row, iptc_dataset_table[row].type);
         const uint8_t *bytes = nullptr;
         uint16_t length = 0;
         EXIF_ERROR r = iptc_encode_field(row, value, &bytes, &length, true);
@@ -80,7 +70,7 @@ static void add_pair(const char *name, const char *value, uint8_t *exif_add, uin
     const char *sub_part = "";
     row = xmp_find_nickname(name, &sub_part);
     if (row >= 0) {
-        EDIT_ENTRY *e = new_entry(&xmp_edit_table, EDIT_ADD, row, (uint16_t)xmp_properties[row].value_type);
+        EDIT_ENTRY *e = edit_new_entry(&xmp_edit_table, EDIT_ADD, row, (uint16_t)xmp_properties[row].value_type);
         copy_sub_part(e, sub_part);
         const char *encoded = nullptr;
         EXIF_ERROR r = xmp_encode_value(nullptr, row, value, &encoded, true);
@@ -133,14 +123,14 @@ void parse_add_list(const char *list, char quote, uint8_t *exif_add, uint8_t *ip
 static void remove_name(const char *name, uint8_t *exif_remove, uint8_t *iptc_remove, uint8_t *xmp_remove) {
     int row = catalogue_find_nickname(name);
     if (row >= 0) {
-        keep_entry(&exif_edit_table, new_entry(&exif_edit_table, EDIT_REMOVE, row, exif_catalogue[row].data_type), "",
-                   exif_remove);
+        keep_entry(&exif_edit_table, edit_new_entry(&exif_edit_table, EDIT_REMOVE, row, exif_catalogue[row].data_type),
+                   "", exif_remove);
         return;
     }
     row = iptc_find_nickname(name);
     if (row >= 0) {
-        keep_entry(&iptc_edit_table, new_entry(&iptc_edit_table, EDIT_REMOVE, row, iptc_dataset_table[row].type), "",
-                   iptc_remove);
+        keep_entry(&iptc_edit_table, edit_new_entry(&iptc_edit_table, EDIT_REMOVE, row, iptc_dataset_table[row].type),
+                   "", iptc_remove);
         return;
     }
     const char *sub_part = "";
@@ -153,7 +143,7 @@ static void remove_name(const char *name, uint8_t *exif_remove, uint8_t *iptc_re
             refused();
             return;
         }
-        EDIT_ENTRY *e = new_entry(&xmp_edit_table, EDIT_REMOVE, row, (uint16_t)xmp_properties[row].value_type);
+        EDIT_ENTRY *e = edit_new_entry(&xmp_edit_table, EDIT_REMOVE, row, (uint16_t)xmp_properties[row].value_type);
         copy_sub_part(e, sub_part);
         keep_entry(&xmp_edit_table, e, "", xmp_remove);
         return;
