@@ -1120,6 +1120,13 @@ TEST_F(AmendRunTest, XmpValuesThatCannotBeMade) {
     EXPECT_EQ(shown("a.jpg", "xmp-date-create"), "2001");
     EXPECT_EQ(shown("a.jpg", "xdc-title"), "T");
     EXPECT_EQ(shown("a.jpg", "xph-city"), "Straits of Magellan");
+
+    // In a walk, a file with a value that could not be made is no success.
+    r = amend({"/b", "/a", "xmp-date-create={make},xdc-title=U", "."});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Can't encode XMP field xmp-date-create: Date format invalid\n");
+    EXPECT_EQ(shown("a.jpg", "xdc-title"), "U");
 }
 
 // A packet made for a file that had none states exif:ExifVersion only as

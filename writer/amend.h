@@ -29,8 +29,10 @@ extern const char AMEND_SOFTWARE_TEXT[];  // "Pixlore V3.1.4"
 // regenerate its EXIF, and 11 when the reader left IFDs or entries of the
 // file's own tree out (rec->exif_skipped): the file is then not written. XMP
 // edits on a file whose packet the reader did not read (xmp->unread) give 60
-// after a message and the file is not written. A file written although one of
-// its XMP values could not be encoded is noted as failed (exif_note_file_failure).
+// after a message and the file is not written. An XMP value that could not be
+// encoded is counted among the failed fields (edit_failed_fields), as an EXIF
+// or IPTC one is: the file is written with the other edits, and the caller
+// fails it.
 EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECORD *rec, IPTC_LIST *iptc,
                          XMP_RECORD *xmp, EDIT_OPTIONS *options);
 

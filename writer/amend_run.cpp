@@ -253,6 +253,7 @@ static void set_xmp_value(XMP_RECORD *xmp, const EDIT_ENTRY &e, const char *nick
     if (r == EXIF_ERR_EMPTY_SUBSTITUTION) return;
     if (r != EXIF_OK) {
         exif_error("Can't encode XMP field %s: %s\n", nickname, exif_strerror(r));
+        edit_count_failed_field();
         if (*failed == EXIF_OK) *failed = r;
         return;
     }
@@ -371,12 +372,11 @@ EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECO
         EXIF_ERROR r = iptc_build_block(&iptc_block, file_name);
         if (r != EXIF_OK) return r;
     }
-    EXIF_ERROR xmp_failed = EXIF_OK;
     if ((options->xmp_add || (options->xmp_remove && xmp->count > 0)) && xmp->context != nullptr) {
         // A packet made for this file states the EXIF version the file
         // states, not the one of the template.
         if (xmp->packet_offset == 0) xmp_state_exif_version(xmp, exif_version);
-        xmp_failed = apply_xmp_edits(xmp);
+        apply_xmp_edits(xmp);  // a value that fails is counted among the failed fields
         const int old_size = xmp->packet_size;
         EXIF_ERROR r = xmp_serialize_block(xmp->context, &xmp->packet, &xmp->packet_size);
         if (r != EXIF_OK) return r;
@@ -398,10 +398,7 @@ EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECO
     }
     EXIF_ERROR r = apply_exif_edits(rec, xmp);
     if (r != EXIF_OK) return r;
-    r = write_edited_file(file_name, rec, iptc->count, xmp, created);
-    // Written with the other edits, but not with every value asked for.
-    if (r == EXIF_OK && xmp_failed != EXIF_OK) exif_note_file_failure();
-    return r;
+    return write_edited_file(file_name, rec, iptc->count, xmp, created);
 }
 
 }  // namespace pixlore

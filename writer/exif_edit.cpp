@@ -40,8 +40,10 @@ void edit_field_failed(const FILE_RECORD *rec, const char *format, ...) {
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
     exif_error("Error: File %s: %s", rec->path, text);
-    failed_fields++;
+    edit_count_failed_field();
 }
+
+void edit_count_failed_field() { failed_fields++; }
 
 int32_t edit_failed_fields() { return failed_fields; }
 

@@ -110,6 +110,8 @@ void find_edit_field_ids();
 // field keeps its old value, the file's other edits are still made, and the
 // failure is counted for the edit run.
 void edit_field_failed(const FILE_RECORD *rec, const char *format, ...) __attribute__((format(printf, 2, 3)));
+// The same count for a failure told in a message of its own.
+void edit_count_failed_field();
 // Fields that failed since the last reset (run_edit_file resets it per file).
 int32_t edit_failed_fields();
 void edit_reset_failed_fields();
