@@ -1035,28 +1035,33 @@ TEST(ReplaceRun, JpegEndingInsideItsImageData) {
     }
 }
 
-// A write that fails (here at the file-size limit) says what the system said
-// and for which file; the original stays as it was and nothing is left.
+// A write that fails (here at the file-size limit, which the programs meet
+// as an error: they do not die of SIGXFSZ) says what the system said and for
+// which file; the original stays as it was, nothing is left, and the run
+// goes on with the next file.
 TEST(ReplaceRun, WriteFailuresSayWhatTheSystemSaid) {
     if (!have_programs()) GTEST_SKIP() << "programs not built";
     Tiff t(II);
     t.ifd({shorts(0x0100, {2}), longs(0x0111, {8}), longs(0x0117, {200000}), ascii(0x010F, "Canon")});
     const Bytes tiff = t.build() + Bytes(200000, 0x33);
     const Bytes big = jpeg({app1_exif(small_exif()), dqt()}, Bytes(200000, 0x55));
-    TempDir sources;
-    sources.write("source.jpg", jpeg({app1_exif(small_exif())}));
+    const Bytes small = camera_photo();
+    TempDir sources;  // pixclone's: the same names as the destinations
+    sources.write("p.jpg", jpeg({app1_exif(small_exif())}));
+    sources.write("s.jpg", jpeg({app1_exif(small_exif())}));
     struct Case {
         const char *name;
         const Bytes *file;
-        EDIT edit;
+        EDIT edit;        // the operands follow: name and s.jpg, or the directory
+        const char *left; // the directory afterwards
     } cases[] = {
-        {"p.jpg", &big, {"pixamend", {"/a", "artist=X"}}},
-        {"p.jpg", &big, {"pixamend", {"/b", "/a", "artist=X"}}},
-        {"p.tif", &tiff, {"pixamend", {"/a", "artist=X"}}},
-        {"p.jpg", &big, {"pixclone", {"/o", sources.file("source.jpg")}}},
+        {"p.jpg", &big, {"pixamend", {"/a", "artist=X"}}, "p.jpg s-be.jpg s.jpg "},
+        {"p.jpg", &big, {"pixamend", {"/b", "/a", "artist=X"}}, "p.jpg s.jpg "},
+        {"p.tif", &tiff, {"pixamend", {"/a", "artist=X"}}, "p.tif s-be.jpg s.jpg "},
+        {"p.jpg", &big, {"pixclone", {"/o", sources.path()}}, "p.jpg s-be.jpg s.jpg "},
     };
     const std::function<void()> limited = [] {
-        signal(SIGXFSZ, SIG_IGN);
+        signal(SIGXFSZ, SIG_DFL);
         struct rlimit lim = {100000, 100000};
         setrlimit(RLIMIT_FSIZE, &lim);
     };
@@ -1064,8 +1069,14 @@ TEST(ReplaceRun, WriteFailuresSayWhatTheSystemSaid) {
         SCOPED_TRACE(std::string(c.edit.program) + " " + c.edit.args[0] + " " + c.name);
         TempDir d;
         d.write(c.name, *c.file);
+        d.write("s.jpg", small);
         std::vector<std::string> args = c.edit.args;
-        args.push_back(c.name);
+        if (std::string(c.edit.program) == "pixclone") {
+            args.push_back(".");
+        } else {
+            args.push_back(c.name);
+            args.push_back("s.jpg");
+        }
         show_support::RUN r = run_in(d.path(), c.edit.program, args, limited);
         EXPECT_EQ(r.status, 1);
         const std::string said = "Error: File " + std::string(c.name) + ": Can't write the new file pixlore_";
@@ -1073,6 +1084,44 @@ TEST(ReplaceRun, WriteFailuresSayWhatTheSystemSaid) {
         EXPECT_NE(r.err.find(": File too large. File not changed.\n"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("Seek failed"), std::string::npos) << r.err;
         EXPECT_EQ(read_file(d.file(c.name)), *c.file);
-        EXPECT_EQ(names_with_temps(d.path()), std::string(c.name) + " ");
+        EXPECT_NE(read_file(d.file("s.jpg")), small);
+        EXPECT_EQ(names_with_temps(d.path()), c.left);
     }
+}
+
+// pixtime at the file-size limit: a file whose dates lie on both sides of
+// it keeps all its old dates, and the next file is shifted.
+TEST(ReplaceRun, PixtimeAtTheFileSizeLimit) {
+    if (!show_support::have_program("pixtime")) GTEST_SKIP() << "pixtime not built";
+    const off_t LIMIT = 1024;
+    Tiff t(II);
+    int i0 = t.ifd({ascii(0x010F, "Canon"), ascii(0x0132, "2011:01:01 10:00:00"), ascii(0x010E, std::string(2000, 'D'))});
+    int i1 = t.ifd({ascii(0x0132, "2011:01:01 10:00:00")});
+    t.chain(i0, i1);
+    const Bytes across = jpeg({app1_exif(t.build()), dqt()}), small = camera_photo();
+    // The first date below the limit, the last past it; every date of the
+    // second file below it.
+    auto dates = [](const Bytes &b) {
+        std::vector<size_t> at;
+        for (size_t i = 0; i + 19 <= b.size(); i++)
+            if (memcmp(&b[i], "20", 2) == 0 && b[i + 4] == ':' && b[i + 10] == ' ') at.push_back(i);
+        return at;
+    };
+    ASSERT_LT(dates(across).front() + 20, (size_t)LIMIT);
+    ASSERT_GT(dates(across).back(), (size_t)LIMIT);
+    ASSERT_LT(dates(small).back() + 20, (size_t)LIMIT);
+    TempDir d;
+    d.write("p.jpg", across);
+    d.write("s.jpg", small);
+    show_support::RUN r = run_in(d.path(), "pixtime", {"/a", "01:00:00", "p.jpg", "s.jpg"}, [LIMIT] {
+        signal(SIGXFSZ, SIG_DFL);
+        struct rlimit lim = {(rlim_t)LIMIT, (rlim_t)LIMIT};
+        setrlimit(RLIMIT_FSIZE, &lim);
+    });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error: p.jpg: Write failed for date-mod, th-date-mod: File too large\n");
+    EXPECT_EQ(read_file(d.file("p.jpg")), across);
+    EXPECT_NE(r.out.find("s.jpg: Date/Time Taken      2004:03:30 10:43:46 -> 2004:03:30 11:43:46\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(names_with_temps(d.path()), "p.jpg s.jpg ");
 }
