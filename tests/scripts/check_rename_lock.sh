@@ -10,15 +10,9 @@
 # backup what one of them had before.
 #   check_rename_lock.sh BIN_DIR CORPUS_DIR SOURCE_DIR
 set -u
-bin=$(cd "$1" && pwd) src=$3
-photo=$src/samples/sample.jpg
-[ -x "$bin/pixamend" ] && [ -x "$bin/pixrename" ] || { echo "programs not built"; exit 77; }
-[ -f "$photo" ] || { echo "no sample photograph"; exit 77; }
+. "$(dirname "$0")/window_common.sh"
+window_start "$1" "$3" pixamend pixrename pixshow
 rounds=${PIXLORE_RACE_ROUNDS:-25}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-bad() { echo "FAIL: $*"; fail=1; }
 template='{make}-{file-base}.{file-ext}'
 names() { (cd "$1" && ls | tr '\n' ' '); }
 

@@ -11,15 +11,9 @@
 # pixclone's merge, on the sample photograph of the repository.
 #   check_replace_exchange.sh BIN_DIR CORPUS_DIR SOURCE_DIR
 set -u
-bin=$(cd "$1" && pwd) src=$3
-photo=$src/samples/sample.jpg
-[ -x "$bin/pixamend" ] && [ -x "$bin/pixclone" ] || { echo "programs not built"; exit 77; }
-command -v strace >/dev/null || { echo "strace missing"; exit 77; }
-[ -f "$photo" ] || { echo "no sample photograph"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-bad() { echo "FAIL: $*"; fail=1; }
+. "$(dirname "$0")/window_common.sh"
+window_start "$1" "$3" pixamend pixclone
+need_strace
 
 # The edits, the file operand f.jpg last.
 declare -A edit=(

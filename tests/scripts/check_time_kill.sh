@@ -5,16 +5,10 @@
 # all its old dates or all its new ones, byte for byte, never a mixture.
 #   check_time_kill.sh BIN_DIR CORPUS_DIR SOURCE_DIR
 set -u
-bin=$(cd "$1" && pwd) src=$3
-photo=$src/samples/sample.jpg
+. "$(dirname "$0")/window_common.sh"
+window_start "$1" "$3" pixtime
+need_strace
 maker=$bin/../tests/pixlore_make_fixtures
-[ -x "$bin/pixtime" ] || { echo "pixtime not built"; exit 77; }
-command -v strace >/dev/null || { echo "strace missing"; exit 77; }
-[ -f "$photo" ] || { echo "no sample photograph"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-bad() { echo "FAIL: $*"; fail=1; }
 
 mkdir "$work/old" "$work/new"
 for i in 1 2 3; do cp "$photo" "$work/old/p$i.jpg"; done
