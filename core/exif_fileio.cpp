@@ -490,19 +490,15 @@ int exif_held_fd() { return held.fd; }
 
 uint64_t exif_held_size() { return held.fd >= 0 ? (uint64_t)held.status.st_size : 0; }
 
-// True when the held file still has the size and modification time it had
-// when it was held, and the status of name (taken by look) is that file's.
-static bool held_unchanged_at(const char *name, int (*look)(const char *, struct stat *)) {
+bool exif_held_file_at(const char *name) {
     struct stat file, named;
-    return held.fd >= 0 && fstat(held.fd, &file) == 0 && same_state(file, held.status) && look(name, &named) == 0 &&
+    return held.fd >= 0 && fstat(held.fd, &file) == 0 && same_state(file, held.status) && stat(name, &named) == 0 &&
            same_file(named, held.status);
 }
 
-bool exif_held_file_at(const char *name) { return held_unchanged_at(name, lstat); }
-
 EXIF_ERROR exif_check_held_file(const char *name) {
     if (!exif_holds_file(name)) return EXIF_OK;
-    if (held_unchanged_at(name, stat)) return EXIF_OK;
+    if (exif_held_file_at(name)) return EXIF_OK;
     return exif_changed_while_edited(name);
 }
 

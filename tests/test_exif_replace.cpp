@@ -676,6 +676,24 @@ TEST_F(Replace, ChangedWhileBeingEditedIsNotReplaced) {
     }
 }
 
+// A name that is a link to the photograph: the check after the exchange
+// follows it as the hold did, and the edit stands (the link becomes the
+// backup, the photograph it leads to is left as it was).
+TEST_F(Replace, EditedThroughALink) {
+    options.exif_add = 1;
+    const Bytes old = photo();
+    Dir d;
+    std::string target = d.dir.write("t.jpg", old), path = d.dir.file("l.jpg");
+    ASSERT_EQ(symlink("t.jpg", path.c_str()), 0);
+    ASSERT_EQ(exif_hold_file(path.c_str(), 0), HOLD_TAKEN);
+    EXPECT_EQ(edit_file(path), EXIF_OK);
+    exif_release_held_file();
+    EXPECT_EQ(d.listing(), "l-be.jpg l.jpg t.jpg ");
+    EXPECT_EQ(read_file(target), old);
+    EXPECT_EQ(read_file(d.dir.file("l-be.jpg")), old);
+    EXPECT_EQ(read_copy(read_file(path), "n.jpg").rc, 0);
+}
+
 // ---------------------------------------------------------------------------
 // The replacement through the programs
 
