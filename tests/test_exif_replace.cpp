@@ -2,7 +2,8 @@
 // written, damaged segment streams, the in-place XMP overwrite, backups, and
 // the faults: a failing write at every write in turn, a file-size limit, a
 // read-only directory, names planted at the temporary and backup names, a
-// failing second rename and a kill between the renames.
+// failing exchange or backup, kills before and after the exchange, and a
+// file changed while its replacement is made.
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
