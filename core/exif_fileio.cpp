@@ -490,12 +490,19 @@ int exif_held_fd() { return held.fd; }
 
 uint64_t exif_held_size() { return held.fd >= 0 ? (uint64_t)held.status.st_size : 0; }
 
+bool exif_held_file_at(const char *name) {
+    struct stat file, named;
+    return held.fd >= 0 && fstat(held.fd, &file) == 0 && same_state(file, held.status) && stat(name, &named) == 0 &&
+           same_file(named, held.status);
+}
+
 EXIF_ERROR exif_check_held_file(const char *name) {
     if (!exif_holds_file(name)) return EXIF_OK;
-    struct stat file, named;
-    if (fstat(held.fd, &file) == 0 && same_state(file, held.status) && stat(name, &named) == 0 &&
-        same_file(named, held.status))
-        return EXIF_OK;
+    if (exif_held_file_at(name)) return EXIF_OK;
+    return exif_changed_while_edited(name);
+}
+
+EXIF_ERROR exif_changed_while_edited(const char *name) {
     exif_error("Error: File %s changed while it was being edited. File not changed.\n", name);
     return EXIF_ERR_RENAME;
 }

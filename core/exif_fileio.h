@@ -218,6 +218,15 @@ uint64_t exif_held_size();
 // name is not held (there is nothing to compare with).
 EXIF_ERROR exif_check_held_file(const char *name);
 
+// That message for name, and 14.
+EXIF_ERROR exif_changed_while_edited(const char *name);
+
+// True when something is held, unchanged in size and modification time,
+// and name (a link followed, as the name that was held was) leads to it:
+// also the check after an exchange of names, where name is the one the
+// held file should have moved to.
+bool exif_held_file_at(const char *name);
+
 // Closes the held descriptor, which releases the lock, and ends the sharing.
 void exif_release_held_file();
 

@@ -229,6 +229,10 @@ int rename_noreplace(const char *from, const char *to) {
     return rename(from, to);
 }
 
+int rename_exchange(const char *a, const char *b) {
+    return renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE);
+}
+
 // Gives old_name the name new_name, or the first free numbered form of it,
 // by op (a no-replace rename, or a hard link), which fails with EEXIST when
 // the name is taken.

@@ -38,6 +38,12 @@ bool backup_original_name(const char *name, char *out, size_t size);
 // with errno set (EEXIST when the name is taken).
 int rename_noreplace(const char *from, const char *to);
 
+// Swaps the files of two names in one step: each name holds the other's
+// file afterwards, and at no moment is either name missing. 0, or -1 with
+// errno set: EINVAL (or ENOSYS, ENOTSUP) where the file system cannot
+// exchange, ENOENT when either name is missing.
+int rename_exchange(const char *a, const char *b);
+
 // Renames old_name to new_name without ever replacing a file. When the new
 // name is taken, the numbered names "name(1).ext" .. "name(99).ext" are tried
 // in turn (a name taken between test and rename counts as taken too); the

@@ -3,6 +3,7 @@
 #include "core/pixlore.h"
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,9 @@ static uint32_t env_file_cp(const char *name) {
 }
 
 void init_settings(uint8_t debug, uint8_t oem_allowed) {
+  // A write past the file-size limit then fails with EFBIG, which the
+  // writers report for the one file, instead of ending the whole run.
+  signal(SIGXFSZ, SIG_IGN);
   SETTINGS *s = exif_settings;
   s->no_errors = 0;
   s->no_warnings = 0;

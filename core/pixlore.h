@@ -45,6 +45,8 @@ extern SETTINGS *exif_settings;
 // (PIXLORE_UNICODE_COMMENT, PIXLORE_CS_CMD, PIXLORE_CS_EXIF, PIXLORE_CS_IPTC).
 // debug: the program name began with '+'; oem_allowed: 1 in pixshow and
 // pixfields. Invalid variable values are reported as errors and ignored.
+// Every program starts here, so it also sets SIGXFSZ to be ignored: a write
+// past the file-size limit fails (EFBIG) instead of killing the process.
 void init_settings(uint8_t debug, uint8_t oem_allowed);
 
 // Result codes of the library: 0 is success.

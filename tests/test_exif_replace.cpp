@@ -2,12 +2,14 @@
 // written, damaged segment streams, the in-place XMP overwrite, backups, and
 // the faults: a failing write at every write in turn, a file-size limit, a
 // read-only directory, names planted at the temporary and backup names, a
-// failing second rename and a kill between the renames.
+// failing exchange or backup, kills before and after the exchange, and a
+// file changed while its replacement is made.
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -56,7 +58,7 @@ class Replace : public testing::Test {
     }
     void TearDown() override {
         edit_run_options = &edit_options;
-        write_between_renames_hook = nullptr;
+        replace_step_hook = nullptr;
         mf_fail_write_at(0);
     }
     fixtures::SettingsGuard settings;
@@ -514,9 +516,38 @@ TEST_F(Replace, PlantedNamesAreNeverTouched) {
 
 namespace {
 
-void remove_temp(const char *, const char *temp, const char *) { unlink(temp); }
+// Hooks at the steps of the replacement.
+REPLACE_STEP hook_step;
+std::string hook_other;  // a file of the directory that the hooks below use
 
-void kill_self(const char *, const char *, const char *) { raise(SIGKILL); }
+void remove_temp(REPLACE_STEP s, const char *, const char *temp, const char *) {
+    if (s == hook_step) unlink(temp);
+}
+
+void kill_self(REPLACE_STEP s, const char *, const char *, const char *) {
+    if (s == hook_step) raise(SIGKILL);
+}
+
+void append_byte(const std::string &p) {
+    FILE *f = fopen(p.c_str(), "ab");
+    fputc(0, f);
+    fclose(f);
+}
+
+void touch_back(const std::string &p) {
+    struct timespec t[2] = {{0, UTIME_OMIT}, {12345, 0}};
+    utimensat(AT_FDCWD, p.c_str(), t, 0);
+}
+
+void move_other_in(const std::string &p) { rename(hook_other.c_str(), p.c_str()); }
+
+void move_away(const std::string &p) { rename(p.c_str(), hook_other.c_str()); }
+
+void (*hook_change)(const std::string &path);
+
+void change_at_step(REPLACE_STEP s, const char *path, const char *, const char *) {
+    if (s == hook_step) hook_change(path);
+}
 
 }  // namespace
 
@@ -525,11 +556,11 @@ TEST_F(Replace, SecondStepFailsOrTheRunIsKilled) {
     options.backup = 1;
     Bytes old = photo();
     {
-        // The temporary file is gone: the original never left its name, and
-        // its backup name goes again.
+        // The temporary file is gone: the original never left its name.
         Dir d;
         std::string path = d.dir.write("x.jpg", old);
-        write_between_renames_hook = remove_temp;
+        hook_step = REPLACE_BEFORE_EXCHANGE;
+        replace_step_hook = remove_temp;
         exif_settings->no_errors = 0;
         std::string err = fixtures::stderr_of([&] { EXPECT_EQ(edit_file(path), EXIF_ERR_RENAME); });
         exif_settings->no_errors = 1;
@@ -537,27 +568,45 @@ TEST_F(Replace, SecondStepFailsOrTheRunIsKilled) {
         EXPECT_EQ(read_file(path), old);
         EXPECT_EQ(d.listing(), "x.jpg ");
     }
-    {
-        // Killed between the two steps: the original is whole under its own
-        // name and under its backup name.
+    for (REPLACE_STEP at : {REPLACE_BEFORE_EXCHANGE, REPLACE_BEFORE_BACKUP}) {
+        // Killed before the exchange, the original is whole under its name
+        // beside the finished new file; killed after it, the new file is in
+        // place and the original whole under the temporary name.
+        SCOPED_TRACE(at == REPLACE_BEFORE_EXCHANGE ? "killed before the exchange" : "killed before the backup");
         Dir d;
         std::string path = d.dir.write("x.jpg", old);
-        write_between_renames_hook = kill_self;
+        hook_step = at;
+        replace_step_hook = kill_self;
         int status = in_child([&] { return edit_file(path); });
         EXPECT_TRUE(WIFSIGNALED(status));
-        EXPECT_EQ(read_file(path), old);
-        EXPECT_EQ(read_file(d.dir.file("x-be.jpg")), old);
         std::vector<std::string> left = d.names();
-        ASSERT_EQ(left.size(), 3u);
-        EXPECT_EQ(left[0].rfind("pixlore_", 0), 0u);  // the finished new file
-        EXPECT_EQ(read_copy(read_file(d.dir.file(left[0])), "n.jpg").rc, 0);
+        ASSERT_EQ(left.size(), 2u);
+        ASSERT_EQ(left[0].rfind("pixlore_", 0), 0u);
+        EXPECT_EQ(left[1], "x.jpg");
+        const Bytes temp = read_file(d.dir.file(left[0])), named = read_file(path);
+        EXPECT_EQ(at == REPLACE_BEFORE_EXCHANGE ? named : temp, old);
+        EXPECT_EQ(read_copy(at == REPLACE_BEFORE_EXCHANGE ? temp : named, "n.jpg").rc, 0);
+        EXPECT_NE(temp, named);
+    }
+    {
+        // The backup cannot be named (every numbered form is taken): the
+        // edit is undone, the original under its name.
+        Dir d;
+        std::string path = d.dir.write("x.jpg", old);
+        d.dir.write("x-be.jpg", text("taken"));
+        for (int n = 1; n <= NUMBERED_NAME_MAX; n++) d.dir.write("x-be(" + std::to_string(n) + ").jpg", text("taken"));
+        replace_step_hook = nullptr;
+        EXPECT_EQ(edit_file(path), EXIF_ERR_RENAME);
+        EXPECT_EQ(read_file(path), old);
+        EXPECT_EQ(d.names().size(), 101u);
+        EXPECT_EQ(d.names().front().rfind("pixlore_", 0), std::string::npos);
     }
     {
         // Without a backup the new file, synced, replaces the old in one step.
         Dir d;
         std::string path = d.dir.write("x.jpg", old);
         options.backup = 0;
-        write_between_renames_hook = nullptr;
+        replace_step_hook = nullptr;
         EXPECT_EQ(edit_file(path), EXIF_OK);
         // The old content stays under its backup name until a sync has put
         // the new one on disk.
@@ -571,54 +620,79 @@ TEST_F(Replace, SecondStepFailsOrTheRunIsKilled) {
 }
 
 // A file that changed between its read and its replacement is not
-// replaced: the new file goes, and the name keeps whatever it holds.
+// replaced: the new file goes, and the name keeps whatever it holds. The
+// check runs before the exchange of names and again after it, where the
+// change comes while the exchange is made.
 TEST_F(Replace, ChangedWhileBeingEditedIsNotReplaced) {
     options.exif_add = 1;
     const Bytes old = photo();
     struct Case {
         const char *what;
-        void (*change)(const std::string &path, const std::string &other);
+        void (*change)(const std::string &path);
         EXIF_ERROR rc;
         const char *left;  // the directory afterwards
     } cases[] = {
-        {"unchanged", [](const std::string &, const std::string &) {}, EXIF_OK, "other x-be.jpg x.jpg "},
-        {"grown",
-         [](const std::string &p, const std::string &) {
-             FILE *f = fopen(p.c_str(), "ab");
-             fputc(0, f);
-             fclose(f);
-         },
-         EXIF_ERR_RENAME, "other x.jpg "},
-        {"rewritten in place, same size",
-         [](const std::string &p, const std::string &) {
-             struct timespec t[2] = {{0, UTIME_OMIT}, {12345, 0}};
-             utimensat(AT_FDCWD, p.c_str(), t, 0);
-         },
-         EXIF_ERR_RENAME, "other x.jpg "},
-        {"another file put in its place",
-         [](const std::string &p, const std::string &o) { rename(o.c_str(), p.c_str()); }, EXIF_ERR_RENAME,
-         "x.jpg "},
+        {"unchanged", [](const std::string &) {}, EXIF_OK, "other x-be.jpg x.jpg "},
+        {"grown", append_byte, EXIF_ERR_RENAME, "other x.jpg "},
+        {"rewritten in place, same size", touch_back, EXIF_ERR_RENAME, "other x.jpg "},
+        {"another file put in its place", move_other_in, EXIF_ERR_RENAME, "x.jpg "},
+        {"renamed away", move_away, EXIF_ERR_RENAME, "other "},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        Dir d;
-        std::string path = d.dir.write("x.jpg", old);
-        std::string other = d.dir.write("other", text("someone else's"));
-        ASSERT_EQ(exif_hold_file(path.c_str(), 0), HOLD_TAKEN);
-        ReadCopy r = read_copy(old, path.c_str());
-        fixed_edit(r.rec.get());
-        c.change(path, other);
-        const Bytes before = read_file(path);
-        exif_settings->no_errors = 0;
-        std::string err = fixtures::stderr_of(
-            [&] { EXPECT_EQ(write_edited_file(path.c_str(), r.rec.get(), 0, &xmp_record, nullptr), c.rc); });
-        exif_settings->no_errors = 1;
-        exif_release_held_file();
-        EXPECT_EQ(d.listing(), c.left);
-        if (c.rc == EXIF_OK) continue;
-        EXPECT_EQ(err, "Error: File " + path + " changed while it was being edited. File not changed.\n");
-        EXPECT_EQ(read_file(path), before);
+    for (bool during : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (during ? ", during the exchange" : ", before the replacement"));
+            Dir d;
+            std::string path = d.dir.write("x.jpg", old);
+            hook_other = d.dir.write("other", text("someone else's"));
+            ASSERT_EQ(exif_hold_file(path.c_str(), 0), HOLD_TAKEN);
+            ReadCopy r = read_copy(old, path.c_str());
+            fixed_edit(r.rec.get());
+            if (during) {
+                hook_step = REPLACE_BEFORE_EXCHANGE;
+                hook_change = c.change;
+                replace_step_hook = change_at_step;
+            } else {
+                c.change(path);
+            }
+            exif_settings->no_errors = 0;
+            std::string err = fixtures::stderr_of(
+                [&] { EXPECT_EQ(write_edited_file(path.c_str(), r.rec.get(), 0, &xmp_record, nullptr), c.rc); });
+            exif_settings->no_errors = 1;
+            replace_step_hook = nullptr;
+            exif_release_held_file();
+            EXPECT_EQ(d.listing(), c.left);
+            if (c.rc == EXIF_OK) continue;
+            EXPECT_EQ(err, "Error: File " + path + " changed while it was being edited. File not changed.\n");
+            // The name, or the name it went to, holds what it held.
+            if (c.change == move_away) {
+                EXPECT_EQ(read_file(hook_other), old);
+            } else if (c.change == move_other_in) {
+                EXPECT_EQ(read_file(path), text("someone else's"));
+            } else {
+                Bytes now = read_file(path);
+                ASSERT_EQ(now.size(), old.size() + (c.change == append_byte ? 1 : 0));
+                EXPECT_EQ(Bytes(now.begin(), now.begin() + (long)old.size()), old);
+            }
+        }
     }
+}
+
+// A name that is a link to the photograph: the check after the exchange
+// follows it as the hold did, and the edit stands (the link becomes the
+// backup, the photograph it leads to is left as it was).
+TEST_F(Replace, EditedThroughALink) {
+    options.exif_add = 1;
+    const Bytes old = photo();
+    Dir d;
+    std::string target = d.dir.write("t.jpg", old), path = d.dir.file("l.jpg");
+    ASSERT_EQ(symlink("t.jpg", path.c_str()), 0);
+    ASSERT_EQ(exif_hold_file(path.c_str(), 0), HOLD_TAKEN);
+    EXPECT_EQ(edit_file(path), EXIF_OK);
+    exif_release_held_file();
+    EXPECT_EQ(d.listing(), "l-be.jpg l.jpg t.jpg ");
+    EXPECT_EQ(read_file(target), old);
+    EXPECT_EQ(read_file(d.dir.file("l-be.jpg")), old);
+    EXPECT_EQ(read_copy(read_file(path), "n.jpg").rc, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -875,8 +949,27 @@ TEST(ReplaceRun, GroupNotKeptGetsNoMoreThanOthers) {
     }
 }
 
+// The names created in dir (or moved into it) while f runs.
+std::vector<std::string> names_created_during(const std::string &dir, const std::function<void()> &f) {
+    std::vector<std::string> made;
+    int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0 || inotify_add_watch(fd, dir.c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
+        ADD_FAILURE() << "no inotify watch on " << dir;
+        if (fd >= 0) close(fd);
+        return made;
+    }
+    f();
+    alignas(struct inotify_event) char b[4096];
+    ssize_t n;
+    while ((n = read(fd, b, sizeof b)) > 0)
+        for (char *p = b; p < b + n; p += sizeof(struct inotify_event) + ((struct inotify_event *)p)->len)
+            made.push_back(((struct inotify_event *)p)->name);
+    close(fd);
+    return made;
+}
+
 // In a sticky directory another user's photograph cannot be replaced: the
-// refused edit leaves nothing of its own behind, backup name included.
+// edit is refused before anything is made, backup name included.
 TEST(ReplaceRun, StickyDirectoryRefusalLeavesNothing) {
     if (!have_programs()) GTEST_SKIP() << "programs not built";
     if (geteuid() != 0) GTEST_SKIP() << "needs root to make files of other users";
@@ -899,9 +992,15 @@ TEST(ReplaceRun, StickyDirectoryRefusalLeavesNothing) {
         ASSERT_EQ(chmod(path.c_str(), 0666), 0);  // anyone may write it, and so link it
         std::vector<std::string> args = e.args;
         args.push_back("a.jpg");
-        show_support::RUN r = run_in(dir, e.program, args, as_user(OTHER_USER, GROUP));
+        show_support::RUN r;
+        EXPECT_EQ(names_created_during(dir, [&] { r = run_in(dir, e.program, args, as_user(OTHER_USER, GROUP)); }),
+                  std::vector<std::string>());
         EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.err.find("' to 'a.jpg': Operation not permitted\n"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.rfind("Error: File a.jpg: Can't replace another user's file in a directory with the sticky bit: "
+                              "Operation not permitted. File not changed.\n",
+                              0),
+                  0u)
+            << r.err;
         EXPECT_EQ(names_with_temps(dir), "a.jpg ");
         EXPECT_EQ(read_file(path), photo);
         unlink(path.c_str());
@@ -955,28 +1054,33 @@ TEST(ReplaceRun, JpegEndingInsideItsImageData) {
     }
 }
 
-// A write that fails (here at the file-size limit) says what the system said
-// and for which file; the original stays as it was and nothing is left.
+// A write that fails (here at the file-size limit, which the programs meet
+// as an error: they do not die of SIGXFSZ) says what the system said and for
+// which file; the original stays as it was, nothing is left, and the run
+// goes on with the next file.
 TEST(ReplaceRun, WriteFailuresSayWhatTheSystemSaid) {
     if (!have_programs()) GTEST_SKIP() << "programs not built";
     Tiff t(II);
     t.ifd({shorts(0x0100, {2}), longs(0x0111, {8}), longs(0x0117, {200000}), ascii(0x010F, "Canon")});
     const Bytes tiff = t.build() + Bytes(200000, 0x33);
     const Bytes big = jpeg({app1_exif(small_exif()), dqt()}, Bytes(200000, 0x55));
-    TempDir sources;
-    sources.write("source.jpg", jpeg({app1_exif(small_exif())}));
+    const Bytes small = camera_photo();
+    TempDir sources;  // pixclone's: the same names as the destinations
+    sources.write("p.jpg", jpeg({app1_exif(small_exif())}));
+    sources.write("s.jpg", jpeg({app1_exif(small_exif())}));
     struct Case {
         const char *name;
         const Bytes *file;
-        EDIT edit;
+        EDIT edit;        // the operands follow: name and s.jpg, or the directory
+        const char *left; // the directory afterwards
     } cases[] = {
-        {"p.jpg", &big, {"pixamend", {"/a", "artist=X"}}},
-        {"p.jpg", &big, {"pixamend", {"/b", "/a", "artist=X"}}},
-        {"p.tif", &tiff, {"pixamend", {"/a", "artist=X"}}},
-        {"p.jpg", &big, {"pixclone", {"/o", sources.file("source.jpg")}}},
+        {"p.jpg", &big, {"pixamend", {"/a", "artist=X"}}, "p.jpg s-be.jpg s.jpg "},
+        {"p.jpg", &big, {"pixamend", {"/b", "/a", "artist=X"}}, "p.jpg s.jpg "},
+        {"p.tif", &tiff, {"pixamend", {"/a", "artist=X"}}, "p.tif s-be.jpg s.jpg "},
+        {"p.jpg", &big, {"pixclone", {"/o", sources.path()}}, "p.jpg s-be.jpg s.jpg "},
     };
     const std::function<void()> limited = [] {
-        signal(SIGXFSZ, SIG_IGN);
+        signal(SIGXFSZ, SIG_DFL);
         struct rlimit lim = {100000, 100000};
         setrlimit(RLIMIT_FSIZE, &lim);
     };
@@ -984,8 +1088,14 @@ TEST(ReplaceRun, WriteFailuresSayWhatTheSystemSaid) {
         SCOPED_TRACE(std::string(c.edit.program) + " " + c.edit.args[0] + " " + c.name);
         TempDir d;
         d.write(c.name, *c.file);
+        d.write("s.jpg", small);
         std::vector<std::string> args = c.edit.args;
-        args.push_back(c.name);
+        if (std::string(c.edit.program) == "pixclone") {
+            args.push_back(".");
+        } else {
+            args.push_back(c.name);
+            args.push_back("s.jpg");
+        }
         show_support::RUN r = run_in(d.path(), c.edit.program, args, limited);
         EXPECT_EQ(r.status, 1);
         const std::string said = "Error: File " + std::string(c.name) + ": Can't write the new file pixlore_";
@@ -993,6 +1103,44 @@ TEST(ReplaceRun, WriteFailuresSayWhatTheSystemSaid) {
         EXPECT_NE(r.err.find(": File too large. File not changed.\n"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("Seek failed"), std::string::npos) << r.err;
         EXPECT_EQ(read_file(d.file(c.name)), *c.file);
-        EXPECT_EQ(names_with_temps(d.path()), std::string(c.name) + " ");
+        EXPECT_NE(read_file(d.file("s.jpg")), small);
+        EXPECT_EQ(names_with_temps(d.path()), c.left);
     }
+}
+
+// pixtime at the file-size limit: a file whose dates lie on both sides of
+// it keeps all its old dates, and the next file is shifted.
+TEST(ReplaceRun, PixtimeAtTheFileSizeLimit) {
+    if (!show_support::have_program("pixtime")) GTEST_SKIP() << "pixtime not built";
+    const off_t LIMIT = 1024;
+    Tiff t(II);
+    int i0 = t.ifd({ascii(0x010F, "Canon"), ascii(0x0132, "2011:01:01 10:00:00"), ascii(0x010E, std::string(2000, 'D'))});
+    int i1 = t.ifd({ascii(0x0132, "2011:01:01 10:00:00")});
+    t.chain(i0, i1);
+    const Bytes across = jpeg({app1_exif(t.build()), dqt()}), small = camera_photo();
+    // The first date below the limit, the last past it; every date of the
+    // second file below it.
+    auto dates = [](const Bytes &b) {
+        std::vector<size_t> at;
+        for (size_t i = 0; i + 19 <= b.size(); i++)
+            if (memcmp(&b[i], "20", 2) == 0 && b[i + 4] == ':' && b[i + 10] == ' ') at.push_back(i);
+        return at;
+    };
+    ASSERT_LT(dates(across).front() + 20, (size_t)LIMIT);
+    ASSERT_GT(dates(across).back(), (size_t)LIMIT);
+    ASSERT_LT(dates(small).back() + 20, (size_t)LIMIT);
+    TempDir d;
+    d.write("p.jpg", across);
+    d.write("s.jpg", small);
+    show_support::RUN r = run_in(d.path(), "pixtime", {"/a", "01:00:00", "p.jpg", "s.jpg"}, [LIMIT] {
+        signal(SIGXFSZ, SIG_DFL);
+        struct rlimit lim = {(rlim_t)LIMIT, (rlim_t)LIMIT};
+        setrlimit(RLIMIT_FSIZE, &lim);
+    });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error: p.jpg: Write failed for date-mod, th-date-mod: File too large\n");
+    EXPECT_EQ(read_file(d.file("p.jpg")), across);
+    EXPECT_NE(r.out.find("s.jpg: Date/Time Taken      2004:03:30 10:43:46 -> 2004:03:30 11:43:46\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(names_with_temps(d.path()), "p.jpg s.jpg ");
 }

@@ -267,6 +267,12 @@ static EXIF_ERROR copy_to_held_file(const char *source, const char *destination)
         close_file_checked(dst);
         return r;
     }
+    r = check_replaceable(destination);
+    if (r != 0) {
+        close_file_checked(src);
+        close_file_checked(dst);
+        return r;
+    }
     std::string temp_path;
     MFILE *temp = nullptr;
     r = create_replacement_file(destination, FT_JPEG, &temp_path, &temp);

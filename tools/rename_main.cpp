@@ -264,7 +264,9 @@ int set_file_time(const char *path, const char *name) {
     struct timespec times[2];
     times[0].tv_sec = times[1].tv_sec = t;
     times[0].tv_nsec = times[1].tv_nsec = 0;
-    if (utimensat(AT_FDCWD, name, times, 0) != 0) {
+    // The held file is the one that was read, whatever its name holds now.
+    const int held = exif_holds_file(name) ? exif_held_fd() : -1;
+    if ((held >= 0 ? futimens(held, times) : utimensat(AT_FDCWD, name, times, 0)) != 0) {
         exif_error("ERROR: Could not set file time on file %s%s%s: %s\n", path, sep_of(path), name, strerror(errno));
         return 1;
     }
@@ -401,10 +403,11 @@ static void process_file(const char *path, const char *name, CREATED_LIST *creat
     // over the names given; an operand may name a file renamed before.
     std::pair<uint64_t, uint64_t> id;
     if (!from_walk && rename_options.template_length && file_identity(name, &id) && renamed_files.count(id)) return;
-    // Setting the times changes the file: it is held (locked, so that our
-    // programs queue) from before its read, and its times are set only while
-    // the name still holds the file read, unchanged.
-    if (rename_options.set_time && exif_hold_file(name, HOLD_WAIT_MS) == HOLD_BUSY) {
+    // The file is held (locked, so that our programs queue: no edit of it
+    // runs while it is read and renamed) from before its read, and renamed
+    // or given its times only while the name still holds the file read,
+    // unchanged.
+    if (exif_hold_file(name, HOLD_WAIT_MS) == HOLD_BUSY) {
         exif_note_file_failure();
         return;
     }
@@ -425,9 +428,12 @@ static void process_file(const char *path, const char *name, CREATED_LIST *creat
         failed = true;  // reported by the reader
     } else {
         // The times first, on the file under its old name.
-        if (rename_options.set_time && (exif_check_held_file(name) != EXIF_OK || set_file_time(path, name) != 0))
+        if (exif_check_held_file(name) != EXIF_OK) {
             failed = true;
-        if (rename_options.template_length && rename_file(path, name, created) != 0) failed = true;
+        } else {
+            if (rename_options.set_time && set_file_time(path, name) != 0) failed = true;
+            if (rename_options.template_length && rename_file(path, name, created) != 0) failed = true;
+        }
     }
     exif_release_held_file();
     if (xmp) xmp_free_record(xmp);

@@ -2,11 +2,13 @@
 // fields, the in-place rewrite of one file, the walk and the usage text.
 #include "tools/time_main.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <initializer_list>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -252,19 +254,59 @@ static DATE_PLAN plan_date(int fd, const char *path, const DATE_FIELD &slot, con
     return DATE_WRITE;
 }
 
-// Writes the planned values, each in one positioned write. After a failed
-// write the values written before it get their old bytes back, so that the
-// file keeps all its old dates or takes all the new ones. Returns false
-// after a failure (reported).
+// The buffer of the span written, kept from file to file.
+static uint8_t *span_buffer;
+static size_t span_capacity;
+
+static uint8_t *span_of(size_t length) {
+    if (length <= span_capacity) return span_buffer;
+    exif_mfree(span_buffer, "DT");
+    span_capacity = 0;
+    span_buffer = (uint8_t *)EXIF_MALLOC((int64_t)length, "DT");  // a failure is reported
+    if (span_buffer) span_capacity = length;
+    return span_buffer;
+}
+
+// Writes the planned values with one positioned write of the span from the
+// first to the last of them, the bytes between as they were read (under the
+// lock), so that a kill leaves the file with all its old dates or all the
+// new ones. After a failed write each value gets its old bytes back.
+// Returns false after a failure (reported).
 static bool write_dates(int fd, const char *path, const DATE_CHANGE *changes, int count) {
-    for (int i = 0; i < count; i++) {
-        const DATE_CHANGE &c = changes[i];
-        errno = 0;
-        if (pwrite(fd, c.new_text, c.length, (off_t)c.at) == (ssize_t)c.length) continue;
-        exif_error("Error: %s: Write failed for %s: %s\n", path, c.slot->nickname, strerror(errno ? errno : EIO));
-        for (int j = i; j >= 0; j--) {
-            if (pwrite(fd, changes[j].old_text, changes[j].length, (off_t)changes[j].at) != (ssize_t)changes[j].length)
-                exif_error("Error: %s: Can't restore %s: %s\n", path, changes[j].slot->nickname, strerror(errno));
+    if (count == 0) return true;
+    uint64_t first = changes[0].at, end = changes[0].at + changes[0].length;
+    for (int i = 1; i < count; i++) {
+        first = std::min(first, changes[i].at);
+        end = std::max(end, changes[i].at + changes[i].length);
+    }
+    const size_t length = (size_t)(end - first);
+    uint8_t *span = span_of(length);
+    errno = 0;
+    bool ok = span != nullptr && pread(fd, span, length, (off_t)first) == (ssize_t)length;
+    if (!ok) {
+        exif_error("Error: Can't read file %s: %s\n", path, strerror(errno ? errno : ENOMEM));
+        return false;
+    }
+    for (int i = 0; i < count; i++) memcpy(span + (changes[i].at - first), changes[i].new_text, changes[i].length);
+    // A short write (at a file-size limit, on a full disk) is continued,
+    // for the system's reason why the rest cannot go.
+    size_t written = 0;
+    ssize_t n = 0;
+    errno = 0;
+    while (written < length && (n = pwrite(fd, span + written, length - written, (off_t)(first + written))) > 0)
+        written += (size_t)n;
+    if (written < length) {
+        const int err = n < 0 && errno ? errno : EIO;
+        std::string fields = changes[0].slot->nickname;
+        for (int i = 1; i < count; i++) fields += std::string(", ") + changes[i].slot->nickname;
+        exif_error("Error: %s: Write failed for %s: %s\n", path, fields.c_str(), strerror(err));
+        // The bytes written get their old values back.
+        for (int j = count - 1; j >= 0; j--) {
+            const DATE_CHANGE &c = changes[j];
+            if (c.at >= first + written) continue;
+            const size_t part = (size_t)std::min<uint64_t>(c.length, first + written - c.at);
+            if (pwrite(fd, c.old_text, part, (off_t)c.at) != (ssize_t)part)
+                exif_error("Error: %s: Can't restore %s: %s\n", path, c.slot->nickname, strerror(errno));
         }
         return false;
     }

@@ -24,7 +24,7 @@
 
 namespace pixlore {
 
-void (*write_between_renames_hook)(const char *path, const char *temp_name, const char *backup_name) = nullptr;
+void (*replace_step_hook)(REPLACE_STEP step, const char *path, const char *temp, const char *backup) = nullptr;
 
 namespace {
 
@@ -379,14 +379,9 @@ bool is_pending_backup(const char *name) {
     return !pending_names.empty() && absolute_name(name, &full) && pending_names.count(full) != 0;
 }
 
-static bool no_hard_links(int err) {
-    return err == EPERM || err == ENOTSUP || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK;
-}
-
 // In a directory with the sticky bit only the owner of a file or of the
 // directory (or a privileged user) may replace or remove a name; anyone
-// else would make the backup name and then be refused both the replacement
-// and the removal of that name.
+// else would write the whole new file only to be refused its replacement.
 static bool sticky_refuses(const char *path) {
     const uid_t me = geteuid();
     if (me == 0) return false;
@@ -396,19 +391,98 @@ static bool sticky_refuses(const char *path) {
     return lstat(path, &f) == 0 && f.st_uid != me && d.st_uid != me;
 }
 
-EXIF_ERROR replace_keeping_backup(const char *path, const char *temp, char *backup, size_t backup_size,
-                                  bool keep_backup, bool *backup_left) {
-    *backup_left = false;
-    // The name must still hold the file that was read, as it was read.
-    if (exif_check_held_file(path) != EXIF_OK) {
+EXIF_ERROR check_replaceable(const char *path) {
+    if (!sticky_refuses(path)) return EXIF_OK;
+    exif_error("Error: File %s: Can't replace another user's file in a directory with the sticky bit: %s. "
+               "File not changed.\n",
+               path, strerror(EPERM));
+    return EXIF_ERR_RENAME;
+}
+
+namespace {
+
+enum : int { EXCHANGE_UNSUPPORTED = -1 };  // from replace_by_exchange: the file system cannot exchange
+
+void step_reached(REPLACE_STEP step, const char *path, const char *temp, const char *backup) {
+    if (replace_step_hook != nullptr) replace_step_hook(step, path, temp, backup);
+}
+
+bool same_inode(const char *name, const struct stat &id) {
+    struct stat st;
+    return lstat(name, &st) == 0 && st.st_dev == id.st_dev && st.st_ino == id.st_ino;
+}
+
+// After a replacement that cannot stand: the new file (identity made) is
+// exchanged back out of path's place and removed. When the exchange back
+// fails, or temp then holds anything but the new file, what path held is
+// left under temp's name, which is told.
+void undo_exchange(const char *path, const char *temp, const struct stat &made) {
+    if (rename_exchange(temp, path) == 0 && same_inode(temp, made)) {
         unlink(temp);
+        return;
+    }
+    exif_error("       Original file backed up as '%s'\n", temp);
+}
+
+// The replacement by an exchange of names: temp takes path's place and path's
+// file moves to temp's name in one step, so path never misses a file. The
+// file that moved must be the held one, unchanged: otherwise (another program
+// renamed, replaced or wrote it meanwhile) the exchange is undone. Only then
+// does it take its backup name, or go. EXCHANGE_UNSUPPORTED (nothing done)
+// where the file system cannot exchange; otherwise as replace_keeping_backup.
+int replace_by_exchange(const char *path, const char *temp, char *backup, size_t backup_size, bool keep_backup,
+                        bool *backup_left) {
+    struct stat made;
+    if (lstat(temp, &made) != 0) {
+        exif_error("Error: Can't rename '%s' to '%s': %s\n", temp, path, strerror(errno));
         return EXIF_ERR_RENAME;
     }
-    if (sticky_refuses(path)) {
-        exif_error("Error: Can't rename '%s' to '%s': %s\n", temp, path, strerror(EPERM));
-        unlink(temp);
+    step_reached(REPLACE_BEFORE_EXCHANGE, path, temp, backup);
+    if (rename_exchange(temp, path) != 0) {
+        const int err = errno;
+        if (err == EINVAL || err == ENOSYS || err == ENOTSUP) return EXCHANGE_UNSUPPORTED;
+        struct stat st;
+        const bool path_gone = err == ENOENT && lstat(path, &st) != 0 && same_inode(temp, made);
+        if (!path_gone) exif_error("Error: Can't rename '%s' to '%s': %s\n", temp, path, strerror(err));
+        if (same_inode(temp, made)) unlink(temp);
+        // The file was renamed away while it was being edited: its name is
+        // not made again.
+        return path_gone ? exif_changed_while_edited(path) : EXIF_ERR_RENAME;
+    }
+    if (exif_holds_file(path) && !exif_held_file_at(temp)) {
+        exif_changed_while_edited(path);
+        undo_exchange(path, temp, made);
         return EXIF_ERR_RENAME;
     }
+    // The replacement stands; the old file is under temp's name.
+    step_reached(REPLACE_BEFORE_BACKUP, path, temp, backup);
+    if (!keep_backup) {
+        if (unlink(temp) != 0)
+            exif_warning("Warning: Can't remove the old content of %s, left as '%s': %s\n", path, temp,
+                         strerror(errno));
+        return EXIF_OK;
+    }
+    if (rename_numbered(temp, backup, backup_size) == 0) {
+        *backup_left = true;
+        return EXIF_OK;
+    }
+    // Without the backup that was asked for, the edit is undone.
+    exif_error("Error: Can't rename '%s' to '%s': %s\n", path, backup, strerror(errno));
+    undo_exchange(path, temp, made);
+    return EXIF_ERR_RENAME;
+}
+
+bool no_hard_links(int err) {
+    return err == EPERM || err == ENOTSUP || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK;
+}
+
+// The replacement where names cannot be exchanged: the backup is first a
+// second name of the original, and the new file then replaces the
+// original's name in one step: at no moment is the name missing or holding
+// anything but the old or the new content. Without hard links the original
+// moves to its backup name first.
+EXIF_ERROR replace_by_rename(const char *path, const char *temp, char *backup, size_t backup_size,
+                             bool keep_backup, bool *backup_left) {
     if (!keep_backup) {
         // The new file is on disk already: it takes the old one's place in one step.
         if (rename(temp, path) == 0) return EXIF_OK;
@@ -416,23 +490,19 @@ EXIF_ERROR replace_keeping_backup(const char *path, const char *temp, char *back
         unlink(temp);
         return EXIF_ERR_RENAME;
     }
-    // The backup is first a second name of the original, and the new file
-    // then replaces the original's name in one step: at no moment is the
-    // name missing or holding anything but the old or the new content.
     bool linked = link_numbered(path, backup, backup_size) == 0;
     if (!linked && !no_hard_links(errno)) {
         exif_error("Error: Can't rename '%s' to '%s': %s\n", path, backup, strerror(errno));
         unlink(temp);
         return EXIF_ERR_RENAME;
     }
-    // Without hard links the original moves to its backup name first.
     if (!linked && rename_numbered(path, backup, backup_size) != 0) {
         exif_error("Error: Can't rename '%s' to '%s': %s\n", path, backup, strerror(errno));
         unlink(temp);
         return EXIF_ERR_RENAME;
     }
     *backup_left = true;
-    if (write_between_renames_hook != nullptr) write_between_renames_hook(path, temp, backup);
+    step_reached(REPLACE_BEFORE_EXCHANGE, path, temp, backup);
     if ((linked ? rename(temp, path) : rename_noreplace(temp, path)) != 0) {
         exif_error("Error: Can't rename '%s' to '%s': %s\n", temp, path, strerror(errno));
         unlink(temp);
@@ -449,6 +519,22 @@ EXIF_ERROR replace_keeping_backup(const char *path, const char *temp, char *back
     return EXIF_OK;
 }
 
+}  // namespace
+
+EXIF_ERROR replace_keeping_backup(const char *path, const char *temp, char *backup, size_t backup_size,
+                                  bool keep_backup, bool *backup_left) {
+    *backup_left = false;
+    // The name must still hold the file that was read, as it was read; the
+    // exchange checks it again after the fact.
+    if (exif_check_held_file(path) != EXIF_OK) {
+        unlink(temp);
+        return EXIF_ERR_RENAME;
+    }
+    int rc = replace_by_exchange(path, temp, backup, backup_size, keep_backup, backup_left);
+    if (rc != EXCHANGE_UNSUPPORTED) return rc;
+    return replace_by_rename(path, temp, backup, backup_size, keep_backup, backup_left);
+}
+
 // write_edited_file for a file that is held.
 static EXIF_ERROR write_held_file(const char *path, FILE_RECORD *rec, int iptc_count, XMP_RECORD *xmp,
                                   CREATED_LIST *created) {
@@ -459,9 +545,13 @@ static EXIF_ERROR write_held_file(const char *path, FILE_RECORD *rec, int iptc_c
         return EXIF_ERR_RENAME;
     }
 
+    // Refused before anything is made.
+    EXIF_ERROR rc = check_replaceable(path);
+    if (rc != EXIF_OK) return rc;
+
     FILE_TYPE type = FT_UNKNOWN;
     MFILE *file = nullptr;
-    EXIF_ERROR rc = open_image_file(path, "rb", &type, &file);
+    rc = open_image_file(path, "rb", &type, &file);
     if (rc != EXIF_OK) {
         exif_error("Error openning file %s: %s\n", path, exif_strerror(rc));
         return rc;

@@ -113,18 +113,30 @@ EXIF_ERROR rewrite_jpeg_segments(MFILE *file, MFILE *out, FILE_RECORD *rec, int 
 EXIF_ERROR update_xmp_in_place(MFILE *file, MFILE *out, int64_t packet_offset, const uint8_t *packet,
                                int packet_size);
 
-// Puts the finished temporary file temp in the place of path. With
-// keep_backup the old content stays under backup ("-be" name of path, or its
-// numbered form when taken; the name used is copied back): the backup is made
-// a second name of the original and temp then replaces path in one step, so
-// that path always holds the old or the new content (without hard links the
-// original is renamed to its backup and temp takes the freed name). Without
-// it, temp (already on disk) replaces path in one step. No other file is ever
-// replaced. 0, or 14 after a message, temp removed and path untouched (or its
-// content under the backup name, which the message gives). *backup_left: a
-// backup name exists afterwards.
+// Puts the finished temporary file temp in the place of path, path being
+// held (exif_hold_file) or not. The two exchange their names in one step,
+// so that path always holds the old or the new content; the old file, now
+// under temp's name, must then be the held file as it was read, or the
+// exchange is undone ("changed while it was being edited"). Only then does
+// the old file take backup ("-be" name of path, or its numbered form when
+// taken; the name used is copied back) with keep_backup, or go without it.
+// A path renamed away meanwhile is not made again. Where the file system
+// cannot exchange names, the backup is made a second name of the original
+// and temp then replaces path in one step (without hard links the original
+// is renamed to its backup and temp takes the freed name); without
+// keep_backup temp (already on disk) replaces path. No other file is ever
+// replaced. 0, or 14 after a message, temp removed and path untouched (or
+// its content under the name the message gives). *backup_left: a backup
+// name exists afterwards.
 EXIF_ERROR replace_keeping_backup(const char *path, const char *temp, char *backup, size_t backup_size,
                                   bool keep_backup, bool *backup_left);
+
+// 0 when this user may replace path; in a directory with the sticky bit, a
+// file of another user (the directory not being the user's either, and the
+// user not privileged) gives 14 after "Error: File %s: Can't replace
+// another user's file in a directory with the sticky bit: Operation not
+// permitted. File not changed.\n". Asked before anything is made.
+EXIF_ERROR check_replaceable(const char *path);
 
 // Creates the file that will replace path: "pixlore_<pid><n>" in path's
 // directory, created exclusively (never an existing name or a link; a taken
@@ -163,9 +175,12 @@ void flush_pending_backups();
 // waiting for that call: a walk must not take it for a file to edit.
 bool is_pending_backup(const char *name);
 
-// Test hook: called between the two steps of replace_keeping_backup (the
-// backup made, the temporary file not yet in place).
-extern void (*write_between_renames_hook)(const char *path, const char *temp_name, const char *backup_name);
+// Test hook: called at each step of replace_keeping_backup.
+enum REPLACE_STEP {
+    REPLACE_BEFORE_EXCHANGE,  // checked, temp about to take path's place
+    REPLACE_BEFORE_BACKUP,    // temp in path's place, the old file under temp's name
+};
+extern void (*replace_step_hook)(REPLACE_STEP step, const char *path, const char *temp, const char *backup);
 
 }  // namespace pixlore
 
