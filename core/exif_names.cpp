@@ -276,6 +276,17 @@ int link_numbered(const char *old_name, char *new_name, size_t new_size) {
     return place_numbered(link, old_name, new_name, new_size, 0, nullptr);
 }
 
+// A link to the file behind a /proc/self/fd name, not to that name itself.
+static int link_through(const char *fd_name, const char *to) {
+    return linkat(AT_FDCWD, fd_name, AT_FDCWD, to, AT_SYMLINK_FOLLOW);
+}
+
+int link_numbered_fd(int fd, char *new_name, size_t new_size) {
+    char fd_name[40];
+    snprintf(fd_name, sizeof fd_name, "/proc/self/fd/%d", fd);
+    return place_numbered(link_through, fd_name, new_name, new_size, 0, nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // Created-file list
 

@@ -65,6 +65,11 @@ int rename_numbered_from(const char *old_name, char *new_name, size_t new_size, 
 // system has no hard links).
 int link_numbered(const char *old_name, char *new_name, size_t new_size);
 
+// The same for the file open on descriptor fd, whatever its name holds now:
+// the new name becomes a second name of that very file. -1 with errno set as
+// link_numbered, ENOENT where the system cannot link an open file this way.
+int link_numbered_fd(int fd, char *new_name, size_t new_size);
+
 // The name with "(n)" (n above 99 counts as 99) before the '.' of the
 // extension of its last path component (a '.' that begins the component does
 // not count), or after the name when there is none: photo.jpg gives

@@ -571,7 +571,8 @@ TEST_F(Replace, SecondStepFailsOrTheRunIsKilled) {
     for (REPLACE_STEP at : {REPLACE_BEFORE_EXCHANGE, REPLACE_BEFORE_BACKUP}) {
         // Killed before the exchange, the original is whole under its name
         // beside the finished new file; killed after it, the new file is in
-        // place and the original whole under the temporary name.
+        // place and the original whole under the temporary name. Either
+        // way the backup, made before the exchange, holds the original.
         SCOPED_TRACE(at == REPLACE_BEFORE_EXCHANGE ? "killed before the exchange" : "killed before the backup");
         Dir d;
         std::string path = d.dir.write("x.jpg", old);
@@ -580,9 +581,11 @@ TEST_F(Replace, SecondStepFailsOrTheRunIsKilled) {
         int status = in_child([&] { return edit_file(path); });
         EXPECT_TRUE(WIFSIGNALED(status));
         std::vector<std::string> left = d.names();
-        ASSERT_EQ(left.size(), 2u);
+        ASSERT_EQ(left.size(), 3u);
         ASSERT_EQ(left[0].rfind("pixlore_", 0), 0u);
-        EXPECT_EQ(left[1], "x.jpg");
+        EXPECT_EQ(left[1], "x-be.jpg");
+        EXPECT_EQ(left[2], "x.jpg");
+        EXPECT_EQ(read_file(d.dir.file("x-be.jpg")), old);
         const Bytes temp = read_file(d.dir.file(left[0])), named = read_file(path);
         EXPECT_EQ(at == REPLACE_BEFORE_EXCHANGE ? named : temp, old);
         EXPECT_EQ(read_copy(at == REPLACE_BEFORE_EXCHANGE ? temp : named, "n.jpg").rc, 0);

@@ -427,9 +427,14 @@ void undo_exchange(const char *path, const char *temp, const struct stat &made) 
 // The replacement by an exchange of names: temp takes path's place and path's
 // file moves to temp's name in one step, so path never misses a file. The
 // file that moved must be the held one, unchanged: otherwise (another program
-// renamed, replaced or wrote it meanwhile) the exchange is undone. Only then
-// does it take its backup name, or go. EXCHANGE_UNSUPPORTED (nothing done)
-// where the file system cannot exchange; otherwise as replace_keeping_backup.
+// renamed, replaced or wrote it meanwhile) the exchange is undone. A held
+// file gets its backup name before the exchange, as a second name of the held
+// file itself (not of whatever path holds then), so that a run killed at any
+// moment leaves the old content under its backup name; the name goes again
+// when the exchange is undone. Where the system cannot link an open file, the
+// old file takes its backup name once the replacement stands. EXCHANGE_UNSUPPORTED
+// (nothing done) where the file system cannot exchange; otherwise as
+// replace_keeping_backup.
 int replace_by_exchange(const char *path, const char *temp, char *backup, size_t backup_size, bool keep_backup,
                         bool *backup_left) {
     struct stat made;
@@ -437,9 +442,20 @@ int replace_by_exchange(const char *path, const char *temp, char *backup, size_t
         exif_error("Error: Can't rename '%s' to '%s': %s\n", temp, path, strerror(errno));
         return EXIF_ERR_RENAME;
     }
+    bool linked = false;
+    if (keep_backup && exif_holds_file(path)) {
+        if (link_numbered_fd(exif_held_fd(), backup, backup_size) == 0) {
+            linked = true;
+        } else if (errno == EEXIST || errno == ENAMETOOLONG) {
+            exif_error("Error: Can't rename '%s' to '%s': %s\n", path, backup, strerror(errno));
+            unlink(temp);
+            return EXIF_ERR_RENAME;
+        }
+    }
     step_reached(REPLACE_BEFORE_EXCHANGE, path, temp, backup);
     if (rename_exchange(temp, path) != 0) {
         const int err = errno;
+        if (linked) unlink(backup);
         if (err == EINVAL || err == ENOSYS || err == ENOTSUP) return EXCHANGE_UNSUPPORTED;
         struct stat st;
         const bool path_gone = err == ENOENT && lstat(path, &st) != 0 && same_inode(temp, made);
@@ -452,10 +468,19 @@ int replace_by_exchange(const char *path, const char *temp, char *backup, size_t
     if (exif_holds_file(path) && !exif_held_file_at(temp)) {
         exif_changed_while_edited(path);
         undo_exchange(path, temp, made);
+        if (linked) unlink(backup);
         return EXIF_ERR_RENAME;
     }
-    // The replacement stands; the old file is under temp's name.
+    // The replacement stands; the old file is under temp's name (and its
+    // backup name when linked).
     step_reached(REPLACE_BEFORE_BACKUP, path, temp, backup);
+    if (linked) {
+        *backup_left = true;
+        if (unlink(temp) != 0)
+            exif_warning("Warning: Can't remove the old content's second name '%s' of %s: %s\n", temp, path,
+                         strerror(errno));
+        return EXIF_OK;
+    }
     if (!keep_backup) {
         if (unlink(temp) != 0)
             exif_warning("Warning: Can't remove the old content of %s, left as '%s': %s\n", path, temp,

@@ -2,10 +2,8 @@
 # pixamend killed with SIGKILL at random points of a walk over many files,
 # again and again: every file must afterwards hold either its old content or
 # its new one, and every backup ("-be") must hold the old content; a file
-# whose new content is in place must have its backup, or, killed between the
-# exchange of names and the naming of the backup, its old content under the
-# temporary name. No file is ever missing from its own name, not even for a
-# moment between two steps.
+# whose new content is in place must have its backup. No file is ever
+# missing from its own name, not even for a moment between two steps.
 # Without the corpus, the builder's JPEG fixtures stand in.
 #   check_amend_kill.sh BIN_DIR CORPUS_DIR SOURCE_DIR
 set -u
@@ -62,12 +60,7 @@ for round in $(seq 1 "$rounds"); do
       echo "round $round: $n is missing from its own name"; fail=1
     elif cmp -s "$w" "$scratch/new/$n" && ! cmp -s "$o" "$scratch/new/$n"; then
       done_count=$((done_count + 1))
-      if ! cmp -s "$work/$base-be.jpg" "$o"; then
-        kept=
-        for t in "$work"/pixlore_*; do [ -e "$t" ] && cmp -s "$t" "$o" && kept=$t; done
-        [ ! -e "$work/$base-be.jpg" ] && [ -n "$kept" ] ||
-          { echo "round $round: $n edited, but its backup is not the original"; fail=1; }
-      fi
+      cmp -s "$work/$base-be.jpg" "$o" || { echo "round $round: $n edited, but its backup is not the original"; fail=1; }
     elif ! cmp -s "$w" "$o"; then
       echo "round $round: $n is neither its old nor its new content"; fail=1
     fi

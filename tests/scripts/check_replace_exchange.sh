@@ -5,8 +5,8 @@
 # with "changed while it was being edited" and status 1, every name holding
 # what it held (the appended bytes, the photograph under its new name, the
 # other file), with no temporary file or backup left. Killed at the exchange,
-# the name holds the original; killed after it, the new content, with the
-# original under the temporary name. Where the file system refuses the
+# the name holds the original; killed after it, the new content; either way
+# the original is under its backup name. Where the file system refuses the
 # exchange, the edit is made by renames. pixamend (with and without /b) and
 # pixclone's merge, on the sample photograph of the repository.
 #   check_replace_exchange.sh BIN_DIR CORPUS_DIR SOURCE_DIR
@@ -96,23 +96,25 @@ for e in "${!edit[@]}"; do
   done
 done
 
-# Killed at the exchange: the original under its name, the finished new file
-# beside it. Killed at the naming of the backup (the second renameat2): the
-# new content in place, the original under the temporary name.
-for step in 1 2; do
+# Killed at the exchange: the original under its name and, linked before,
+# under its backup name, the finished new file beside them. Killed at the
+# removal of the temporary name after the exchange: the new content in
+# place, the original under its backup name and the temporary one.
+for step in renameat2 unlink; do
   d=$work/killed-$step
   fresh "$d"
-  run_traced "$d" amend "" -e inject=renameat2:signal=SIGKILL:when=$step
+  run_traced "$d" amend "" -e trace=renameat2,unlink -e inject=$step:signal=SIGKILL:when=1
   temp=$(cd "$d" && ls pixlore_* 2>/dev/null)
-  [ -n "$temp" ] || { bad "killed at renameat2 $step: no temporary file left"; continue; }
-  if [ $step = 1 ]; then
+  [ -n "$temp" ] || { bad "killed at $step: no temporary file left"; continue; }
+  cmp -s "$d/f-be.jpg" "$photo" || bad "killed at $step: f-be.jpg is not the original"
+  if [ $step = renameat2 ]; then
     cmp -s "$d/f.jpg" "$photo" && cmp -s "$d/$temp" "$work/ref-amend/f.jpg" ||
       bad "killed at the exchange: f.jpg is not the original, or $temp not the new file"
   else
     cmp -s "$d/f.jpg" "$work/ref-amend/f.jpg" && cmp -s "$d/$temp" "$photo" ||
-      bad "killed at the backup: f.jpg is not the new file, or $temp not the original"
+      bad "killed after the exchange: f.jpg is not the new file, or $temp not the original"
   fi
-  [ "$(names "$d")" = "f.jpg other $temp " ] || bad "killed at renameat2 $step: left $(names "$d")"
+  [ "$(names "$d")" = "f-be.jpg f.jpg other $temp " ] || bad "killed at $step: left $(names "$d")"
 done
 
 # Where the exchange is refused (EINVAL), the edit is made as before: the
