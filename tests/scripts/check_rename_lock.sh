@@ -35,7 +35,7 @@ done
 # window OPTIONS...: the certain window, pixrename run with OPTIONS.
 window() {
   local d=$work/window
-  rm -rf "$d" && mkdir "$d" && cp "$photo" "$d/f.jpg"
+  rm -rf "$d" "$work/trace" && mkdir "$d" && cp "$photo" "$d/f.jpg"
   (cd "$d" && exec strace -o "$work/trace" -e trace=renameat2 -e inject=renameat2:delay_enter=600000:when=1 \
     "$bin/pixamend" /q /a artist=AAA f.jpg >/dev/null 2>"$work/amend.err") &
   local amend=$!
