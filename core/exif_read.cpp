@@ -176,6 +176,7 @@ EXIF_ERROR exif_read_file(const char *directory, const char *file_name, const ui
     case FT_EPSF:
         // The IFD walk has not moved the cursor: EPSF-3.0 has no TIFF header.
         rc = eps_read_photoshop_block(directory, file_name, &c, rec);
+        eps_read_xmp_packet(&c);  // as in a JPEG, its outcome is the XMP record's
         break;
     default:
         break;
