@@ -11,7 +11,7 @@ class EndFileMessages : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo &) override { pixlore::exif_messages_end_file(); }
 };
 
-const bool installed = [] {
+[[maybe_unused]] const bool installed = [] {
     testing::UnitTest::GetInstance()->listeners().Append(new EndFileMessages);
     return true;
 }();
