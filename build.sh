@@ -2,6 +2,7 @@
 # Builds Pixlore and runs it or its tests.
 #   ./build.sh install   install the Debian packages listed in packages.txt (as root)
 #   ./build.sh demo [FILE]  build pixshow, then run it on the sample photograph (or on FILE)
+#   ./build.sh all       build the six programs in build/ (for `cmake --install build`)
 #   ./build.sh test      build the normal and the sanitizer trees, run every test in both
 #   ./build.sh sample    write samples/sample.jpg anew with the sample maker
 set -euo pipefail
@@ -24,9 +25,9 @@ build() { # build DIR [cmake args...]
   cmake --build "$dir" -j "$jobs"
 }
 
-build_target() { # build_target TARGET: only it and what it needs, in build/
+build_target() { # build_target TARGET...: only they and what they need, in build/
   cmake -S . -B build >/dev/null
-  cmake --build build -j "$jobs" --target "$1"
+  cmake --build build -j "$jobs" --target "$@"
 }
 
 case "${1:-test}" in
@@ -41,6 +42,7 @@ case "${1:-test}" in
     fi
     build_target pixshow
     build/programs/pixshow "$sample" ;;
+  all) build_target pixshow pixamend pixrename pixtime pixfields pixclone ;;
   sample)
     build_target pixlore_make_sample
     build/tests/pixlore_make_sample samples/sample.jpg ;;
@@ -49,5 +51,5 @@ case "${1:-test}" in
     (cd build && ctest --output-on-failure -j "$jobs")
     build build-asan -DPIXLORE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs") ;;
-  *) echo "usage: $0 install|demo [FILE]|test|sample" >&2; exit 2 ;;
+  *) echo "usage: $0 install|demo [FILE]|all|test|sample" >&2; exit 2 ;;
 esac

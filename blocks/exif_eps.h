@@ -18,12 +18,24 @@ const uint16_t EPS_BAD_HEX = 0xFFFF;    // eps_hex_byte: not a pair of hexadecim
 
 // Finds the directive in the cursor's window (the file's first 256 KB, the
 // cursor's TIFF base at file offset 0), decodes the block and walks its
-// resources (no "Photoshop 3.0" header; the IPTC-NAA resource is skipped; an
-// embedded EXIF resource goes to the record as a TIFF structure whose offsets
-// count from the block). Returns 0; the cursor's seek failure; 3 when there
-// is no directive or its byte count is below 3; the decoder's failures.
+// resources (no "Photoshop 3.0" header; the datasets of the IPTC-NAA
+// resource go to iptc_list; an embedded EXIF resource goes to the record as
+// a TIFF structure whose offsets count from the block). Returns 0; the
+// cursor's seek failure; 3 when there is no directive or its byte count is
+// below 3; the decoder's and the resource walk's failures, which are told:
+// "Error: File %s: Photoshop block could not be read whole (%s)\n" with the
+// record's path and the failure's text (after the decoder's own message).
 int eps_read_photoshop_block(const char *directory, const char *file_name, BUF_CURSOR *c,
                              FILE_RECORD *record);
+
+extern const char EPS_XMP_DIRECTIVE[];  // "%begin_xml_packet:"
+
+// Reads the XMP packet that the directive announces, found without regard
+// to case in the cursor's window: the decimal count of bytes after it, and
+// the packet from the start of the next line (after CR, LF or CR LF), read
+// from the cursor's file into xmp_record. Returns 0 when there is no
+// directive (or its count is 0), else what xmp_read_block returns.
+int eps_read_xmp_packet(BUF_CURSOR *c);
 
 // Decodes the hexadecimal comment lines from the cursor's position into a new
 // tracked "EP" block of n bytes (zero where the lines end early), handed to

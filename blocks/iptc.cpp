@@ -584,7 +584,7 @@ int iptc_parse_photoshop(BUF_CURSOR *cursor, bool with_header) {
         buf_set_pos(&c, even_from(base, c.pos + PHOTOSHOP_HEADER_LENGTH));
     }
     int64_t cut = -1, from = base;
-    int rc = walk_resources(&c, &from, with_header, &cut);
+    int rc = walk_resources(&c, &from, true, &cut);
     note_fault(rc);
     return rc;
 }

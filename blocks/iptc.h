@@ -163,10 +163,10 @@ int iptc_read_result();
 // in destination; else what mf_read_at gives, with *got the bytes read.
 int iptc_read_stored(MFILE *file, uint32_t stored_offset, uint32_t length, uint8_t *destination, size_t *got);
 
-// Walks the Photoshop image resources from the cursor's position to its end.
-// with_header: APP13 data, which begins with "Photoshop 3.0" and whose IIM
-// resource (0x0404) is parsed; without it (EPS block) there is no header and
-// the IIM resource is skipped. All numbers are read big-endian. Returns 0,
+// Walks the Photoshop image resources from the cursor's position to its end,
+// the datasets of the IIM resource (0x0404) included. with_header: APP13
+// data, which begins with "Photoshop 3.0"; without it (EPS block) there is no
+// header. All numbers are read big-endian. Returns 0,
 // or 42 for a missing header, a resource without "8BIM", or a resource
 // header or size that runs past the data (resources recorded before stay).
 // The cursor itself is not moved.

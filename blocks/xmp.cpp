@@ -192,6 +192,7 @@ void xmp_reset_record(const char *directory, const char *file_name)
     r->packet_offset = 0;
     r->new_or_grown = 0;
     r->unread = 0;
+    r->refused = 0;
     r->context = nullptr;
     forget_file_schemas();
 }
@@ -293,6 +294,21 @@ static void drop_packet(XMP_RECORD *record)
 
 static bool packet_reading = true;
 
+// One warning for a packet the toolkit refused, naming the file as the
+// warning for a partly read EXIF block does.
+static void warn_refused(XMP_RECORD *record, const XMPW_FAULT &fault)
+{
+    record->refused = 1;
+    const size_t n = std::strlen(record->directory);
+    const char *slash = n > 0 && record->directory[n - 1] != '/' ? "/" : "";
+    if (fault.id != 0)
+        exif_warning("Warning: File %s%s%s: XMP packet could not be read (XMP_Error %d : %s)\n", record->directory,
+                     slash, record->file_name, fault.id, fault.text);
+    else
+        exif_warning("Warning: File %s%s%s: XMP packet could not be read (%s)\n", record->directory, slash,
+                     record->file_name, fault.text);
+}
+
 void xmp_set_packet_reading(bool on)
 {
     packet_reading = on;
@@ -371,8 +387,10 @@ static int read_packet(MFILE *file, int64_t offset, int64_t size, XMP_RECORD *re
 
     namespace_unplaced = 0;
     pool_full = 0;
-    record->context = xmp_context_create((const char *)block, (int)size);
+    XMPW_FAULT fault;
+    record->context = xmp_context_create((const char *)block, (int)size, &fault);
     if (record->context == nullptr) {
+        warn_refused(record, fault);
         drop_packet(record);
         return EXIF_ERR_XMP_STREAM;
     }

@@ -203,6 +203,8 @@ struct XMP_RECORD {
     uint8_t new_or_grown;           // packet is new or grew: the writer rewrites the file
     uint8_t unread;                 // the file holds a packet that was not read: kept as it is,
                                     //   never replaced by an edit
+    uint8_t refused;                // the toolkit refused the file's packet: the file could
+                                    //   only partly be read
     XMP_CONTEXT *context;           // parsed packet, or null
     XMP_FIELD fields[XMP_MAX_FIELDS];
 };
@@ -262,7 +264,10 @@ int xmp_packet_limits(const char *packet, int64_t n);
 // 11 when size is 0 or less, larger than the file or the bytes cannot all be
 // read; 60 when the packet is larger than XMP_MAX_PACKET or past the bounds
 // of xmp_packet_limits (one warning naming the file; not parsed), does not
-// parse or cannot be iterated (record then has no block and no context).
+// parse or cannot be iterated (record then has no block and no context). A
+// packet the toolkit refuses gives "Warning: File %s: XMP packet could not be
+// read (XMP_Error %d : %s)\n" with the file and the toolkit's reason, and
+// sets the record's refused flag.
 // Every result but 0 sets the record's unread flag: the file keeps a packet
 // that no edit may replace. A namespace the schema table
 // has no row for and a full string pool each give one warning; the fields

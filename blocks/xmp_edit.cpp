@@ -450,8 +450,10 @@ EXIF_ERROR xmp_encode_value(XMP_RECORD *record, int row, const char *text, const
     const XMP_PROPERTY_DEF *def = &xmp_properties[row];
     if (def->kind == XMP_KIND_STRUCT)
         return EXIF_ERR_STRUCT_NOT_EDITABLE;
-    if (!validate && (record == nullptr || record->context == nullptr))
+    if (!validate && (record == nullptr || record->context == nullptr)) {
+        exif_error("Internal Error: No XMP context to encode %s in\n", def->nickname);
         return EXIF_ERR_INTERNAL;
+    }
     XMP_CONTEXT *context = validate ? nullptr : record->context;
     if (text == nullptr)
         text = "";

@@ -369,8 +369,26 @@ static void dump_tree(XMP_CONTEXT *context)
     xmp_iterator_free(iter);
 }
 
-XMP_CONTEXT *xmp_context_create(const char *buffer, int length)
+// A refusal of xmp_context_create, by the toolkit (call) or by an exception
+// that is not its own (null): told, or kept for the caller.
+static void refuse_packet(XMPW_FAULT *fault, TOOLKIT_CALL *call)
 {
+    if (fault == nullptr) {
+        if (call != nullptr)
+            report_lifetime_error(*call, "xmp_context_create");
+        else
+            report_unknown_exception("xmp_context_create");
+        return;
+    }
+    fault->id = call != nullptr ? call->error() : 0;
+    std::snprintf(fault->text, sizeof fault->text, "%s",
+                  call != nullptr ? call->message().c_str() : "unknown exception");
+}
+
+XMP_CONTEXT *xmp_context_create(const char *buffer, int length, XMPW_FAULT *fault)
+{
+    if (fault != nullptr)
+        *fault = XMPW_FAULT{0, ""};
     if (length < 0 || (buffer == nullptr && length != 0))
         return nullptr;
     XMP_CONTEXT *context = nullptr;
@@ -386,7 +404,7 @@ XMP_CONTEXT *xmp_context_create(const char *buffer, int length)
             TOOLKIT_CALL call;
             context->meta = xmp_new(buffer != nullptr ? buffer : "", (size_t)length);
             if (context->meta == nullptr) {
-                report_lifetime_error(call, "xmp_context_create");
+                refuse_packet(fault, &call);
                 delete context;
                 return nullptr;
             }
@@ -398,7 +416,7 @@ XMP_CONTEXT *xmp_context_create(const char *buffer, int length)
             dump_tree(context);
         return context;
     } catch (...) {
-        report_unknown_exception("xmp_context_create");
+        refuse_packet(fault, nullptr);
         if (context != nullptr) {
             if (context->meta != nullptr)
                 xmp_free(context->meta);

@@ -135,15 +135,24 @@ void xmp_term();
 // ---------------------------------------------------------------------------
 // Contexts.
 
+// Why a packet was refused: the toolkit's error number and text, or 0 and
+// "unknown exception" for an exception that is not the toolkit's.
+struct XMPW_FAULT {
+    int id;
+    char text[256];
+};
+
 // Parses length bytes at buffer into a new context with its pool. Aliases
 // and a "uuid:" rdf:about stay as the packet has them (xmp_kept.h): every
 // path, property access and serialised packet of the bridge shows them so.
 // Null when
 // the toolkit refuses the packet (after "Error: Caught XMP_Error %d : %s in
-// xmp_context_create()\n"), for a negative length or a null buffer with a
-// length, or when memory runs out. Under the trace flag the parsed tree is
-// dumped to standard output through xmpw_dump_callback.
-XMP_CONTEXT *xmp_context_create(const char *buffer, int length);
+// xmp_context_create()\n"; with a fault record the reason goes there instead
+// and nothing is printed, so that the caller can name the file), for a
+// negative length or a null buffer with a length, or when memory runs out.
+// Under the trace flag the parsed tree is dumped to standard output through
+// xmpw_dump_callback.
+XMP_CONTEXT *xmp_context_create(const char *buffer, int length, XMPW_FAULT *fault = nullptr);
 // Output routine of the dump: writes length bytes of text to stream (a
 // FILE *) and flushes it; 0, or errno when fewer bytes were written.
 int xmpw_dump_callback(void *stream, const char *text, uint32_t length);

@@ -190,10 +190,21 @@ EXIF_ERROR eps_dos_tiff_offset(BUF_CURSOR *c, uint32_t *ifd0_offset) {
     buf_set_pos(c, EPS_DOS_PREVIEW_AT);
     c->big_endian = 0;
     uint32_t preview = buf_get4(c);
+    uint32_t preview_length = buf_get4(c);
+    // A file may come with another preview or none: 0 stands for none (the
+    // header itself is no TIFF preview).
+    if (preview == 0 || preview_length == 0) {
+        exif_trace("EPS: File contains no TIFF preview\n");
+        return EXIF_ERR_NO_EXIF;
+    }
+    const char *path = exif_file_record.path;
     // An unreachable preview leaves nothing to read: the header bytes behind
     // the offset are no TIFF header.
     EXIF_ERROR rc = refill_window(c, preview, 0);
-    if (rc != EXIF_OK) return rc;
+    if (rc != EXIF_OK) {
+        exif_error("Error: File %s: its TIFF preview at offset %u cannot be read\n", path, preview);
+        return rc;
+    }
     if (buf_peek_equals(c, "II", 2)) {
         c->big_endian = 0;
     } else if (buf_peek_equals(c, "MM", 2)) {
@@ -205,9 +216,13 @@ EXIF_ERROR eps_dos_tiff_offset(BUF_CURSOR *c, uint32_t *ifd0_offset) {
     }
     exif_file_record.big_endian = c->big_endian;
     buf_skip(c, 2);
-    if (buf_get2(c) != TIFF_MAGIC) return EXIF_ERR_NO_TIFF_TAG;
+    if (buf_get2(c) != TIFF_MAGIC) rc = EXIF_ERR_NO_TIFF_TAG;
+    if (rc != EXIF_OK) {
+        exif_error("Error: File %s: its TIFF preview at offset %u has no TIFF header\n", path, preview);
+        return rc;
+    }
     *ifd0_offset = buf_get4(c);
-    return rc;
+    return EXIF_OK;
 }
 
 void scan_jpeg_markers(const char *directory, const char *file_name, MFILE *file,

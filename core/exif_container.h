@@ -62,9 +62,10 @@ EXIF_ERROR check_tiff_header(BUF_CURSOR *c, uint32_t *ifd0_offset);
 EXIF_ERROR tiff_ifd0_offset(BUF_CURSOR *c, uint32_t *ifd0_offset);
 
 // DOS EPS: refills the window from the TIFF preview whose little-endian
-// offset stands at header position 20, and reads its TIFF header. Returns 0;
-// 10 when the preview cannot be reached; 4 for a bad byte-order mark; 7 for a
-// number other than 42.
+// offset stands at header position 20 (its length at 24), and reads its TIFF
+// header. Returns 0; 3 when the file has no TIFF preview (offset or length
+// 0); 10 when the preview cannot be reached, 7 for a number other than 42 and
+// 4 for a bad byte-order mark, each after an error naming the file.
 EXIF_ERROR eps_dos_tiff_offset(BUF_CURSOR *c, uint32_t *ifd0_offset);
 
 // Walks the segments of a JPEG file up to SOS (passing over the 0xFF fill

@@ -905,7 +905,10 @@ EXIF_ERROR add_undefined_field(const char *name, int32_t *row) {
     }
     char long_name[EXIF_USER_TEXT_MAX + 1];
     snprintf(long_name, sizeof long_name, "Undefined field %s", n);
-    if (catalogue_fill_user_row(next_user_row, tag, n, long_name) != 0) return EXIF_ERR_INTERNAL;
+    if (catalogue_fill_user_row(next_user_row, tag, n, long_name) != 0) {
+        exif_error("Internal Error: Row %d of the IFD table is no undefined field entry\n", (int)next_user_row);
+        return EXIF_ERR_INTERNAL;
+    }
     exif_catalogue[next_user_row].slot = SLOT_OFF;
     *row = next_user_row++;
     return 0;

@@ -26,10 +26,25 @@ static bool is_option(const char *arg) {
   return arg[0] == '-' || (arg[0] == '/' && arg[1] != '\0' && arg[2] == '\0');
 }
 
+// The letter of a whole-word request that Linux programs take ("--help" is
+// h, "--version" v) when the option string lists it without a value; 0
+// otherwise.
+static char long_request(const char *arg, const char *optstring) {
+  char letter = 0;
+  if (strcmp(arg, "--help") == 0) letter = 'h';
+  if (strcmp(arg, "--version") == 0) letter = 'v';
+  const char *match = letter != 0 ? strchr(optstring, letter) : nullptr;
+  return match != nullptr && match[1] != ':' ? letter : 0;
+}
+
 int getopt(int argc, char *const argv[], const char *optstring) {
   if (optind >= argc) return -1;
   const char *arg = argv[optind];
   if (!arg || !is_option(arg)) return -1;  // the first operand
+  if (char letter = long_request(arg, optstring)) {
+    optind++;
+    return letter;
+  }
   const char c = arg[1];                    // the rest of the argument is ignored
   const char *match = c != '\0' ? strchr(optstring, c) : nullptr;
   if (match) {

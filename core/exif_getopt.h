@@ -25,6 +25,9 @@ extern char *optarg;
 // requires an argument -- %c\n" (both to standard output); -1 at the first
 // operand (optind left at it), at the end, or after "//" ("-/"), which is
 // skipped so that the next argument is the first operand whatever it is.
+// The whole arguments "--help" and "--version" are the options h and v
+// where optstring lists them (without a value); any other argument beginning
+// "--" is the option '-', which no program has.
 int getopt(int argc, char *const argv[], const char *optstring);
 
 // Start-up: the program's arguments (the locale's bytes) as UTF-16, in a new

@@ -100,6 +100,7 @@ EXIF_ERROR exif_read_file(const char *directory, const char *file_name, const ui
                           int64_t buffer_length, FILE_RECORD **record, IPTC_LIST **iptc,
                           XMP_RECORD **xmp, uint8_t sort) {
     if (file_name == nullptr) file_name = "";
+    exif_messages_new_file(directory, file_name);
     install_block_readers();
     iptc_new_file(directory, file_name);
     xmp_reset_record(directory, file_name);
@@ -175,6 +176,7 @@ EXIF_ERROR exif_read_file(const char *directory, const char *file_name, const ui
     case FT_EPSF:
         // The IFD walk has not moved the cursor: EPSF-3.0 has no TIFF header.
         rc = eps_read_photoshop_block(directory, file_name, &c, rec);
+        eps_read_xmp_packet(&c);  // as in a JPEG, its outcome is the XMP record's
         break;
     default:
         break;

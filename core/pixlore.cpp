@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <unistd.h>
 
 #include "core/exif_charset.h"
+#include "core/exif_status.h"
 
 namespace pixlore {
 
@@ -277,16 +279,111 @@ const char *util_revision() {
 }
 
 // ---------------------------------------------------------------------------
+// Messages of one file: a damaged block can make the same complaint for every
+// few bytes of it, so each message is shown a few times and then counted.
+
+namespace {
+
+constexpr int MESSAGE_KINDS = 64;  // messages counted for one file; more are shown unlimited
+constexpr int MESSAGE_TEXT = 120;  // bytes of a message kept for its left-out line
+
+struct MESSAGE_COUNT {
+  const char *fmt;          // the message's format: what makes it one message
+  bool error;               // an error, else a warning
+  int count;                // showings asked for in this file
+  char text[MESSAGE_TEXT];  // its first showing, without prefix and line end
+};
+
+MESSAGE_COUNT message_counts[MESSAGE_KINDS];
+int message_kinds = 0;
+bool counting = false;    // from the start of a file's messages to their end
+char message_file[4096];  // the file the messages are about
+
+// The text of a message as its left-out line quotes it: without the blank
+// lines before it, its "Error: " or "Warning: " and what follows its first
+// line, cut at a character boundary.
+void keep_message_text(char *out, const char *fmt, va_list ap) {
+  char shown[512];
+  vsnprintf(shown, sizeof shown, fmt, ap);
+  const char *p = shown;
+  while (*p == '\n' || *p == '\r') p++;
+  for (const char *prefix : {"Internal Error: ", "Error: ", "Warning: "}) {
+    size_t n = strlen(prefix);
+    if (strncmp(p, prefix, n) == 0) {
+      p += n;
+      break;
+    }
+  }
+  size_t n = strcspn(p, "\r\n");
+  if (n > (size_t)MESSAGE_TEXT - 1) {
+    n = MESSAGE_TEXT - 1;
+    while (n > 0 && ((uint8_t)p[n] & 0xC0) == 0x80) n--;  // not inside a UTF-8 character
+  }
+  memcpy(out, p, n);
+  out[n] = '\0';
+}
+
+// Whether a message that is due is shown: it is counted, and shown while its
+// count for this file is within the limit.
+bool message_shown(const char *fmt, bool error, va_list ap) {
+  if (!counting) return true;
+  for (int i = 0; i < message_kinds; i++) {
+    MESSAGE_COUNT &m = message_counts[i];
+    if (m.fmt == fmt && m.error == error) return ++m.count <= EXIF_MESSAGE_REPEATS;
+  }
+  if (message_kinds == MESSAGE_KINDS) return true;
+  MESSAGE_COUNT &m = message_counts[message_kinds++];
+  m.fmt = fmt;
+  m.error = error;
+  m.count = 1;
+  va_list copy;
+  va_copy(copy, ap);
+  keep_message_text(m.text, fmt, copy);
+  va_end(copy);
+  return true;
+}
+
+}  // namespace
+
+void exif_messages_end_file() {
+  for (int i = 0; i < message_kinds; i++) {
+    const MESSAGE_COUNT &m = message_counts[i];
+    if (m.count <= EXIF_MESSAGE_REPEATS) continue;
+    // Only messages that were due are counted: the line is due as well.
+    fprintf(stderr, "%s: File %s: %d more messages like \"%s\" left out\n", m.error ? "Error" : "Warning",
+            message_file, m.count - EXIF_MESSAGE_REPEATS, m.text);
+  }
+  message_kinds = 0;
+  counting = false;
+}
+
+void exif_messages_new_file(const char *directory, const char *file_name) {
+  exif_messages_end_file();
+  const char *dir = directory != nullptr ? directory : "";
+  const char *name = file_name != nullptr ? file_name : "";
+  const size_t n = strlen(dir);
+  const char *slash = n > 0 && dir[n - 1] != '/' ? "/" : "";
+  if (n > 0)
+    snprintf(message_file, sizeof message_file, "%s%s%s", dir, slash, name);
+  else
+    snprintf(message_file, sizeof message_file, "%s", name);
+  counting = true;
+}
+
+// ---------------------------------------------------------------------------
 // Messages and the end of the process
 
+static const char INTERNAL_PREFIX[] = "Internal Error: ";
+
 void exif_verror(const char *fmt, va_list ap) {
+  if (strncmp(fmt, INTERNAL_PREFIX, sizeof INTERNAL_PREFIX - 1) == 0) exif_note_internal_error();
   if (exif_settings->no_errors) return;
-  vfprintf(stderr, fmt, ap);
+  if (message_shown(fmt, true, ap)) vfprintf(stderr, fmt, ap);
 }
 
 void exif_vwarning(const char *fmt, va_list ap) {
   if (exif_settings->no_warnings) return;
-  vfprintf(stderr, fmt, ap);
+  if (message_shown(fmt, false, ap)) vfprintf(stderr, fmt, ap);
 }
 
 void exif_error(const char *fmt, ...) {
@@ -312,6 +409,7 @@ void exif_trace(const char *fmt, ...) {
 }
 
 void exif_exit(int status) {
+  exif_messages_end_file();
   fflush(stdout);
   fflush(stderr);
   exit(status & 0xFF);

@@ -173,11 +173,33 @@ const char *util_revision();
 // set; exif_warning unless the no-warnings flag is set; exif_trace prints to
 // standard output only when the trace flag is set. The format is printf's and
 // holds the whole message, "Error: " or "Warning: " and the newline included.
+// An error whose format begins "Internal Error: " reports an inconsistency of
+// the program itself: the run then ends with status 255 (exif_run_status),
+// whether or not the message is shown.
+// From the start of a file's messages to their end, one message (one format)
+// is shown at most EXIF_MESSAGE_REPEATS times; the others are counted, and
+// when the file's messages end one line per such message says how many were
+// left out (exif_messages_end_file).
 void exif_error(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void exif_warning(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void exif_trace(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void exif_verror(const char *fmt, va_list ap);
 void exif_vwarning(const char *fmt, va_list ap);
+
+constexpr int EXIF_MESSAGE_REPEATS = 10;  // showings of one message for one file
+
+// Ends the messages of the file before (exif_messages_end_file) and starts
+// those of the file directory/file_name (either may be null or empty), which
+// the left-out lines name. The read driver calls it for every file.
+void exif_messages_new_file(const char *directory, const char *file_name);
+
+// Ends the current file's messages: for every message that was left out, one
+// line "Warning: File %s: %d more messages like \"%s\" left out\n" (for an
+// error "Error: ..."), with the file, the count and the text of the message's
+// first showing (without its "Error: " or "Warning: " and line end). Only
+// messages that were due are counted, so the line is due too. Until the next
+// file starts, messages are not counted. exif_run_status and exif_exit call it.
+void exif_messages_end_file();
 
 // Exit statuses with which the library ends the process.
 constexpr int EXIF_EXIT_LIMIT = 1;    // failed ASSERT, fatal limits

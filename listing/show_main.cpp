@@ -60,7 +60,9 @@ void pixshow_file_road(const char *display, const char *name, CREATED_LIST *crea
   IPTC_LIST *iptc = nullptr;
   XMP_RECORD *xmp = nullptr;
   EXIF_ERROR r = exif_read_file(display, name, nullptr, 0, &record, &iptc, &xmp, 1);
-  bool failed = read_failed(r, from_walk);
+  // A packet the toolkit refused leaves the file partly read, as a value of
+  // the EXIF data out of reach does.
+  bool failed = read_failed(r, from_walk) || xmp->refused;
   if (r == EXIF_ERR_NOT_IMAGE_FILE) {
     if (!from_walk) exif_error("Error: Cannot extract EXIF fields: %s\n", exif_strerror(r));
   } else if (r == EXIF_ERR_OPEN_FILE) {

@@ -36,6 +36,7 @@ struct Opened {
         c.file_type = exif_file_type(name, &c);
         exif_file_record.file_type = c.file_type;
         strcpy(exif_file_record.file_name, name);
+        strcpy(exif_file_record.path, name);
     }
     ~Opened() { mfclose(f); }
     Opened(const Opened &) = delete;
@@ -211,14 +212,20 @@ TEST_F(ExifContainer, EpsDosPreview) {
         const char *what;
         Bytes preview;
         int rc;
+        const char *err;
     } cases[] = {
-        {"bad byte order", text("XY") + le16(42) + le32(8), 4},
-        {"bad magic", text("II") + le16(43) + le32(8), 7},
+        {"bad byte order", text("XY") + le16(42) + le32(8), 4,
+         "Error: File a.eps: its TIFF preview at offset 32 has no TIFF header\n"},
+        {"bad magic", text("II") + le16(43) + le32(8), 7,
+         "Error: File a.eps: its TIFF preview at offset 32 has no TIFF header\n"},
+        {"no preview", Bytes{}, 3, ""},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
         Opened e(eps_dos("%!", k.preview), "a.eps");
+        testing::internal::CaptureStderr();
         EXPECT_EQ(find_tiff_header(&e.c, &ifd0), k.rc);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), k.err);
     }
     // A preview offset beyond the end of a memory file cannot be reached.
     Bytes far = eps_dos("%!", tiff);

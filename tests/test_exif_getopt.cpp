@@ -88,6 +88,12 @@ TEST(GetOpt, Sequences) {
       {{"-q", "/qa"}, "a:bq", {'q', -1}, {}, 2, ""},
       {{"/"}, "a:bq", {-1}, {}, 1, ""},
       {{"", "-q"}, "a:bq", {-1}, {}, 1, ""},
+      // The Linux long forms of help and version, as whole words only.
+      {{"--help", "--version", "x"}, "a:hqv?", {'h', 'v', -1}, {}, 3, ""},
+      {{"--help"}, "a:bq", {'?', -1}, {}, 2, illegal + "-\n"},  // no h to stand for
+      {{"--version"}, "v:", {'?', -1}, {}, 2, illegal + "-\n"},  // v takes a value there
+      {{"--helpx", "--", "-v"}, "hv", {'?', '?', 'v', -1}, {}, 4, illegal + "-\n" + illegal + "-\n"},
+      {{"//", "--help"}, "hv", {-1}, {}, 2, ""},  // an operand after //
   };
   for (const auto &c : cases) {
     std::string trace;

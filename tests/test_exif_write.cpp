@@ -172,7 +172,7 @@ TEST_F(ExifWrite, ChainWithoutIfd0IsRefused) {
     ASSERT_EQ(before.rec->fields[0].sequence, 1u);
     EXIF_ERROR rc = EXIF_OK;
     std::vector<uint8_t> out = regenerate(file, before.rec.get(), &rc);
-    EXPECT_EQ(rc, EXIF_ERR_INTERNAL);
+    EXPECT_EQ(rc, EXIF_ERR_EDIT_FAILED);
     EXPECT_TRUE(out.empty());
 }
 
@@ -816,7 +816,7 @@ TEST_F(ExifWrite, Limits) {
         EXIF_ERROR rc;
     } cases[] = {
         {IFD_WRITE_MAX_ENTRIES, 5, 0},
-        {IFD_WRITE_MAX_ENTRIES + 1, 5, EXIF_ERR_INTERNAL},
+        {IFD_WRITE_MAX_ENTRIES + 1, 5, EXIF_ERR_EDIT_FAILED},
         {1, 65534 - 36, 0},                       // N + 10 = 65534
         {1, 65535 - 36, EXIF_ERR_EXIF_TOO_LONG},  // odd: the pad makes it 65536
         {1, 65536 - 36, EXIF_ERR_EXIF_TOO_LONG},

@@ -910,7 +910,7 @@ int record_walk(BUF_CURSOR *c, uint32_t tiff_offset, uint32_t parent) {
 TEST_F(Iptc, BlockWithoutHeader) {
     Bytes tiff = {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 0};
     // One byte before the block: padding counts from the block's first byte.
-    Bytes data = concat({Bytes{0xFF}, resource(IPTC_RES_IIM, "abc", iim(2, 120, "skipped")),
+    Bytes data = concat({Bytes{0xFF}, resource(IPTC_RES_IIM, "abc", iim(2, 120, "read")),
                          resource(IPTC_RES_EXIF, "", tiff), resource(IPTC_RES_URL, "u", Bytes{'w'})});
     struct Case { uint16_t file_type; int calls; const char *trace; };
     const Case cases[] = {
@@ -933,23 +933,26 @@ TEST_F(Iptc, BlockWithoutHeader) {
         fflush(stdout);
         std::string out = testing::internal::GetCapturedStdout();
         EXPECT_NE(out.find(c.trace), std::string::npos) << out;
-        // The IIM resource is not read without the header; the others are.
-        ASSERT_EQ(iptc_list.count, 2);
-        EXPECT_EQ(iptc_list.datasets[0].row, 106);
-        EXPECT_EQ(iptc_list.datasets[0].stored_length, tiff.size());
-        EXPECT_EQ(iptc_list.datasets[1].row, 105);
-        EXPECT_EQ(value_of(1), "w");
+        // The IIM resource's datasets are read without the header too.
+        ASSERT_EQ(iptc_list.count, 3);
+        EXPECT_EQ(iptc_list.datasets[0].record, 2);
+        EXPECT_EQ(iptc_list.datasets[0].dataset, 120);
+        EXPECT_EQ(value_of(0), "read");
+        EXPECT_EQ(iptc_list.datasets[1].row, 106);
+        EXPECT_EQ(iptc_list.datasets[1].stored_length, tiff.size());
+        EXPECT_EQ(iptc_list.datasets[2].row, 105);
+        EXPECT_EQ(value_of(2), "w");
         EXPECT_EQ(walk_call.calls, c.calls);
         if (c.calls) {
-            // 1 byte + IIM resource (4+2+4+4 + 12) + the EXIF resource header (12).
-            int64_t data_pos = 1 + 26 + 12;
+            // 1 byte + IIM resource (4+2+4+4 + 9, padded to 10) + the EXIF resource header (12).
+            int64_t data_pos = 1 + 24 + 12;
             EXPECT_EQ(walk_call.tiff_base, data_pos);
             EXPECT_EQ(walk_call.pos, data_pos);
             EXPECT_EQ(walk_call.length, data_pos + 10);
             EXPECT_EQ(walk_call.offset, 0u);
             EXPECT_EQ(walk_call.parent, 0xDDDDDDDDu);
             EXPECT_EQ(walk_call.head, "MM");
-            EXPECT_EQ(iptc_list.datasets[0].stored_offset, 1000u + data_pos);
+            EXPECT_EQ(iptc_list.datasets[1].stored_offset, 1000u + data_pos);
         }
     }
     // Without a walk installed the resource is only listed.
@@ -962,7 +965,7 @@ TEST_F(Iptc, BlockWithoutHeader) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(iptc_parse_photoshop(&cur, false), 0);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(iptc_list.count, 2);
+    EXPECT_EQ(iptc_list.count, 3);
 }
 
 TEST_F(Iptc, TiffFieldReaders) {

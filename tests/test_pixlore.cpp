@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <regex>
 #include <string>
 #include <unistd.h>
 
+#include "core/exif_status.h"
 #include "support/fixtures.h"
 
 using namespace pixlore;
@@ -282,6 +284,60 @@ TEST(Messages, SilenceFlags) {
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, "Error: one 1\nWarning: two\nWarning: shown\nError: shown\n");
   EXPECT_EQ(out, "trace 4\n");
+}
+
+// One message is shown ten times for a file, then counted: when the file's
+// messages end, one line per message tells how many were left out. The
+// count is the format's, whatever its values; every file starts anew.
+TEST(Messages, RepeatsOfOneFile) {
+  SettingsGuard settings;
+  exif_settings->no_errors = 0;
+  exif_settings->no_warnings = 0;
+  auto file_messages = [](const char *name) {
+    exif_messages_new_file("photos/", name);
+    for (int i = 0; i < 13; i++) exif_warning("Warning: IPTC Caption field mark missing (%x)\n", 0x3030 + i);
+    for (int i = 0; i < 2; i++) exif_warning("Warning: other %d\n", i);
+    for (int i = 0; i < 12; i++) exif_error("\nCaught XMP_Error %d : bad in xmp_iter_get_next()\n", i);
+    exif_messages_end_file();
+  };
+  std::string err = fixtures::stderr_of([&] { file_messages("a.jpg"); });
+  std::string expected;
+  for (int i = 0; i < 10; i++) expected += "Warning: IPTC Caption field mark missing (" + std::to_string(3030 + i) + ")\n";
+  expected += "Warning: other 0\nWarning: other 1\n";
+  for (int i = 0; i < 10; i++) expected += "\nCaught XMP_Error " + std::to_string(i) + " : bad in xmp_iter_get_next()\n";
+  expected +=
+      "Warning: File photos/a.jpg: 3 more messages like \"IPTC Caption field mark missing (3030)\" left out\n"
+      "Error: File photos/a.jpg: 2 more messages like \"Caught XMP_Error 0 : bad in xmp_iter_get_next()\" left out\n";
+  EXPECT_EQ(err, expected);
+  // The next file is counted from 0; messages outside a file are not counted.
+  EXPECT_EQ(fixtures::stderr_of([&] { file_messages("b.jpg"); }), std::regex_replace(expected, std::regex("a\\.jpg"), "b.jpg"));
+  err = fixtures::stderr_of([] {
+    for (int i = 0; i < 12; i++) exif_warning("Warning: outside\n");
+  });
+  EXPECT_EQ(err.size(), 12 * strlen("Warning: outside\n"));
+  // Silenced messages are not due: nothing is counted, no line follows.
+  exif_settings->no_warnings = 1;
+  err = fixtures::stderr_of([&] { file_messages("c.jpg"); });
+  EXPECT_EQ(err.find("Warning"), std::string::npos) << err;
+  EXPECT_NE(err.find("Error: File photos/c.jpg: 2 more messages like"), std::string::npos) << err;
+}
+
+// An "Internal Error: " message, shown or not, makes the run end with 255;
+// a failed file alone with 1; an option error keeps its own status.
+TEST(Messages, InternalErrorStatus) {
+  SettingsGuard settings;
+  exif_reset_file_failures();
+  EXPECT_EQ(exif_run_status(0), 0);
+  exif_note_file_failure();
+  EXPECT_EQ(exif_run_status(0), 1);
+  exif_settings->no_errors = 1;
+  exif_error("Error: not internal\n");
+  EXPECT_EQ(exif_run_status(0), 1);
+  exif_error("Internal Error: Unknown group nickname index %d\n", 3);
+  EXPECT_EQ(exif_run_status(0), 255);
+  EXPECT_EQ(exif_run_status(1), 1);
+  exif_reset_file_failures();
+  EXPECT_EQ(exif_run_status(0), 0);
 }
 
 TEST(MessagesDeathTest, FatalEnds) {

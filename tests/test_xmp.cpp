@@ -562,17 +562,30 @@ TEST_F(Xmp, BadBlocksAreRefused)
     mfclose(f);
 }
 
+// A packet the toolkit refuses: one warning naming the file (not the
+// bridge's error), and the record says so.
 TEST_F(Xmp, MalformedPacketLeavesEmptyRecord)
 {
     int live = exif_live_blocks();
+    const std::string bad = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF><unclosed>";
     exif_settings->no_errors = 1;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(read_text("<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF><unclosed>", 3), 60);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(read_text(bad, 3), 60);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Warning: File dir/name.jpg: XMP packet could not be read (XMP_Error 201 : XML parsing failure)\n");
     EXPECT_EQ(xmp_record.count, 0);
     EXPECT_EQ(xmp_record.packet, nullptr);
     EXPECT_EQ(xmp_record.context, nullptr);
+    EXPECT_EQ(xmp_record.refused, 1);
+    EXPECT_EQ(xmp_record.unread, 1);
     EXPECT_EQ(exif_live_blocks(), live);
+    exif_settings->no_warnings = 1;  // /q
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(read_text(bad), 60);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(xmp_record.refused, 1);
+    xmp_new_file("dir", "next.jpg");
+    EXPECT_EQ(xmp_record.refused, 0);
 }
 
 TEST_F(Xmp, SecondPacketReplacesFirst)
@@ -838,10 +851,11 @@ TEST_F(Xmp, PacketsPastTheSizeBoundAreNotRead)
     EXPECT_EQ(xmp_record.unread, 1);
     // At the bound it goes to the toolkit, which refuses bytes of zeros.
     xmp_new_file("", "big.tif");
-    exif_settings->no_errors = 1;
     testing::internal::CaptureStderr();
     EXPECT_EQ(xmp_read_block(f, 8, XMP_MAX_PACKET, &xmp_record), 60);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Warning: File big.tif: XMP packet could not be read (XMP_Error 201 : XML parsing failure)\n");
+    EXPECT_EQ(xmp_record.refused, 1);
     EXPECT_EQ(exif_live_blocks(), live);
     mfclose(f);
 }

@@ -158,11 +158,14 @@ bool same_ifd(const FIELD_RECORD *a, const FIELD_RECORD *b) {
     return a->group == b->group && a->level == b->level && a->sequence == b->sequence;
 }
 
-EXIF_ERROR plan_failure(PLAN *p, const char *what, const FIELD_RECORD *r) {
-    exif_error("Internal Error: %s (group %d, level %d, sequence 0x%x, tag 0x%04x) in generate_exif()\n", what,
-               (int)r->group, (int)r->level, (unsigned)r->sequence, (unsigned)(r->tag & 0xFFFF));
-    p->error = EXIF_ERR_INTERNAL;
-    return EXIF_ERR_INTERNAL;
+// A tree the records of the file cannot be written back as (a damaged file
+// can give one): the file is refused.
+EXIF_ERROR plan_failure(PLAN *p, const FILE_RECORD *rec, const char *what, const FIELD_RECORD *r) {
+    exif_error("Error: File %s: %s (group %d, level %d, sequence 0x%x, tag 0x%04x): its EXIF data cannot be "
+               "written back. File not changed.\n",
+               rec->file_name, what, (int)r->group, (int)r->level, (unsigned)r->sequence, (unsigned)(r->tag & 0xFFFF));
+    p->error = EXIF_ERR_EDIT_FAILED;
+    return EXIF_ERR_EDIT_FAILED;
 }
 
 // Plans the chain of IFDs at `level` from record *index on; returns its first
@@ -189,16 +192,16 @@ int plan_chain(PLAN *p, const FILE_RECORD *rec, uint16_t level, uint32_t *index,
         if (r->level < level) break;
         if (r->level > level) {
             if (current < 0 || r->level != level + 1) {
-                plan_failure(p, "Nested IFD without its parent", r);
+                plan_failure(p, rec, "Nested IFD without its parent", r);
                 break;
             }
             if (depth >= IFD_WRITE_MAX_DEPTH) {
-                plan_failure(p, "IFDs nested too deep", r);
+                plan_failure(p, rec, "IFDs nested too deep", r);
                 break;
             }
             uint16_t tag = parent_tag_of(r->group, rec->camera_id);
             if (tag == NO_PARENT_TAG) {
-                plan_failure(p, "No pointer tag for nested IFD", r);
+                plan_failure(p, rec, "No pointer tag for nested IFD", r);
                 break;
             }
             bool note = tag == TAG_MAKERNOTE && !in_note;
@@ -262,10 +265,10 @@ EXIF_ERROR plan_tree(PLAN *p, const FILE_RECORD *rec, int *root) {
     // A chain that starts past IFD0 (a file whose IFD0 holds no field)
     // would come back with its first IFD read as IFD0.
     if (*root >= 0 && (p->nodes[*root].sequence & 0xFFFF) != 0)
-        return plan_failure(p, "No IFD0 before the first IFD of the chain", &rec->fields[p->nodes[*root].entries[0].record]);
+        return plan_failure(p, rec, "No IFD0 before the first IFD of the chain", &rec->fields[p->nodes[*root].entries[0].record]);
     for (; index < rec->field_count; index++) {
         const FIELD_RECORD *r = &rec->fields[index];
-        if (in_tree(r)) return plan_failure(p, "Field records out of order", r);
+        if (in_tree(r)) return plan_failure(p, rec, "Field records out of order", r);
     }
     plan_bare_note(p, rec);
     return EXIF_OK;
@@ -552,20 +555,23 @@ static EXIF_ERROR array_element(MFILE *input, int be, const FIELD_RECORD *r, uin
 static EXIF_ERROR copy_strips(WRITE_CURSOR *c, STRIP_REQUEST *s) {
     const FILE_RECORD *rec = c->state->rec;
     int osize = strip_type_size(s->offsets_type), csize = strip_type_size(s->counts_type);
+    // The strip fields are the file's: what cannot be copied refuses the file.
     if (osize == 0) {
-        exif_error("Internal Error: Unexpected format (%d) for strip offsets\n", s->offsets_type);
-        return EXIF_ERR_INTERNAL;
+        exif_error("Error: File %s: Unexpected format (%d) for strip offsets. File not changed.\n", c->name,
+                   s->offsets_type);
+        return EXIF_ERR_EDIT_FAILED;
     }
     if (csize == 0) {
-        exif_error("Internal Error: Unexpected format (%d) for strip lengths\n", s->counts_type);
-        return EXIF_ERR_INTERNAL;
+        exif_error("Error: File %s: Unexpected format (%d) for strip lengths. File not changed.\n", c->name,
+                   s->counts_type);
+        return EXIF_ERR_EDIT_FAILED;
     }
     const FIELD_RECORD *offsets = &rec->fields[s->offsets_record];
     const FIELD_RECORD *counts = &rec->fields[s->counts_record];
     if (offsets->count != counts->count) {
-        exif_error("Internal Error: %u strip offsets but %u strip lengths\n", (unsigned)offsets->count,
-                   (unsigned)counts->count);
-        return EXIF_ERR_INTERNAL;
+        exif_error("Error: File %s: %u strip offsets but %u strip lengths. File not changed.\n", c->name,
+                   (unsigned)offsets->count, (unsigned)counts->count);
+        return EXIF_ERR_EDIT_FAILED;
     }
     int64_t position = s->offsets_position;
     for (uint32_t i = 0; i < s->strips; i++) {
@@ -788,7 +794,7 @@ static EXIF_ERROR write_chain(WRITE_CURSOR *c, int node, int64_t slot, int64_t *
         if (count > IFD_WRITE_MAX_ENTRIES) {
             exif_error("Error: File %s: IFD with %d entries, at most %d can be written. File not changed.\n", c->name,
                        count, IFD_WRITE_MAX_ENTRIES);
-            return EXIF_ERR_INTERNAL;
+            return EXIF_ERR_EDIT_FAILED;
         }
         EXIF_ERROR rc = claim(c, (uint64_t)ifd_size(count));
         if (rc != EXIF_OK) return rc;
@@ -1236,7 +1242,10 @@ EXIF_ERROR write_fixed(WRITE_CURSOR *c) {
     }
     for (const NOTE_PATCH &p : s->note.patches) {
         const SPAN *sp = span_of(s, p.at, p.bytes.size());
-        if (sp == nullptr || !sp->fixed) return EXIF_ERR_INTERNAL;
+        if (sp == nullptr || !sp->fixed) {
+            exif_error("Internal Error: Maker note change at offset %lld lies outside its span\n", (long long)p.at);
+            return EXIF_ERR_INTERNAL;
+        }
         EXIF_ERROR rc = out_write(c, c->base + sp->out + (p.at - sp->start), p.bytes.data(), p.bytes.size());
         if (rc != EXIF_OK) return rc;
     }

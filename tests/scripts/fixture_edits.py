@@ -64,6 +64,10 @@ ECHOES = {"XMP-exif:ExifVersion": "ExifIFD:ExifVersion"}
 OUTCOME = {
     ("xmp-rejected.jpg", "xmp"): "refuse",
     ("tiff-blocks.tif", "xmp"): "refuse",
+    # Through pixshow, whose listing of a file with a packet the toolkit
+    # refuses is not whole: nothing is copied.
+    ("xmp-rejected.jpg", "clone-tiff"): "refuse",
+    ("tiff-blocks.tif", "clone"): "refuse",
     ("odd-thumbnail.jpg", "exif"): "either",
     ("canon-shifted-bare.jpg", "exif"): "either",
 }
