@@ -136,7 +136,7 @@ void xmp_resolve_tag_lists()
 
 void xmp_startup()
 {
-    (void)xmp_init();
+    // The toolkit itself starts with the first packet (xmp_context_create).
     xmp_resolve_tag_lists();
     std::strcpy(xmp_default_lang, "en");
     const char *value = std::getenv(LANG_VARIABLE);

@@ -216,8 +216,9 @@ extern char xmp_default_lang[XMP_LANG_MAX + 1];
 // ---------------------------------------------------------------------------
 // Start-up and record lifetime
 
-// Once per program, after the settings: starts the toolkit (xmp_init, result
-// not examined), resolves the tag value lists and reads PIXLORE_XMP_LANG: at
+// Once per program, after the settings: resolves the tag value lists and
+// reads PIXLORE_XMP_LANG (the toolkit starts with the first packet,
+// xmp_context_create): at
 // most 28 characters become the default language; a longer value is refused
 // with an error message and "en" is used.
 void xmp_startup();
