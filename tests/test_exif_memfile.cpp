@@ -253,6 +253,46 @@ TEST_F(DiskTest, CachedStreamBehavesAsTheStream) {
   EXPECT_EQ(mfclose(plain), 0);
 }
 
+// A file read whole at once is served as the stream would serve it; a file
+// longer than its status said (it grew), one as long as the capacity and a
+// pipe are not taken, and leave the stream to read as before.
+TEST_F(DiskTest, WholeStreamIsCachedOnlyAsTheStatusHasIt) {
+  std::string p = path("w.bin");
+  MFILE *w = mfopen(p.c_str(), "wb");
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(mfwrite("0123456789", 1, 10, w), 10u);
+  ASSERT_EQ(mfclose(w), 0);
+  uint8_t data[16];
+  struct Case {
+    int64_t size, capacity, result;
+  } cases[] = {{10, 16, 10}, {10, 11, 10}, {9, 16, -1}, {10, 10, -1}, {0, 16, -1}, {12, 16, 10}};
+  for (const Case &k : cases) {
+    SCOPED_TRACE(std::to_string(k.size) + " of " + std::to_string(k.capacity));
+    MFILE *f = mfopen(p.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    memset(data, 'Z', sizeof data);
+    EXPECT_EQ(mf_cache_whole_stream(f, data, k.capacity, k.size), k.result);
+    EXPECT_EQ(f->cached != nullptr, k.result >= 0);
+    char out[8] = {0};
+    EXPECT_EQ(mfseek(f, 7, SEEK_SET), 0);
+    EXPECT_EQ(mfread(out, 1, 5, f), 3u);
+    EXPECT_STREQ(out, "789");
+    EXPECT_EQ(mftell(f), 10);
+    EXPECT_EQ(mfclose(f), 0);
+  }
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(write(fds[1], "ab", 2), 2);
+  close(fds[1]);
+  MFILE *f = mfopen_stream(fdopen(fds[0], "rb"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(mf_cache_whole_stream(f, data, 16, 0), -1);
+  char out[4] = {0};
+  EXPECT_EQ(mfread(out, 1, 3, f), 2u);
+  EXPECT_STREQ(out, "ab");
+  EXPECT_EQ(mfclose(f), 0);
+}
+
 TEST_F(DiskTest, DescriptorModes) {
   std::string p = path("t.jpg");
   int live = exif_live_blocks();
