@@ -192,6 +192,7 @@ void xmp_reset_record(const char *directory, const char *file_name)
     r->packet_offset = 0;
     r->new_or_grown = 0;
     r->unread = 0;
+    r->deferred = 0;
     r->context = nullptr;
     forget_file_schemas();
 }
@@ -212,6 +213,7 @@ void xmp_free_record(XMP_RECORD *record)
         exif_mfree(record->packet, EXIF_OWNER_XM);
         record->packet = nullptr;
     }
+    record->deferred = 0;
 }
 
 void xmp_new_file(const char *directory, const char *file_name)
@@ -289,16 +291,24 @@ static void drop_packet(XMP_RECORD *record)
     exif_mfree(record->packet, EXIF_OWNER_XM);
     record->packet = nullptr;
     record->packet_size = 0;
+    record->deferred = 0;
 }
 
 static bool packet_reading = true;
+static bool packet_deferral = false;
 
 void xmp_set_packet_reading(bool on)
 {
     packet_reading = on;
 }
 
+void xmp_set_packet_deferral(bool on)
+{
+    packet_deferral = on;
+}
+
 static int read_packet(MFILE *file, int64_t offset, int64_t size, XMP_RECORD *record);
+static int parse_packet(XMP_RECORD *record);
 
 int xmp_read_block(MFILE *file, int64_t offset, int64_t size, XMP_RECORD *record)
 {
@@ -356,7 +366,35 @@ static int read_packet(MFILE *file, int64_t offset, int64_t size, XMP_RECORD *re
         drop_packet(record);
         return EXIF_ERR_READ;
     }
+    if (packet_deferral) {
+        record->deferred = 1;
+        return EXIF_OK;
+    }
+    return parse_packet(record);
+}
 
+bool xmp_packet_deferred(const XMP_RECORD *record)
+{
+    return record != nullptr && record->deferred != 0;
+}
+
+int xmp_parse_deferred(XMP_RECORD *record)
+{
+    if (!xmp_packet_deferred(record))
+        return EXIF_OK;
+    record->deferred = 0;
+    int rc = parse_packet(record);
+    if (rc != EXIF_OK)
+        record->unread = 1;
+    return rc;
+}
+
+// Checks the bounds of the packet the record's block holds, parses and walks
+// it; the block is dropped when the packet is refused.
+static int parse_packet(XMP_RECORD *record)
+{
+    const uint8_t *block = record->packet;
+    const int64_t size = record->packet_size;
     int limits = xmp_packet_limits((const char *)block, size);
     if (limits != 0) {
         if (limits == 1)

@@ -28,7 +28,10 @@ namespace {
 // Readers of the metadata blocks that TIFF fields hold.
 int read_xmp_field(MFILE *file, uint32_t offset, uint32_t size) {
     // One packet per file, as in the JPEG scan: a later one is not read over
-    // the first (whose context and block would be lost).
+    // the first (whose context and block would be lost). A first packet
+    // that was refused leaves room for a later one, so a deferred first one
+    // must be parsed to tell (a file with two packets is rare).
+    xmp_parse_deferred(&xmp_record);
     if (xmp_record.context != nullptr || xmp_record.packet != nullptr) return EXIF_OK;
     return xmp_read_block(file, offset, size, &xmp_record);
 }

@@ -264,12 +264,6 @@ static void index_xmp_fields(const XMP_RECORD *xmp) {
   }
 }
 
-static bool any_xmp_selected() {
-  for (int r = 0; r < XMP_PROPERTY_END; r++)
-    if (xmp_properties[r].slot >= 0 && xmp_properties[r].slot < SHOW_MAX_POSITIONS) return true;
-  return false;
-}
-
 void print_list(const FILE_RECORD *record, const IPTC_LIST *iptc, XMP_RECORD *xmp) {
   const SHOW_OPTIONS &o = show_options;
   const uint8_t variant = o.list_variant;
@@ -315,7 +309,7 @@ void print_list(const FILE_RECORD *record, const IPTC_LIST *iptc, XMP_RECORD *xm
 
   if (variant != LIST_HEADER && o.group_xmp) {
     list_xmp_group(xmp, &first);
-  } else if (xmp->count > 0 && any_xmp_selected()) {
+  } else if (xmp->count > 0 && show_selects_xmp_field()) {
     index_xmp_fields(xmp);
     const bool raw = exif_settings->raw_values != 0;
     for (int r = 0; r < XMP_PROPERTY_END; r++) {
@@ -547,7 +541,7 @@ void print_sql_insert(const FILE_RECORD *record, const IPTC_LIST *iptc, XMP_RECO
     const IPTC_DATASET_DEF &def = iptc_dataset_table[r];
     if (def.slot >= 0) fill(def.slot, def.nickname, iptc_field_value_text(r), true);
   }
-  if (any_xmp_selected()) {
+  if (show_selects_xmp_field()) {
     index_xmp_fields(xmp);
     const bool raw = exif_settings->raw_values != 0;
     for (int r = 0; r < XMP_PROPERTY_END; r++) {
