@@ -162,8 +162,17 @@ struct ROW_INDEX {
     uint16_t next[EXIF_FIRST_USER_ROW];
 };
 
-static ROW_INDEX tag_index;
+static ROW_INDEX tag_index;   // by tag: the rows a field of another group may borrow
+static ROW_INDEX pair_index;  // by tag and group: the row a field is first looked for
 static ROW_INDEX nick_index;
+
+// The tag and group of every fixed row, side by side, so that a tag lookup
+// walks its chain in a few cache lines instead of one catalogue row each.
+struct TAG_KEY {
+    uint32_t tag;
+    int32_t group;
+};
+static TAG_KEY tag_keys[EXIF_FIRST_USER_ROW];
 
 static const char *row_nickname(int32_t row) {
     const char *n = exif_catalogue[row].nickname;
@@ -171,6 +180,7 @@ static const char *row_nickname(int32_t row) {
 }
 
 static uint32_t tag_bucket(uint32_t tag) { return (tag * 2654435761u) >> (32 - INDEX_BUCKET_BITS); }
+static uint32_t pair_bucket(uint32_t tag, int32_t group) { return tag_bucket(tag ^ ((uint32_t)group * 0x9E3779B9u)); }
 
 // Bucket of a nickname: a hash of its first 50 characters folded as
 // str_nicmp folds them, so that nicknames the lookup counts equal share it.
@@ -188,9 +198,13 @@ static uint32_t nickname_bucket(const char *nickname) {
 // every chain runs in row order.
 static void build_tag_index() {
     for (int32_t row = EXIF_FIRST_USER_ROW - 1; row >= 0; row--) {
+        tag_keys[row] = {exif_catalogue[row].tag, exif_catalogue[row].group};
         uint32_t b = tag_bucket(exif_catalogue[row].tag);
         tag_index.next[row] = tag_index.head[b];
         tag_index.head[b] = (uint16_t)(row + 1);
+        b = pair_bucket(exif_catalogue[row].tag, exif_catalogue[row].group);
+        pair_index.next[row] = pair_index.head[b];
+        pair_index.head[b] = (uint16_t)(row + 1);
     }
     tag_index.built = true;
 }
@@ -211,12 +225,16 @@ static bool is_user_row(int32_t row) {
 
 int32_t catalogue_find_tag(FIELD_GROUP group, uint32_t tag, bool strict) {
     if (!tag_index.built) build_tag_index();
+    for (uint16_t link = pair_index.head[pair_bucket(tag, group)]; link != 0; link = pair_index.next[link - 1]) {
+        const int32_t row = link - 1;
+        if (tag_keys[row].tag == tag && tag_keys[row].group == group) return row;
+    }
+    // No fixed row of the group: the last fixed row of the tag, if the user
+    // rows have none.
     int32_t remembered = 0;
     for (uint16_t link = tag_index.head[tag_bucket(tag)]; link != 0; link = tag_index.next[link - 1]) {
         const int32_t row = link - 1;
-        if (exif_catalogue[row].tag != tag) continue;
-        if (exif_catalogue[row].group == group) return row;
-        remembered = row;
+        if (tag_keys[row].tag == tag) remembered = row;
     }
     for (int32_t row = EXIF_FIRST_USER_ROW; is_user_row(row); row++) {
         const FIELD_DEF &def = exif_catalogue[row];
