@@ -5,6 +5,7 @@
 #include "core/exif_win.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace pixlore {
 
@@ -182,16 +183,20 @@ static const char *row_nickname(int32_t row) {
 static uint32_t tag_bucket(uint32_t tag) { return (tag * 2654435761u) >> (32 - INDEX_BUCKET_BITS); }
 static uint32_t pair_bucket(uint32_t tag, int32_t group) { return tag_bucket(tag ^ ((uint32_t)group * 0x9E3779B9u)); }
 
-// Bucket of a nickname: a hash of its first 50 characters folded as
+static uint32_t folded(char c) { return (uint8_t)(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
+
+// Bucket of a nickname: a hash of the length of its compared part (at most
+// 50 characters) and of that part's first two and last characters, folded as
 // str_nicmp folds them, so that nicknames the lookup counts equal share it.
+// A few characters spread the rows as well as all of them would, and cost
+// little to hash for every row when the index is built.
 static uint32_t nickname_bucket(const char *nickname) {
+    const size_t n = strnlen(nickname, NICKNAME_COMPARE_MAX);
+    if (n == 0) return 0;
     uint32_t h = 2166136261u;
-    for (int i = 0; i < NICKNAME_COMPARE_MAX && nickname[i] != 0; i++) {
-        char c = nickname[i];
-        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
-        h = (h ^ (uint8_t)c) * 16777619u;
-    }
-    return h & (INDEX_BUCKETS - 1);
+    for (uint32_t v : {(uint32_t)n, folded(nickname[0]), folded(nickname[n > 1 ? 1 : 0]), folded(nickname[n - 1])})
+        h = (h ^ v) * 16777619u;
+    return (h ^ (h >> 15)) & (INDEX_BUCKETS - 1);
 }
 
 // Rows are put at the head of their chain from the last to the first, so
