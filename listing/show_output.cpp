@@ -515,10 +515,14 @@ static void put_sql_name(const char *name) {
   putchar('"');
 }
 
+// The highest column the last command filled: the columns above it are
+// still empty.
+static int sql_highest = SHOW_MAX_POSITIONS - 1;
+
 void print_sql_insert(const FILE_RECORD *record, const IPTC_LIST *iptc, XMP_RECORD *xmp) {
   (void)iptc;
   int highest = -1;
-  for (int i = 0; i < SHOW_MAX_POSITIONS; i++) sql_columns[i] = {nullptr, nullptr, false, FIELD_NOT_OF_ROW};
+  for (int i = 0; i <= sql_highest; i++) sql_columns[i] = {nullptr, nullptr, false, FIELD_NOT_OF_ROW};
   auto fill = [&](int32_t position, const char *name, const char *value, bool text) {
     if (position < 0 || position >= SHOW_MAX_POSITIONS) return;
     if (value == nullptr) value = "";
@@ -559,6 +563,8 @@ void print_sql_insert(const FILE_RECORD *record, const IPTC_LIST *iptc, XMP_RECO
     pseudo_field_value(r, &value);
     fill(slot, pseudo_fields[r].nickname, value, pseudo_fields[r].text != 0);
   }
+
+  sql_highest = highest;
 
   // Two rows may share a nickname; a column is named once in a command (the
   // first position keeps it), as databases refuse or overwrite a repeated one.
