@@ -38,23 +38,12 @@ best_time_fresh() {
     t=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
     if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
   done
-  printf '%.3f' "$best"
+  printf '%.4f' "$best"
 }
 
 # Best wall time in seconds of the command, after one warm-up run; uses
 # $runs.
-best_time() {
-  "$@" >/dev/null 2>&1 || true
-  local best="" t0 t1 t r
-  for ((r = 0; r < runs; r++)); do
-    t0=$(date +%s.%N)
-    "$@" >/dev/null 2>&1 || true
-    t1=$(date +%s.%N)
-    t=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
-    if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
-  done
-  printf '%.4f' "$best"
-}
+best_time() { best_time_fresh : "$@"; }
 
 # Milliseconds of one call of the command: $calls calls in a row, the best
 # of $runs such rows after one warm-up row.

@@ -193,6 +193,16 @@ class DiskTest : public ::testing::Test {
     EXPECT_TRUE(dir_.remove()) << dir_.path();
   }
   std::string path(const char *name) { return dir_.file(name); }
+  // A file of the ten digits; its path.
+  std::string digits_file(const char *name) {
+    std::string p = path(name);
+    MFILE *w = mfopen(p.c_str(), "wb");
+    EXPECT_NE(w, nullptr);
+    if (w == nullptr) return p;
+    EXPECT_EQ(mfwrite("0123456789", 1, 10, w), 10u);
+    EXPECT_EQ(mfclose(w), 0);
+    return p;
+  }
   blob::TempDir dir_;
 };
 
@@ -214,11 +224,7 @@ TEST_F(DiskTest, StreamHandles) {
 // A stream whose whole file is cached answers seeks, reads and tells as the
 // stream itself does, the same steps giving the same results.
 TEST_F(DiskTest, CachedStreamBehavesAsTheStream) {
-  std::string p = path("c.bin");
-  MFILE *w = mfopen(p.c_str(), "wb");
-  ASSERT_NE(w, nullptr);
-  ASSERT_EQ(mfwrite("0123456789", 1, 10, w), 10u);
-  ASSERT_EQ(mfclose(w), 0);
+  std::string p = digits_file("c.bin");
   static const uint8_t data[] = "0123456789";
   MFILE *plain = mfopen(p.c_str(), "rb");
   MFILE *cached = mfopen(p.c_str(), "rb");
@@ -257,11 +263,7 @@ TEST_F(DiskTest, CachedStreamBehavesAsTheStream) {
 // longer than its status said (it grew), one as long as the capacity and a
 // pipe are not taken, and leave the stream to read as before.
 TEST_F(DiskTest, WholeStreamIsCachedOnlyAsTheStatusHasIt) {
-  std::string p = path("w.bin");
-  MFILE *w = mfopen(p.c_str(), "wb");
-  ASSERT_NE(w, nullptr);
-  ASSERT_EQ(mfwrite("0123456789", 1, 10, w), 10u);
-  ASSERT_EQ(mfclose(w), 0);
+  std::string p = digits_file("w.bin");
   uint8_t data[16];
   struct Case {
     int64_t size, capacity, result;
