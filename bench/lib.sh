@@ -1,5 +1,6 @@
-# Helpers of the benchmarks that change files (sourced): building a program,
-# installing the reference programs, timing a command on fresh copies.
+# Helpers of the benchmarks (sourced): building a program, installing the
+# reference programs, timing a command as it stands, on fresh copies, or one
+# call of it.
 
 # Builds the program (Release) when its executable is missing.
 bench_build() {
@@ -35,6 +36,25 @@ best_time_fresh() {
     "$@" >/dev/null 2>&1 || true
     t1=$(date +%s.%N)
     t=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
+    if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
+  done
+  printf '%.4f' "$best"
+}
+
+# Best wall time in seconds of the command, after one warm-up run; uses
+# $runs.
+best_time() { best_time_fresh : "$@"; }
+
+# Milliseconds of one call of the command: $calls calls in a row, the best
+# of $runs such rows after one warm-up row.
+best_calls() {
+  local best="" t0 t1 t r i
+  for ((r = -1; r < runs; r++)); do
+    t0=$(date +%s.%N)
+    for ((i = 0; i < calls; i++)); do "$@" >/dev/null 2>&1 || true; done
+    t1=$(date +%s.%N)
+    [ $r -ge 0 ] || continue
+    t=$(awk -v a="$t0" -v b="$t1" -v n="$calls" 'BEGIN { print (b - a) * 1000 / n }')
     if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
   done
   printf '%.3f' "$best"

@@ -136,7 +136,7 @@ void xmp_resolve_tag_lists()
 
 void xmp_startup()
 {
-    (void)xmp_init();
+    // The toolkit itself starts with the first packet (xmp_context_create).
     xmp_resolve_tag_lists();
     std::strcpy(xmp_default_lang, "en");
     const char *value = std::getenv(LANG_VARIABLE);
@@ -193,6 +193,7 @@ void xmp_reset_record(const char *directory, const char *file_name)
     r->new_or_grown = 0;
     r->unread = 0;
     r->refused = 0;
+    r->deferred = 0;
     r->context = nullptr;
     forget_file_schemas();
 }
@@ -213,6 +214,7 @@ void xmp_free_record(XMP_RECORD *record)
         exif_mfree(record->packet, EXIF_OWNER_XM);
         record->packet = nullptr;
     }
+    record->deferred = 0;
 }
 
 void xmp_new_file(const char *directory, const char *file_name)
@@ -290,9 +292,11 @@ static void drop_packet(XMP_RECORD *record)
     exif_mfree(record->packet, EXIF_OWNER_XM);
     record->packet = nullptr;
     record->packet_size = 0;
+    record->deferred = 0;
 }
 
 static bool packet_reading = true;
+static bool packet_deferral = false;
 
 // One warning for a packet the toolkit refused, naming the file as the
 // warning for a partly read EXIF block does.
@@ -314,7 +318,13 @@ void xmp_set_packet_reading(bool on)
     packet_reading = on;
 }
 
+void xmp_set_packet_deferral(bool on)
+{
+    packet_deferral = on;
+}
+
 static int read_packet(MFILE *file, int64_t offset, int64_t size, XMP_RECORD *record);
+static int parse_packet(XMP_RECORD *record);
 
 int xmp_read_block(MFILE *file, int64_t offset, int64_t size, XMP_RECORD *record)
 {
@@ -372,7 +382,35 @@ static int read_packet(MFILE *file, int64_t offset, int64_t size, XMP_RECORD *re
         drop_packet(record);
         return EXIF_ERR_READ;
     }
+    if (packet_deferral) {
+        record->deferred = 1;
+        return EXIF_OK;
+    }
+    return parse_packet(record);
+}
 
+bool xmp_packet_deferred(const XMP_RECORD *record)
+{
+    return record != nullptr && record->deferred != 0;
+}
+
+int xmp_parse_deferred(XMP_RECORD *record)
+{
+    if (!xmp_packet_deferred(record))
+        return EXIF_OK;
+    record->deferred = 0;
+    int rc = parse_packet(record);
+    if (rc != EXIF_OK)
+        record->unread = 1;
+    return rc;
+}
+
+// Checks the bounds of the packet the record's block holds, parses and walks
+// it; the block is dropped when the packet is refused.
+static int parse_packet(XMP_RECORD *record)
+{
+    const uint8_t *block = record->packet;
+    const int64_t size = record->packet_size;
     int limits = xmp_packet_limits((const char *)block, size);
     if (limits != 0) {
         if (limits == 1)

@@ -205,6 +205,8 @@ struct XMP_RECORD {
                                     //   never replaced by an edit
     uint8_t refused;                // the toolkit refused the file's packet: the file could
                                     //   only partly be read
+    uint8_t deferred;               // the block holds a packet read in but not parsed yet
+                                    //   (xmp_set_packet_deferral)
     XMP_CONTEXT *context;           // parsed packet, or null
     XMP_FIELD fields[XMP_MAX_FIELDS];
 };
@@ -218,8 +220,9 @@ extern char xmp_default_lang[XMP_LANG_MAX + 1];
 // ---------------------------------------------------------------------------
 // Start-up and record lifetime
 
-// Once per program, after the settings: starts the toolkit (xmp_init, result
-// not examined), resolves the tag value lists and reads PIXLORE_XMP_LANG: at
+// Once per program, after the settings: resolves the tag value lists and
+// reads PIXLORE_XMP_LANG (the toolkit starts with the first packet,
+// xmp_context_create): at
 // most 28 characters become the default language; a longer value is refused
 // with an error message and "en" is used.
 void xmp_startup();
@@ -278,6 +281,19 @@ int xmp_read_block(MFILE *file, int64_t offset, int64_t size, XMP_RECORD *record
 // returning 0 with the record left without a packet: for a program that
 // uses no XMP value, so that it does not parse one for every file.
 void xmp_set_packet_reading(bool on);
+
+// With deferral on, xmp_read_block reads a packet's bytes into the record
+// (with its messages and results for a packet that does not fit in the file)
+// but does not check or parse them: the record's deferred flag is set, its
+// count stays 0, and xmp_parse_deferred parses them when a value is wanted.
+// For a listing that may use no XMP value of a file: a packet it never
+// parses costs no parse, and gives no warning of its bounds or its refusal.
+void xmp_set_packet_deferral(bool on);
+// Parses the packet the record holds deferred, as xmp_read_block would
+// have parsed it (the same messages, results and unread flag); 0 when it
+// holds none, or it was parsed before.
+int xmp_parse_deferred(XMP_RECORD *record);
+bool xmp_packet_deferred(const XMP_RECORD *record);
 
 // Copies every node the iterator yields into the record's fields (at most
 // XMP_MAX_FIELDS; further nodes are dropped with a warning).

@@ -270,12 +270,17 @@ static void report_lookup_error(TOOLKIT_CALL &call, const char *operation)
 // ---------------------------------------------------------------------------
 // Toolkit life
 
+// Whether the toolkit runs: set by a start, cleared by a stop.
+static bool toolkit_running = false;
+
 bool xmp_init()
 {
     try {
         TOOLKIT_CALL call;
-        if (::xmp_init())
+        if (::xmp_init()) {
+            toolkit_running = true;
             return true;
+        }
         if (call.error() != 0)
             report_lifetime_error(call, "xmp_init");
         else
@@ -292,6 +297,7 @@ void xmp_term()
     try {
         TOOLKIT_CALL call;
         ::xmp_terminate();
+        toolkit_running = false;
         if (call.error() != 0)
             report_lifetime_error(call, "xmp_term");
     } catch (...) {
@@ -369,6 +375,16 @@ static void dump_tree(XMP_CONTEXT *context)
     xmp_iterator_free(iter);
 }
 
+// The toolkit starts with the first context a run makes, not with the
+// program: a run that meets no XMP packet never loads its tables. A start
+// that failed is not tried again (its message is given once).
+static void start_toolkit()
+{
+    static bool start_failed = false;
+    if (!toolkit_running && !start_failed)
+        start_failed = !xmp_init();
+}
+
 // A refusal of xmp_context_create, by the toolkit (call) or by an exception
 // that is not its own (null): told, or kept for the caller.
 static void refuse_packet(XMPW_FAULT *fault, TOOLKIT_CALL *call)
@@ -391,6 +407,7 @@ XMP_CONTEXT *xmp_context_create(const char *buffer, int length, XMPW_FAULT *faul
         *fault = XMPW_FAULT{0, ""};
     if (length < 0 || (buffer == nullptr && length != 0))
         return nullptr;
+    start_toolkit();
     XMP_CONTEXT *context = nullptr;
     try {
         context = new XMP_CONTEXT{nullptr, nullptr, nullptr, 0};

@@ -126,10 +126,11 @@ uint32_t xmpw_options_to_toolkit(XMPW_OPTIONS options);
 // set; the toolkit's own output is kept off standard error.
 
 // Starts the toolkit; false after "Error: Failed to initialise XMP toolkit\n"
-// (or the caught-error message naming xmp_init()).
+// (or the caught-error message naming xmp_init()). xmp_context_create starts
+// it when no start has yet succeeded (and none failed): a program need not.
 bool xmp_init();
 // Stops the toolkit (one stop per start); failures are reported and
-// swallowed.
+// swallowed. A later xmp_context_create starts it again.
 void xmp_term();
 
 // ---------------------------------------------------------------------------

@@ -11,30 +11,25 @@
 namespace pixlore {
 
 // The read window and the length of its leading part that may hold other
-// than zeros; everything behind that part is zero.
-static uint8_t *read_window = nullptr;
+// than zeros; everything behind that part is zero. Static storage starts
+// zero without being written, so a run touches only the pages its files
+// fill (zeroing 256 KB up front cost a short run 64 page faults).
+static uint8_t read_window_storage[BUF_READ_WINDOW];
+static uint8_t *const read_window = read_window_storage;
 static int64_t read_window_used = 0;
 
-uint8_t *buf_read_window() {
-    if (read_window == nullptr) {
-        read_window = (uint8_t *)EXIF_MALLOC(BUF_READ_WINDOW, EXIF_OWNER_CB);
-        if (read_window == nullptr) return nullptr;
-        memset(read_window, 0, (size_t)BUF_READ_WINDOW);
-        read_window_used = 0;
-    }
-    return read_window;
-}
+uint8_t *buf_read_window() { return read_window; }
 
 // Leading bytes of buffer (length long) that may hold data: all of them,
 // except in the read window, where only its used part does.
 static int64_t used_length(const uint8_t *buffer, int64_t length) {
-    if (buffer != read_window || read_window == nullptr) return length;
+    if (buffer != read_window) return length;
     return read_window_used < length ? read_window_used : length;
 }
 
 // A write through a cursor over the read window extends its used part.
 static void note_written(const BUF_CURSOR *c) {
-    if (c->start == read_window && read_window != nullptr && c->pos > read_window_used)
+    if (c->start == read_window && c->pos > read_window_used)
         read_window_used = c->pos < BUF_READ_WINDOW ? c->pos : BUF_READ_WINDOW;
 }
 
@@ -285,7 +280,7 @@ int64_t buf_fill_window(MFILE *file, int64_t file_offset, uint8_t *buffer, int64
         got = (int64_t)mfread(buffer, 1, (size_t)length, file);
     int64_t data = got < 0 ? 0 : got;
     if (data < used) memset(buffer + data, 0, (size_t)(used - data));
-    if (buffer == read_window && read_window != nullptr) read_window_used = data;
+    if (buffer == read_window) read_window_used = data;
     return got;
 }
 

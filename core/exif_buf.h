@@ -110,7 +110,7 @@ void buf_set_tiff_base_here(BUF_CURSOR *c);
 int64_t buf_fill_window(MFILE *file, int64_t file_offset, uint8_t *buffer, int64_t length);
 
 // The read driver's window: one buffer of BUF_READ_WINDOW bytes that lives
-// for the process (null when memory ran out). The module remembers how far
+// for the process (static storage, never null). The module remembers how far
 // its last fill and the writers reached, so filling it again zeroes only
 // what that left behind instead of the whole 256 KB: every byte past what a
 // fill read is still zero, as for any other buffer.

@@ -4,8 +4,8 @@
 
 #include "core/exif_win.h"
 
-#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace pixlore {
 
@@ -134,12 +134,14 @@ static bool text_equal_nocase(const char *a, const char *b) {
 // ---------------------------------------------------------------------------
 // Catalogue lookups
 //
-// Both lookups run for every field of every file, so they go through indexes
-// built on first use over the fixed rows (0 up to the user rows): the rows
-// sorted by tag, and the non-IFD-pointer rows sorted by folded nickname. Each
-// index keeps rows of equal key in row order, so it yields the same row as a
-// scan in row order. The ten user rows change at run time and are always
-// scanned; they come after every fixed row, which keeps the order.
+// Both lookups run for every field of every file, so they go through hash
+// indexes over the fixed rows (0 up to the user rows): one by tag, one by
+// folded nickname over the non-IFD-pointer rows. Each is built on its first
+// lookup, in one pass without sorting (a run that never looks a nickname up
+// never builds that one), and keeps the rows of a bucket in row order, so it
+// yields the same row as a scan in row order. The ten user rows change at
+// run time and are always scanned; they come after every fixed row, which
+// keeps the order.
 
 const int NICKNAME_COMPARE_MAX = 50;
 
@@ -149,37 +151,77 @@ static int nickname_order(const char *a, const char *b) {
     return str_nicmp(a, b, NICKNAME_COMPARE_MAX);
 }
 
-struct TAG_KEY {
-    uint32_t tag;
-    int32_t row;
+// A chained hash index of fixed rows: head[bucket] and next[row] hold a row
+// number + 1, 0 ending the chain.
+const int INDEX_BUCKET_BITS = 11;  // 2048 buckets for 1424 fixed rows
+const uint32_t INDEX_BUCKETS = 1u << INDEX_BUCKET_BITS;
+static_assert(EXIF_FIRST_USER_ROW < 0xFFFF, "row numbers + 1 fit the chain links");
+
+struct ROW_INDEX {
+    bool built;
+    uint16_t head[INDEX_BUCKETS];
+    uint16_t next[EXIF_FIRST_USER_ROW];
 };
 
-static TAG_KEY tag_index[EXIF_FIRST_USER_ROW];
-static int32_t nick_index[EXIF_FIRST_USER_ROW];
-static int32_t nick_index_count;
-static bool indexes_built;
+static ROW_INDEX tag_index;   // by tag: the rows a field of another group may borrow
+static ROW_INDEX pair_index;  // by tag and group: the row a field is first looked for
+static ROW_INDEX nick_index;
+
+// The tag and group of every fixed row, side by side, so that a tag lookup
+// walks its chain in a few cache lines instead of one catalogue row each.
+struct TAG_KEY {
+    uint32_t tag;
+    int32_t group;
+};
+static TAG_KEY tag_keys[EXIF_FIRST_USER_ROW];
 
 static const char *row_nickname(int32_t row) {
     const char *n = exif_catalogue[row].nickname;
     return n ? n : "";
 }
 
-static void build_indexes() {
-    for (int32_t row = 0; row < EXIF_FIRST_USER_ROW; row++) {
-        tag_index[row].tag = exif_catalogue[row].tag;
-        tag_index[row].row = row;
+static uint32_t tag_bucket(uint32_t tag) { return (tag * 2654435761u) >> (32 - INDEX_BUCKET_BITS); }
+static uint32_t pair_bucket(uint32_t tag, int32_t group) { return tag_bucket(tag ^ ((uint32_t)group * 0x9E3779B9u)); }
+
+static uint32_t folded(char c) { return (uint8_t)(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
+
+// Bucket of a nickname: a hash of the length of its compared part (at most
+// 50 characters) and of that part's first two and last characters, folded as
+// str_nicmp folds them, so that nicknames the lookup counts equal share it.
+// A few characters spread the rows as well as all of them would, and cost
+// little to hash for every row when the index is built.
+static uint32_t nickname_bucket(const char *nickname) {
+    const size_t n = strnlen(nickname, NICKNAME_COMPARE_MAX);
+    if (n == 0) return 0;
+    uint32_t h = 2166136261u;
+    for (uint32_t v : {(uint32_t)n, folded(nickname[0]), folded(nickname[n > 1 ? 1 : 0]), folded(nickname[n - 1])})
+        h = (h ^ v) * 16777619u;
+    return (h ^ (h >> 15)) & (INDEX_BUCKETS - 1);
+}
+
+// Rows are put at the head of their chain from the last to the first, so
+// every chain runs in row order.
+static void build_tag_index() {
+    for (int32_t row = EXIF_FIRST_USER_ROW - 1; row >= 0; row--) {
+        tag_keys[row] = {exif_catalogue[row].tag, exif_catalogue[row].group};
+        uint32_t b = tag_bucket(exif_catalogue[row].tag);
+        tag_index.next[row] = tag_index.head[b];
+        tag_index.head[b] = (uint16_t)(row + 1);
+        b = pair_bucket(exif_catalogue[row].tag, exif_catalogue[row].group);
+        pair_index.next[row] = pair_index.head[b];
+        pair_index.head[b] = (uint16_t)(row + 1);
     }
-    std::sort(tag_index, tag_index + EXIF_FIRST_USER_ROW, [](const TAG_KEY &a, const TAG_KEY &b) {
-        return a.tag != b.tag ? a.tag < b.tag : a.row < b.row;
-    });
-    nick_index_count = 0;
-    for (int32_t row = 0; row < EXIF_FIRST_USER_ROW; row++)
-        if (!exif_catalogue[row].ifd_pointer) nick_index[nick_index_count++] = row;
-    std::sort(nick_index, nick_index + nick_index_count, [](int32_t a, int32_t b) {
-        int c = nickname_order(row_nickname(a), row_nickname(b));
-        return c != 0 ? c < 0 : a < b;
-    });
-    indexes_built = true;
+    tag_index.built = true;
+}
+
+static void build_nick_index() {
+    for (int32_t row = EXIF_FIRST_USER_ROW - 1; row >= 0; row--) {
+        if (exif_catalogue[row].ifd_pointer) continue;
+        uint32_t b = nickname_bucket(row_nickname(row));
+        nick_index.next[row] = nick_index.head[b];
+        nick_index.head[b] = (uint16_t)(row + 1);
+    }
+    nick_index.built = true;
 }
 
 static bool is_user_row(int32_t row) {
@@ -187,14 +229,17 @@ static bool is_user_row(int32_t row) {
 }
 
 int32_t catalogue_find_tag(FIELD_GROUP group, uint32_t tag, bool strict) {
-    if (!indexes_built) build_indexes();
-    const TAG_KEY *end = tag_index + EXIF_FIRST_USER_ROW;
-    const TAG_KEY *it = std::lower_bound((const TAG_KEY *)tag_index, end, tag,
-                                         [](const TAG_KEY &k, uint32_t t) { return k.tag < t; });
+    if (!tag_index.built) build_tag_index();
+    for (uint16_t link = pair_index.head[pair_bucket(tag, group)]; link != 0; link = pair_index.next[link - 1]) {
+        const int32_t row = link - 1;
+        if (tag_keys[row].tag == tag && tag_keys[row].group == group) return row;
+    }
+    // No fixed row of the group: the last fixed row of the tag, if the user
+    // rows have none.
     int32_t remembered = 0;
-    for (; it != end && it->tag == tag; it++) {
-        if (exif_catalogue[it->row].group == group) return it->row;
-        remembered = it->row;
+    for (uint16_t link = tag_index.head[tag_bucket(tag)]; link != 0; link = tag_index.next[link - 1]) {
+        const int32_t row = link - 1;
+        if (tag_keys[row].tag == tag) remembered = row;
     }
     for (int32_t row = EXIF_FIRST_USER_ROW; is_user_row(row); row++) {
         const FIELD_DEF &def = exif_catalogue[row];
@@ -209,13 +254,11 @@ int32_t catalogue_find_tag(FIELD_GROUP group, uint32_t tag, bool strict) {
 // Exact nicknames: the first indexed row from `start` on whose nickname
 // compares equal, else the first such user row.
 static int32_t find_exact_nickname(const char *nickname, int32_t start) {
-    if (!indexes_built) build_indexes();
-    const int32_t *end = nick_index + nick_index_count;
-    const int32_t *it = std::lower_bound((const int32_t *)nick_index, end, start, [nickname](int32_t row, int32_t from) {
-        int c = nickname_order(row_nickname(row), nickname);
-        return c != 0 ? c < 0 : row < from;
-    });
-    if (it != end && nickname_order(row_nickname(*it), nickname) == 0) return *it;
+    if (!nick_index.built) build_nick_index();
+    for (uint16_t link = nick_index.head[nickname_bucket(nickname)]; link != 0; link = nick_index.next[link - 1]) {
+        const int32_t row = link - 1;
+        if (row >= start && nickname_order(row_nickname(row), nickname) == 0) return row;
+    }
     for (int32_t row = start > EXIF_FIRST_USER_ROW ? start : EXIF_FIRST_USER_ROW; is_user_row(row); row++)
         if (nickname_order(row_nickname(row), nickname) == 0) return row;
     return -1;

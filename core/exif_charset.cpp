@@ -1,6 +1,7 @@
 // Code-page names and the two-step conversions through UTF-16.
-// UTF-8 is converted here; every other page goes through iconv, whose
-// descriptors are opened once per page and kept. Where glibc and Windows
+// UTF-8 and ISO 8859-1 (the default EXIF and IPTC page) are converted here;
+// every other page goes through iconv, whose descriptors are opened when the
+// page is first converted, and kept. Where glibc and Windows
 // differ this module behaves as Windows: CP1252's five undefined bytes stand
 // for U+0081, U+008D, U+008F, U+0090 and U+009D, and a character the target
 // cannot represent becomes '?' while the conversion goes on.
@@ -122,7 +123,6 @@ static const CP_NAME iconv_names[] = {
     {"ASCII",       20127},
     {"KOI8-R",      20866},
     {"KOI8-U",      21866},
-    {"ISO-8859-1",  28591},
     {"ISO-8859-2",  28592},
     {"ISO-8859-3",  28593},
     {"ISO-8859-4",  28594},
@@ -145,11 +145,12 @@ static const CP_NAME iconv_names[] = {
 };
 // clang-format on
 
-// Where a page converts: here (UTF-8) or through a cached pair of iconv
-// descriptors.
+// Where a page converts: here (UTF-8, ISO 8859-1) or through a cached pair
+// of iconv descriptors.
 struct CONVERTER {
   uint32_t cp;       // the page asked for (ACP, OEM, THREAD_ACP kept apart)
   bool utf8;         // converted here
+  bool latin1;       // converted here: one byte is one code point below U+0100
   bool tried;        // iconv_open was tried
   iconv_t to_wide;   // page -> UTF-16LE, (iconv_t)-1 when not available
   iconv_t from_wide; // UTF-16LE -> page
@@ -184,15 +185,16 @@ static void iconv_name(uint32_t cp, char *out, size_t size) {
 static CONVERTER *converter(uint32_t cp) {
   for (int i = 0; i < converter_count; i++) {
     CONVERTER *k = &converters[i];
-    if (k->cp == cp) return (k->utf8 || k->to_wide != NO_ICONV) ? k : nullptr;
+    if (k->cp == cp) return (k->utf8 || k->latin1 || k->to_wide != NO_ICONV) ? k : nullptr;
   }
   CONVERTER c;
   c.cp = cp;
   c.utf8 = cp == CP_UTF8 || ((cp == CP_ACP || cp == CP_OEM || cp == CP_THREAD_ACP) && locale_is_utf8());
+  c.latin1 = cp == CP_LATIN1;
   c.tried = false;
   c.to_wide = NO_ICONV;
   c.from_wide = NO_ICONV;
-  if (!c.utf8) {
+  if (!c.utf8 && !c.latin1) {
     char name[80];
     iconv_name(cp, name, sizeof name);
     c.to_wide = iconv_open("UTF-16LE", name);
@@ -214,7 +216,7 @@ static CONVERTER *converter(uint32_t cp) {
   }
   converters[converter_count] = c;
   CONVERTER *r = &converters[converter_count++];
-  if (!r->utf8 && r->to_wide == NO_ICONV) return nullptr;
+  if (!r->utf8 && !r->latin1 && r->to_wide == NO_ICONV) return nullptr;
   return r;
 }
 
@@ -286,6 +288,13 @@ static int utf8_decode(const uint8_t *s, size_t len, char16_t *dst, int units) {
   return n;
 }
 
+// ISO 8859-1 defines every byte: each is the code point of its value.
+static int latin1_decode(const uint8_t *s, size_t len, char16_t *dst, int units) {
+  if (len > (size_t)units) return -1;
+  for (size_t i = 0; i < len; i++) dst[i] = s[i];
+  return (int)len;
+}
+
 static int iconv_decode(CONVERTER *c, const char *src, size_t len, char16_t *dst, int units) {
   iconv(c->to_wide, nullptr, nullptr, nullptr, nullptr);
   char *in = const_cast<char *>(src);
@@ -317,8 +326,9 @@ static int decode(uint32_t cp, const char *src, size_t len, char16_t *dst, int u
     last_error = CHARSET_ERR_INVALID_PARAMETER;
     return -1;
   }
-  int n = c->utf8 ? utf8_decode((const uint8_t *)src, len, dst, units)
-                  : iconv_decode(c, src, len, dst, units);
+  int n = c->utf8     ? utf8_decode((const uint8_t *)src, len, dst, units)
+          : c->latin1 ? latin1_decode((const uint8_t *)src, len, dst, units)
+                      : iconv_decode(c, src, len, dst, units);
   if (n < 0) last_error = CHARSET_ERR_INSUFFICIENT_BUFFER;
   return n;
 }
@@ -395,6 +405,20 @@ static void utf8_encode(const char16_t *src, size_t units, SINK *s) {
       n = 4;
     }
     if (!sink_put(s, b, n)) return;  // cut before a character that does not fit
+  }
+}
+
+// As iconv to ISO-8859-1 with the replacements of iconv_encode: a code point
+// above U+00FF, a surrogate pair or a lone surrogate becomes one '?'.
+static void latin1_encode(const char16_t *src, size_t units, SINK *s) {
+  for (size_t i = 0; i < units; i++) {
+    uint32_t c = src[i];
+    char b = (char)c;
+    if (c > 0xFF) {
+      b = '?';
+      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units && src[i + 1] >= 0xDC00 && src[i + 1] <= 0xDFFF) i++;
+    }
+    if (!sink_put(s, &b, 1)) return;
   }
 }
 
@@ -478,6 +502,8 @@ static bool encode(uint32_t cp, const char16_t *src, size_t units, SINK *s) {
   if (c == nullptr) return false;
   if (c->utf8)
     utf8_encode(src, units, s);
+  else if (c->latin1)
+    latin1_encode(src, units, s);
   else
     iconv_encode(c, src, units, s);
   return true;

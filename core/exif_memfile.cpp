@@ -195,6 +195,31 @@ void mf_cache_stream(MFILE *f, const uint8_t *data, int64_t length) {
   f->cached_pos = pos < 0 ? 0 : pos;
 }
 
+int64_t mf_cache_whole_stream(MFILE *f, uint8_t *data, int64_t capacity, int64_t size) {
+  if (f == nullptr || f->stream == nullptr || f->cached != nullptr || data == nullptr || size < 0 ||
+      size >= capacity)
+    return -1;
+  const int fd = fileno(f->stream);
+  if (fd < 0) return -1;
+  // One byte more than the status gave: a file that grew since is not taken.
+  const int64_t want = size + 1;
+  int64_t got = 0;
+  while (got < want) {
+    ssize_t n = pread(fd, data + got, (size_t)(want - got), (off_t)got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    got += n;
+    // A short read that reaches the size the status gave is the end of the
+    // file: no second read to be told so.
+    if (n == 0 || (got >= size && got < want)) break;
+  }
+  if (got == want) return -1;
+  f->cached = data;
+  f->cached_length = got;
+  f->cached_pos = 0;
+  return got;
+}
+
 size_t mfread(void *dst, size_t size, size_t count, MFILE *f) {
   f->error = 0;
   if (f->cached != nullptr) return cached_read(dst, size, count, f);

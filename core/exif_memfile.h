@@ -44,6 +44,14 @@ constexpr int MO_BINARY = 0x8000;
 // the handle then write nothing. Used when one read took in a whole file.
 void mf_cache_stream(MFILE *f, const uint8_t *data, int64_t length);
 
+// Reads the whole of stream f, just opened, whose status says it holds size
+// bytes (below capacity), into data with pread (one read for a regular
+// file), without moving the stream, and then serves it from data as
+// mf_cache_stream does, from position 0. Returns the bytes read; -1, with
+// nothing cached and the stream as it was, when the file cannot be read so
+// (a pipe, a read error) or holds more than size bytes.
+int64_t mf_cache_whole_stream(MFILE *f, uint8_t *data, int64_t capacity, int64_t size);
+
 // A memory file over buffer: position at the start, data_length bytes of
 // data, nothing written beyond capacity. Null after a message for a missing
 // buffer, a capacity below 1, a negative data length or one above the

@@ -419,7 +419,9 @@ void created_list_add(CREATED_LIST *list, const char *name) {
 }
 
 uint8_t created_list_contains(const CREATED_LIST *list, const char *name) {
-    if (!list) return 0;
+    // An empty list (never in time mode, which begins at its 1000th name)
+    // holds nothing: no need to look at the file's directory.
+    if (!list || list->count == 0) return 0;
     const CREATED_KEY key = created_key(name);
     uint32_t slot = key_hash(key.dir, key.leaf) & (list->hash_size - 1);
     for (; list->hash[slot]; slot = (slot + 1) & (list->hash_size - 1)) {

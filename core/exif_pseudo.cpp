@@ -148,6 +148,7 @@ static EXIF_ERROR xmp_value_by_nickname(const char *nickname, const char **value
     int row = xmp_find_nickname(nickname, &sub_part);
     if (row < 0) return -1;
     XMP_RECORD *record = &xmp_record;
+    xmp_parse_deferred(record);  // a packet read in but not parsed yet
     for (int i = 0; i < record->count && i < XMP_MAX_FIELDS; i++) {
         if (record->fields[i].row == row) {
             *value = xmp_field_value(record, i, sub_part, exif_settings->raw_values != 0);

@@ -28,7 +28,10 @@ namespace {
 // Readers of the metadata blocks that TIFF fields hold.
 int read_xmp_field(MFILE *file, uint32_t offset, uint32_t size) {
     // One packet per file, as in the JPEG scan: a later one is not read over
-    // the first (whose context and block would be lost).
+    // the first (whose context and block would be lost). A first packet
+    // that was refused leaves room for a later one, so a deferred first one
+    // must be parsed to tell (a file with two packets is rare).
+    xmp_parse_deferred(&xmp_record);
     if (xmp_record.context != nullptr || xmp_record.packet != nullptr) return EXIF_OK;
     return xmp_read_block(file, offset, size, &xmp_record);
 }
@@ -132,13 +135,22 @@ EXIF_ERROR exif_read_file(const char *directory, const char *file_name, const ui
     if (window == nullptr) {
         rc = EXIF_ERR_NO_MEMORY;
     } else {
+        // A file shorter than the window is read whole with one system call
+        // into a copy that serves every seek and read of this file (the
+        // marker scan and the block readers seek many times), the first
+        // window included.
+        bool cached = false;
+        if (file->stream != nullptr && rec->file_size < (uint64_t)EXIF_READ_WINDOW) {
+            uint8_t *copy = whole_file_copy();
+            cached = copy != nullptr &&
+                     mf_cache_whole_stream(file, copy, EXIF_READ_WINDOW, (int64_t)rec->file_size) >= 0;
+        }
         // The window stands for 256 KB whatever the file holds; what lies past
         // its end reads as zeros.
         int64_t got = buf_fill_window(file, 0, window, EXIF_READ_WINDOW);
-        // A file shorter than the window is now wholly in memory: a copy of
-        // it serves every later seek and read of this file (the marker scan
-        // and the block readers seek many times) without a system call.
-        if (got >= 0 && got < EXIF_READ_WINDOW && file->stream != nullptr && !mferror(file)) {
+        // A file that turned out shorter than the window is now wholly in
+        // memory: a copy of it serves the rest of the reading likewise.
+        if (!cached && got >= 0 && got < EXIF_READ_WINDOW && file->stream != nullptr && !mferror(file)) {
             uint8_t *copy = whole_file_copy();
             if (copy != nullptr) {
                 memcpy(copy, window, (size_t)got);

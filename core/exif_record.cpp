@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -172,6 +173,15 @@ int field_record_order(const FIELD_RECORD *a, const FIELD_RECORD *b) {
 
 void exif_sort_fields(FILE_RECORD *rec) { exif_sort_fields_by(rec, rec->field_count, field_record_order); }
 
+// Copies a field record: its members and the used part of each text, up to
+// and with the terminator. Nothing behind a terminator means anything
+// (push_field never pads), and a record's two texts are most of its 2 KB.
+static void copy_record(FIELD_RECORD *dst, const FIELD_RECORD *src) {
+    memcpy(dst, src, offsetof(FIELD_RECORD, name));
+    memcpy(dst->name, src->name, strnlen(src->name, sizeof src->name - 1) + 1);
+    memcpy(dst->value, src->value, strnlen(src->value, sizeof src->value - 1) + 1);
+}
+
 void exif_sort_fields_by(FILE_RECORD *rec, uint32_t n, int (*order_of)(const FIELD_RECORD *, const FIELD_RECORD *)) {
     if (n > EXIF_MAX_FIELDS) n = EXIF_MAX_FIELDS;
     if (n < 2) return;
@@ -191,16 +201,16 @@ void exif_sort_fields_by(FILE_RECORD *rec, uint32_t n, int (*order_of)(const FIE
             continue;
         }
         // Position start receives order[start], which receives order[...], ...
-        held = f[start];
+        copy_record(&held, &f[start]);
         uint32_t dst = start;
         for (;;) {
             uint32_t src = order[dst];
             placed[dst] = true;
             if (src == start) {
-                f[dst] = held;
+                copy_record(&f[dst], &held);
                 break;
             }
-            f[dst] = f[src];
+            copy_record(&f[dst], &f[src]);
             dst = src;
         }
     }

@@ -206,6 +206,24 @@ void print_display_field(int level, const char *name, const char *value) {
   column[column_bytes++] = ':';
   column[column_bytes++] = ' ';
 
+  // Most values are a few printable ASCII characters: one line, written as
+  // the general path below would write it, without breaking or masking.
+  const size_t value_bytes = strnlen(value, (size_t)width + 1);
+  if (value_bytes <= (size_t)width) {
+    size_t k = 0;
+    while (k < value_bytes && (unsigned char)value[k] >= 0x20 && (unsigned char)value[k] < 0x7F) k++;
+    if (k == value_bytes) {
+      char line[sizeof column + 2 * DISPLAY_MAX_LEVEL + DISPLAY_VALUE_WIDTH + 1];
+      memcpy(line, column, column_bytes);
+      memset(line + column_bytes, ' ', indent);
+      memcpy(line + column_bytes + indent, value, value_bytes);
+      const size_t n = column_bytes + indent + value_bytes;
+      line[n] = '\n';
+      fwrite(line, 1, n + 1, stdout);
+      return;
+    }
+  }
+
   const char *rest = value;
   size_t rest_bytes = strlen(value);
   const char *next_break = strpbrk(rest, "\r\n");  // looked for again once passed

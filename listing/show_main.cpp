@@ -25,6 +25,7 @@
 #include "listing/show_extract.h"
 #include "listing/show_options.h"
 #include "listing/show_output.h"
+#include "listing/show_select.h"
 
 namespace pixlore {
 
@@ -60,9 +61,10 @@ void pixshow_file_road(const char *display, const char *name, CREATED_LIST *crea
   IPTC_LIST *iptc = nullptr;
   XMP_RECORD *xmp = nullptr;
   EXIF_ERROR r = exif_read_file(display, name, nullptr, 0, &record, &iptc, &xmp, 1);
-  // A packet the toolkit refused leaves the file partly read, as a value of
-  // the EXIF data out of reach does.
-  bool failed = read_failed(r, from_walk) || xmp->refused;
+  bool failed = read_failed(r, from_walk);
+  // Whether a file with nothing else holds metadata rests on its packet.
+  if (r == EXIF_ERR_NO_EXIF && iptc->count == 0 && record->audio_offset == 0 && !o.list_empty_files)
+    xmp_parse_deferred(xmp);
   if (r == EXIF_ERR_NOT_IMAGE_FILE) {
     if (!from_walk) exif_error("Error: Cannot extract EXIF fields: %s\n", exif_strerror(r));
   } else if (r == EXIF_ERR_OPEN_FILE) {
@@ -90,8 +92,32 @@ void pixshow_file_road(const char *display, const char *name, CREATED_LIST *crea
       default: break;
     }
   }
+  // A packet the toolkit refused leaves the file partly read, as a value of
+  // the EXIF data out of reach does; a deferred packet may have been parsed
+  // by the output (a template, a generated name).
+  if (xmp && xmp->refused) failed = true;
   if (failed) exif_note_file_failure();
   if (xmp) xmp_free_record(xmp);
+}
+
+// Whether the run parses every file's XMP packet as it reads the file: when
+// its output shows XMP whatever the fields named (the display or a list of
+// the XMP group, the packet itself), has a column for an XMP field, or the
+// reading is traced. Otherwise a packet is parsed only when a value of it is
+// asked for by name (a template, a generated file name) or when it alone
+// could make the file one with metadata; a packet never parsed gives no
+// warning and no failure.
+static bool every_packet_parsed() {
+  const SHOW_OPTIONS &o = show_options;
+  if (exif_settings->trace) return true;
+  if (o.do_thumbnail || o.do_audio || o.do_exif_save) return false;  // nothing is listed
+  switch (o.out_format) {
+    case SHOW_FORMAT_DISPLAY: return o.group_xmp != 0;
+    case SHOW_FORMAT_LIST: return o.group_xmp != 0 || show_selects_xmp_field();
+    case SHOW_FORMAT_SQL: return show_selects_xmp_field();
+    case SHOW_FORMAT_XMP: return true;
+    default: return false;
+  }
 }
 
 // The walk hands each file to the file road with the run's created-file list.
@@ -196,6 +222,7 @@ int pixshow_main(int argc, char16_t *const wargv[]) {
     print_version("pixshow");
     exif_exit(0);
   }
+  xmp_set_packet_deferral(!every_packet_parsed());
 
   if (!get_current_dir(saved_dir, sizeof saved_dir)) saved_dir[0] = '\0';
   saved_dir_fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -217,6 +244,7 @@ int pixshow_main(int argc, char16_t *const wargv[]) {
   if (o.template_text) template_expand(o.template_text, o.template_length, 2, nullptr, 0);
   created_list_free(created);
   show_options_reset();  // releases the template block
+  xmp_set_packet_deferral(false);
   if (saved_dir_fd >= 0) close(saved_dir_fd);
   free_argv(argv);
   fflush(stdout);

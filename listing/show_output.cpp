@@ -264,12 +264,6 @@ static void index_xmp_fields(const XMP_RECORD *xmp) {
   }
 }
 
-static bool any_xmp_selected() {
-  for (int r = 0; r < XMP_PROPERTY_END; r++)
-    if (xmp_properties[r].slot >= 0 && xmp_properties[r].slot < SHOW_MAX_POSITIONS) return true;
-  return false;
-}
-
 void print_list(const FILE_RECORD *record, const IPTC_LIST *iptc, XMP_RECORD *xmp) {
   const SHOW_OPTIONS &o = show_options;
   const uint8_t variant = o.list_variant;
@@ -315,7 +309,7 @@ void print_list(const FILE_RECORD *record, const IPTC_LIST *iptc, XMP_RECORD *xm
 
   if (variant != LIST_HEADER && o.group_xmp) {
     list_xmp_group(xmp, &first);
-  } else if (xmp->count > 0 && any_xmp_selected()) {
+  } else if (xmp->count > 0 && show_selects_xmp_field()) {
     index_xmp_fields(xmp);
     const bool raw = exif_settings->raw_values != 0;
     for (int r = 0; r < XMP_PROPERTY_END; r++) {
@@ -521,10 +515,14 @@ static void put_sql_name(const char *name) {
   putchar('"');
 }
 
+// The highest column the last command filled: the columns above it are
+// still empty.
+static int sql_highest = SHOW_MAX_POSITIONS - 1;
+
 void print_sql_insert(const FILE_RECORD *record, const IPTC_LIST *iptc, XMP_RECORD *xmp) {
   (void)iptc;
   int highest = -1;
-  for (int i = 0; i < SHOW_MAX_POSITIONS; i++) sql_columns[i] = {nullptr, nullptr, false, FIELD_NOT_OF_ROW};
+  for (int i = 0; i <= sql_highest; i++) sql_columns[i] = {nullptr, nullptr, false, FIELD_NOT_OF_ROW};
   auto fill = [&](int32_t position, const char *name, const char *value, bool text) {
     if (position < 0 || position >= SHOW_MAX_POSITIONS) return;
     if (value == nullptr) value = "";
@@ -547,7 +545,7 @@ void print_sql_insert(const FILE_RECORD *record, const IPTC_LIST *iptc, XMP_RECO
     const IPTC_DATASET_DEF &def = iptc_dataset_table[r];
     if (def.slot >= 0) fill(def.slot, def.nickname, iptc_field_value_text(r), true);
   }
-  if (any_xmp_selected()) {
+  if (show_selects_xmp_field()) {
     index_xmp_fields(xmp);
     const bool raw = exif_settings->raw_values != 0;
     for (int r = 0; r < XMP_PROPERTY_END; r++) {
@@ -565,6 +563,8 @@ void print_sql_insert(const FILE_RECORD *record, const IPTC_LIST *iptc, XMP_RECO
     pseudo_field_value(r, &value);
     fill(slot, pseudo_fields[r].nickname, value, pseudo_fields[r].text != 0);
   }
+
+  sql_highest = highest;
 
   // Two rows may share a nickname; a column is named once in a command (the
   // first position keeps it), as databases refuse or overwrite a repeated one.

@@ -249,6 +249,12 @@ int pixshow_parse_field_list(const char *list) {
   return 0;
 }
 
+bool show_selects_xmp_field() {
+  for (int r = 0; r < XMP_PROPERTY_END; r++)
+    if (xmp_properties[r].slot >= 0 && xmp_properties[r].slot < SHOW_MAX_POSITIONS) return true;
+  return false;
+}
+
 int load_template(const char *arg) {
   SHOW_OPTIONS &o = show_options;
   char *block = nullptr;

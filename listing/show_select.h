@@ -32,6 +32,10 @@ void select_xmp_fields(uint16_t *counter);    // rows with a schema
 // 500; a row already selected is reported as a duplicate instead.
 void pixshow_select_common_exif(uint16_t *counter);
 
+// True when a row of the XMP property table holds an output position (a
+// column of the list and SQL outputs).
+bool show_selects_xmp_field();
+
 // Loads the output template: "@-" reads standard input (at most 10000
 // bytes), "@name" the file, anything else is the template itself. The text
 // goes into a new "TM" block that replaces a template loaded before. Returns

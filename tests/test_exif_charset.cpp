@@ -256,6 +256,47 @@ TEST_F(CharsetTest, TooLongForTheWideBuffer) {
             "MultiByteToWideChar returned 5\n");
 }
 
+// ISO 8859-1 is converted without iconv; page 819 is the same set through
+// iconv (glibc's CP819). Both must agree on every byte and on every UTF-16
+// unit, surrogates alone, in pairs and cut off included, and cut a text
+// that does not fit at the same place.
+TEST_F(CharsetTest, Latin1AsIconvConvertsIt) {
+  const uint32_t THROUGH_ICONV = 819;
+  char bytes[256];
+  for (int i = 0; i < 256; i++) bytes[i] = (char)i;
+  char16_t ours[300], theirs[300];
+  ASSERT_EQ(mb_to_wide(CP_LATIN1, bytes, 256, ours, sizeof ours), 512);
+  ASSERT_EQ(mb_to_wide(THROUGH_ICONV, bytes, 256, theirs, sizeof theirs), 512);
+  EXPECT_EQ(memcmp(ours, theirs, 512), 0);
+  EXPECT_EQ(mb_to_wide(CP_LATIN1, bytes, 256, ours, 100), 0);  // does not fit
+  EXPECT_EQ(mb_to_wide(THROUGH_ICONV, bytes, 256, theirs, 100), 0);
+
+  // Every unit up to U+0200 and around the surrogates, and a sample of the rest.
+  std::u16string all;
+  for (uint32_t u = 1; u < 0x10000; u++)
+    if (u < 0x200 || (u >= 0xD7F0 && u < 0xE010) || u % 97 == 0) all += (char16_t)u;
+  const char16_t HIGH = 0xD83D, LOW = 0xDE00;
+  const std::u16string cases[] = {all,
+                                  {u'a', HIGH, LOW, u'b'},
+                                  {u'a', HIGH, u'x', u'b'},
+                                  {u'a', u'b', HIGH},
+                                  {LOW, u'a'},
+                                  {HIGH, HIGH, LOW, u'\u00e9', u'\u20ac'}};
+  for (const std::u16string &c : cases) {
+    SCOPED_TRACE(c.size());
+    for (int size : {3, 4, 70000}) {
+      if (c.size() > 10 && size < 10) continue;  // cut texts: the short cases
+      std::string a(70001, 'Z'), b(70001, 'Z');
+      const int len = (int)(c.size() * 2);
+      const int na = wide_to_mb(CP_LATIN1, c.data(), len, &a[0], size);
+      const int nb = wide_to_mb(THROUGH_ICONV, c.data(), len, &b[0], size);
+      EXPECT_EQ(na, nb) << size;
+      EXPECT_EQ(a.substr(0, (size_t)na + 1), b.substr(0, (size_t)nb + 1)) << size;
+      EXPECT_EQ(wide_to_mb_size(c.data(), len, CP_LATIN1), wide_to_mb_size(c.data(), len, THROUGH_ICONV));
+    }
+  }
+}
+
 TEST_F(CharsetTest, SingleSteps) {
   char16_t w[8];
   memset(w, 0xEE, sizeof w);

@@ -193,6 +193,16 @@ class DiskTest : public ::testing::Test {
     EXPECT_TRUE(dir_.remove()) << dir_.path();
   }
   std::string path(const char *name) { return dir_.file(name); }
+  // A file of the ten digits; its path.
+  std::string digits_file(const char *name) {
+    std::string p = path(name);
+    MFILE *w = mfopen(p.c_str(), "wb");
+    EXPECT_NE(w, nullptr);
+    if (w == nullptr) return p;
+    EXPECT_EQ(mfwrite("0123456789", 1, 10, w), 10u);
+    EXPECT_EQ(mfclose(w), 0);
+    return p;
+  }
   blob::TempDir dir_;
 };
 
@@ -214,11 +224,7 @@ TEST_F(DiskTest, StreamHandles) {
 // A stream whose whole file is cached answers seeks, reads and tells as the
 // stream itself does, the same steps giving the same results.
 TEST_F(DiskTest, CachedStreamBehavesAsTheStream) {
-  std::string p = path("c.bin");
-  MFILE *w = mfopen(p.c_str(), "wb");
-  ASSERT_NE(w, nullptr);
-  ASSERT_EQ(mfwrite("0123456789", 1, 10, w), 10u);
-  ASSERT_EQ(mfclose(w), 0);
+  std::string p = digits_file("c.bin");
   static const uint8_t data[] = "0123456789";
   MFILE *plain = mfopen(p.c_str(), "rb");
   MFILE *cached = mfopen(p.c_str(), "rb");
@@ -251,6 +257,42 @@ TEST_F(DiskTest, CachedStreamBehavesAsTheStream) {
   EXPECT_EQ(mfwrite("x", 1, 1, cached), 0u);  // a cached stream is only read
   EXPECT_EQ(mfclose(cached), 0);
   EXPECT_EQ(mfclose(plain), 0);
+}
+
+// A file read whole at once is served as the stream would serve it; a file
+// longer than its status said (it grew), one as long as the capacity and a
+// pipe are not taken, and leave the stream to read as before.
+TEST_F(DiskTest, WholeStreamIsCachedOnlyAsTheStatusHasIt) {
+  std::string p = digits_file("w.bin");
+  uint8_t data[16];
+  struct Case {
+    int64_t size, capacity, result;
+  } cases[] = {{10, 16, 10}, {10, 11, 10}, {9, 16, -1}, {10, 10, -1}, {0, 16, -1}, {12, 16, 10}};
+  for (const Case &k : cases) {
+    SCOPED_TRACE(std::to_string(k.size) + " of " + std::to_string(k.capacity));
+    MFILE *f = mfopen(p.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    memset(data, 'Z', sizeof data);
+    EXPECT_EQ(mf_cache_whole_stream(f, data, k.capacity, k.size), k.result);
+    EXPECT_EQ(f->cached != nullptr, k.result >= 0);
+    char out[8] = {0};
+    EXPECT_EQ(mfseek(f, 7, SEEK_SET), 0);
+    EXPECT_EQ(mfread(out, 1, 5, f), 3u);
+    EXPECT_STREQ(out, "789");
+    EXPECT_EQ(mftell(f), 10);
+    EXPECT_EQ(mfclose(f), 0);
+  }
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(write(fds[1], "ab", 2), 2);
+  close(fds[1]);
+  MFILE *f = mfopen_stream(fdopen(fds[0], "rb"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(mf_cache_whole_stream(f, data, 16, 0), -1);
+  char out[4] = {0};
+  EXPECT_EQ(mfread(out, 1, 3, f), 2u);
+  EXPECT_STREQ(out, "ab");
+  EXPECT_EQ(mfclose(f), 0);
 }
 
 TEST_F(DiskTest, DescriptorModes) {

@@ -62,13 +62,18 @@ TEST_F(FileMessages, RefusedXmpPacket) {
   } cases[] = {
       {"pixshow", {"f.jpg"}, 1, named("f.jpg")},
       {"pixshow", {"-q", "f.jpg"}, 1, ""},
-      {"pixshow", {"-o", "l", "-f", "make", "photos"}, 1, named("photos/f.jpg")},
+      {"pixshow", {"-o", "l", "-f", "xdc-title", "photos"}, 1, named("photos/f.jpg")},
+      // A listing that uses no XMP does not parse the packet, nor judge it.
+      {"pixshow", {"-o", "l", "-f", "make", "photos"}, 0, ""},
       {"pixamend", {"-a", "artist=Ann", "f.jpg"}, 0, named("f.jpg")},
       {"pixamend", {"-a", "xdc-title=T", "f.jpg"}, 1,
        named("f.jpg") + "Error: File f.jpg: its XMP packet could not be read; XMP edits refused, file not changed\n"
                         "Error: File f.jpg: Invalid XMP Stream\n"},
-      // Through pixshow, whose listing is not whole: nothing is copied.
-      {"pixclone", {"-f", "make", "f.jpg", "photos/f.jpg"}, 1,
+      // Through pixshow, whose listing of the make needs no XMP: the make
+      // is copied, and pixamend, reading the destination, tells of its packet.
+      {"pixclone", {"-f", "make", "f.jpg", "photos/f.jpg"}, 0, named("photos/f.jpg")},
+      // A listing that is not whole copies nothing.
+      {"pixclone", {"-f", "xdc-title", "f.jpg", "photos/f.jpg"}, 1,
        named("f.jpg") + "Error: Couldn't copy selected fields: pixshow ended with status 1; destination not changed\n"},
       {"pixrename", {"-n", "{make}{xdc-title}.jpg", "f.jpg"}, 0, named("f.jpg")},
   };

@@ -222,6 +222,65 @@ TEST_F(ShowMainTest, FilesWithoutMetadata) {
   EXPECT_EQ(r.out, "[b.jpg]\n");
 }
 
+// A file's XMP packet is parsed when the listing uses XMP: the display of
+// the XMP group, an XMP column, a template that names an XMP field, or a
+// file that holds no other metadata (whether it has any rests on the
+// packet). A packet the toolkit refuses is then reported; a listing that
+// uses no XMP never parses it and says nothing of it.
+TEST_F(ShowMainTest, XmpParsedOnlyWhenTheListingUsesIt) {
+  auto packet = [](const std::string &body) {
+    return "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+           "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about='' "
+           "xmlns:tiff='http://ns.adobe.com/tiff/1.0/'>" +
+           body + "</rdf:Description></rdf:RDF></x:xmpmeta>";
+  };
+  const std::string refused = packet("<tiff:Make>A</tiff:Make><tiff:Make>B</tiff:Make>");
+  const std::string good = packet("<tiff:Make>Packet</tiff:Make>");
+  Tiff t(II);
+  t.ifd({ascii(0x010F, "Canon")});
+  dir.write("bad.jpg", jpeg({app1_exif(t.build()), app1_xmp(refused), sof0(8, 8)}));
+  dir.write("only.jpg", jpeg({app1_xmp(good), sof0(8, 8)}));
+  dir.write("onlybad.jpg", jpeg({app1_xmp(refused), sof0(8, 8)}));
+  struct Case {
+    std::vector<std::string> args;
+    bool parsed;      // the refusal is reported
+    const char *out;  // null: not compared
+  } cases[] = {
+      {{"-o", "lh", "-f", "make,model", "bad.jpg"}, false, "make,model\nCanon,\n"},
+      {{"-o", "ln", "-f", "make", "bad.jpg"}, false, "make=\"Canon\"\n"},
+      {{"-o", "s", "bad.jpg"}, false, nullptr},
+      {{"-o", "t", "-s", "{make}\\n", "bad.jpg"}, false, "Canon\n"},
+      {{"-o", "d", "-f", "exif", "bad.jpg"}, false, nullptr},
+      {{"-t", ".", "bad.jpg"}, false, ""},
+      {{"-o", "t", "-s", "{make}{xtif-make}\\n", "bad.jpg"}, true, "Canon\n"},
+      {{"-o", "lh", "-f", "make,xtif-make", "bad.jpg"}, true, "make,xtif-make\nCanon,\n"},
+      {{"bad.jpg"}, true, nullptr},
+      {{"-o", "x", "bad.jpg"}, true, ""},
+      {{"-o", "lh", "-f", "make", "only.jpg"}, false, "make\n"},
+      {{"-o", "t", "-s", "{xtif-make}\\n", "only.jpg"}, false, "Packet\n"},
+      {{"-o", "s", "-f", "file-name", "only.jpg"}, false, "INSERT INTO pictures (\n    \"file-name\"\n) VALUES (\n    'only.jpg'\n);\n\n"},
+      {{"-o", "s", "onlybad.jpg"}, true, ""},
+  };
+  for (const Case &c : cases) {
+    std::string shown;
+    for (const std::string &a : c.args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    RUN r = run(c.args);
+    EXPECT_EQ(r.err.find("XMP_Error") != std::string::npos, c.parsed) << r.err;
+    if (!c.parsed) {
+      EXPECT_EQ(r.status, 0);
+    }
+    if (c.out) {
+      EXPECT_EQ(r.out, c.out);
+    }
+  }
+  // The file with nothing but a good packet has metadata; the one whose
+  // packet is refused has none.
+  EXPECT_EQ(run({"-o", "s", "only.jpg"}).err, "");
+  EXPECT_NE(run({"-o", "s", "onlybad.jpg"}).err.find("Warning: Image file onlybad.jpg does not contain any meta data.\n"),
+            std::string::npos);
+}
+
 TEST_F(ShowMainTest, OneBadEntryCostsOneEntry) {
   // The EXIF IFD's date lies past the end of the data: the entries after it
   // and the thumbnail IFD are still read, and the failed read says why.
