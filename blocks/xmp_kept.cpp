@@ -301,6 +301,9 @@ struct OPEN_ELEMENT {
     int items;          // its rdf:li children
     bool has_default;   // one of them is in the x-default language
     std::string prefix; // the prefix of its name, with the colon
+    std::vector<std::string> texts;  // the items' contents as written
+    bool item;          // an rdf:li of an rdf:Alt
+    size_t content;     // where its content begins
 };
 
 struct SCAN {
@@ -359,6 +362,8 @@ void alternative_item(SCAN &s, const TAG &tag)
 {
     OPEN_ELEMENT &alt = s.open.back();
     alt.items++;
+    if (tag.empty)
+        alt.texts.emplace_back();
     for (const TAG_ATTRIBUTE &a : tag.attributes)
         if (a.name_end - a.name == 8 && std::memcmp(s.p + a.name, "xml:lang", 8) == 0 &&
             is_default_language(s.p, a.value, a.value_end))
@@ -367,7 +372,7 @@ void alternative_item(SCAN &s, const TAG &tag)
 
 void start_tag(SCAN &s, const TAG &tag)
 {
-    OPEN_ELEMENT e{ROLE_OTHER, false, s.namespaces.size(), false, 0, false, std::string()};
+    OPEN_ELEMENT e{ROLE_OTHER, false, s.namespaces.size(), false, 0, false, std::string(), {}, false, tag.end};
     for (const TAG_ATTRIBUTE &a : tag.attributes) {
         std::string name(s.p + a.name, a.name_end - a.name);
         if (name == "xmlns" || name.compare(0, 6, "xmlns:") == 0)
@@ -375,8 +380,10 @@ void start_tag(SCAN &s, const TAG &tag)
                                       std::string(s.p + a.value, a.value_end - a.value));
     }
     const int parent = s.open.empty() ? ROLE_OTHER : s.open.back().role;
-    if (!s.open.empty() && s.open.back().alternative && is_rdf_name(s, tag.name, tag.name_end, "li"))
+    if (!s.open.empty() && s.open.back().alternative && is_rdf_name(s, tag.name, tag.name_end, "li")) {
         alternative_item(s, tag);
+        e.item = true;
+    }
     e.alternative = is_rdf_name(s, tag.name, tag.name_end, "Alt");
     if (e.alternative) {
         const char *colon = (const char *)std::memchr(s.p + tag.name, ':', tag.name_end - tag.name);
@@ -418,9 +425,12 @@ void end_tag(SCAN &s, const TAG &tag)
         s.inserts.emplace_back(tag.name_end, XMPW_KEPT_SUFFIX);
     // The toolkit gives the one item beside x-default the default's text;
     // with a third item it leaves both alone. The item is written with the
-    // prefix the alternative's own name has.
+    // prefix the alternative's own name has. Two items of one text need
+    // none, and keep the toolkit's way of editing such a pair together.
     const OPEN_ELEMENT &e = s.open.back();
-    if (e.alternative && e.items == 2 && e.has_default) {
+    if (e.item && s.open.size() >= 2 && tag.name >= 2)
+        s.open[s.open.size() - 2].texts.emplace_back(s.p + e.content, tag.name - 2 - std::min(e.content, tag.name - 2));
+    if (e.alternative && e.items == 2 && e.has_default && !(e.texts.size() == 2 && e.texts[0] == e.texts[1])) {
         s.inserts.emplace_back(tag.name - 2, "<" + e.prefix + "li xml:lang=\"" + XMPW_KEPT_ITEM_LANG + "\">kept</" +
                                                  e.prefix + "li>");
         s.items_added++;

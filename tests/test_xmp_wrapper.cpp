@@ -691,6 +691,14 @@ TEST(XmpKept, EveryCutOfAPacketOnlyGainsMarks)
     int items = 0;
     EXPECT_EQ(xmpw_keep_names(text.data(), text.size(), &out, &items), 6);  // about, Software, Artist twice, DateTime
     EXPECT_EQ(items, 1);                                                       // and an item of the alternative
+    // Two items of one text, or three, are left to the toolkit.
+    const std::string same = "<rdf:Alt><rdf:li xml:lang='x-default'>a</rdf:li><rdf:li xml:lang='en'>a</rdf:li></rdf:Alt>";
+    const std::string three = "<rdf:Alt><rdf:li xml:lang='x-default'>a</rdf:li><rdf:li xml:lang='en'>b</rdf:li>"
+                              "<rdf:li xml:lang='de'>c</rdf:li></rdf:Alt>";
+    for (const std::string &alt : {same, three}) {
+        const std::string p = packet("xmlns:my='http://example.com/my/'", "<my:a>" + alt + "</my:a>");
+        EXPECT_EQ(xmpw_keep_names(p.data(), p.size(), &out, &items), 0) << alt;
+    }
 }
 
 // Every alias the table names is one the toolkit folds; so a name missing
