@@ -1183,7 +1183,7 @@ TEST_F(AmendRunTest, XmpPropertiesNotEditedKeepTheirValues) {
     EXPECT_EQ(before.out, listed);
     const bool exiftool = real_tools::have_tool("exiftool") && real_tools::have_tool("python3");
     int status = 0;
-    if (exiftool) real_tools::shell_output("exiftool -a -G1 -n -j " + dir.file("a.jpg") + " >" + dir.file("b.json"), &status);
+    if (exiftool) real_tools::shell_output("exiftool -a -u -G1:4 -n -j " + dir.file("a.jpg") + " >" + dir.file("b.json"), &status);
 
     RUN r = amend({"/b", "/a", "xdc-title=X", "a.jpg"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -1202,7 +1202,7 @@ TEST_F(AmendRunTest, XmpPropertiesNotEditedKeepTheirValues) {
     EXPECT_EQ(run(dir.path(), "pixshow", {"/o", "ln", "/f", fields, "b.jpg"}).out, listed);
 
     if (!exiftool) GTEST_SKIP() << "exiftool absent";
-    real_tools::shell_output("exiftool -a -G1 -n -j " + dir.file("a.jpg") + " >" + dir.file("a.json"), &status);
+    real_tools::shell_output("exiftool -a -u -G1:4 -n -j " + dir.file("a.jpg") + " >" + dir.file("a.json"), &status);
     dir.write("expect.json", text("{\"set\": {\"XMP-dc:Title\": \"X\"}, \"new_ok\": [\"XMP-dc:Title-*\"],"
                                   " \"changed_ok\": [\"XMP-x:XMPToolkit\"]}"));
     std::string out = real_tools::shell_output("python3 " PIXLORE_SOURCE_DIR "/tests/scripts/amend_compare.py exiftool " +
@@ -1234,12 +1234,12 @@ Bytes exif_segment(const Bytes &file) {
     return Bytes();
 }
 
-// exiftool on every group (-a -u -G1 -n -j) of a file into json; false when
+// exiftool on every group (-a -u -G1:4 -n -j) of a file into json; false when
 // exiftool or python3 is not there.
 bool exiftool_json(const std::string &file, const std::string &json) {
     if (!real_tools::have_tool("exiftool") || !real_tools::have_tool("python3")) return false;
     int status = 0;
-    real_tools::shell_output("exiftool -a -u -G1 -n -j " + real_tools::quoted(file) + " >" + real_tools::quoted(json),
+    real_tools::shell_output("exiftool -a -u -G1:4 -n -j " + real_tools::quoted(file) + " >" + real_tools::quoted(json),
                              &status);
     return status == 0;
 }
