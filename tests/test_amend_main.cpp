@@ -1315,7 +1315,7 @@ TEST_F(AmendRunTest, RemovePatternRemovesEveryMatch) {
     ASSERT_TRUE(exiftool_json(dir.file("g.jpg"), dir.file("a.json")));
     dir.write("expect.json", text("{\"erased\": [\"GPS:\"], \"changed_ok\": [\"GPS:*\"]}"));
     EXPECT_EQ(exiftool_differences(dir.file("b.json"), dir.file("a.json"), dir.file("expect.json")), "");
-    EXPECT_TRUE(holds(read_file(dir.file("b.json")), "\"GPS:GPSLatitude\""));
+    EXPECT_TRUE(holds(read_file(dir.file("b.json")), "\"GPS:GPSLatitudeRef\""));
 }
 
 // When not one of the changes asked for can be made, the file is not
