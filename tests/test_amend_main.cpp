@@ -1410,6 +1410,12 @@ TEST_F(AmendRunTest, XmpEditKeepsWhatTheToolkitWouldRewrite) {
     EXPECT_FALSE(holds(after, "pixlore-kept"));
     EXPECT_EQ(run(dir.path(), "pixshow", {"/o", "ln", "/f", fields, "x.jpg"}).out, listed);
 
+    // Values kept in their simple form fill templates as ever.
+    r = amend({"/b", "/a", "artist={xdc-rights},copyright={xdc-subject}", "x.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("x.jpg", "artist"), "Plain rights");
+    EXPECT_EQ(shown("x.jpg", "copyright"), "one");
+
     // A property the edit names takes its schema's form to take the value.
     r = amend({"/b", "/a", "xdc-subject=two", "x.jpg"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -1418,7 +1424,8 @@ TEST_F(AmendRunTest, XmpEditKeepsWhatTheToolkitWouldRewrite) {
 
     if (!exiftool) GTEST_SKIP() << "exiftool absent";
     ASSERT_TRUE(exiftool_json(dir.file("x.jpg"), dir.file("a.json")));
-    dir.write("expect.json", text("{\"set\": {\"XMP-xmp:Rating\": 3}, \"append\": {\"XMP-dc:Subject\": [\"two\"]},"
+    dir.write("expect.json", text("{\"set\": {\"XMP-xmp:Rating\": 3, \"IFD0:Artist\": \"Plain rights\","
+                                  " \"IFD0:Copyright\": \"one\"}, \"append\": {\"XMP-dc:Subject\": [\"two\"]},"
                                   " \"new_ok\": [\"XMP-x:XMPToolkit\"], \"changed_ok\": [\"XMP-x:XMPToolkit\"]}"));
     EXPECT_EQ(exiftool_differences(dir.file("b.json"), dir.file("a.json"), dir.file("expect.json")), "");
 }
