@@ -12,6 +12,7 @@
 
 #include "core/exif_catalogue.h"
 #include "core/exif_charset.h"
+#include "blocks/xmp_kept.h"
 #include "core/exif_date.h"
 #include "core/exif_fileio.h"
 #include "core/exif_template.h"
@@ -352,6 +353,32 @@ static bool date_next(const char **p, char c, int n, int low, int high)
     return date_part(p, n, low, high);
 }
 
+// The rest of a time at *p, after its hours and minutes: seconds and a
+// fraction, then a zone; with zone_needed, the zone must be there.
+static bool time_rest(const char *p, bool zone_needed)
+{
+    if (*p == ':') {
+        if (!date_next(&p, ':', 2, 0, 60))  // 60: a leap second
+            return false;
+        if (*p == '.') {
+            ++p;
+            if (*p < '0' || *p > '9')
+                return false;
+            while (*p >= '0' && *p <= '9')
+                ++p;
+        }
+    }
+    if (*p == 'Z')
+        return p[1] == '\0';
+    if (*p == '+' || *p == '-') {
+        ++p;
+        if (!date_part(&p, 2, 0, 23) || !date_next(&p, ':', 2, 0, 59))
+            return false;
+        return *p == '\0';
+    }
+    return *p == '\0' && !zone_needed;
+}
+
 bool xmp_is_date_form(const char *text)
 {
     if (text == nullptr)
@@ -371,25 +398,17 @@ bool xmp_is_date_form(const char *text)
         return true;
     if (!date_next(&p, 'T', 2, 0, 23) || !date_next(&p, ':', 2, 0, 59))
         return false;
-    if (*p == ':') {
-        if (!date_next(&p, ':', 2, 0, 60))  // 60: a leap second
-            return false;
-        if (*p == '.') {
-            ++p;
-            if (*p < '0' || *p > '9')
-                return false;
-            while (*p >= '0' && *p <= '9')
-                ++p;
-        }
-    }
-    if (*p == 'Z')
-        return p[1] == '\0';
-    if (*p == '+' || *p == '-') {
-        ++p;
-        if (!date_part(&p, 2, 0, 23) || !date_next(&p, ':', 2, 0, 59))
-            return false;
-    }
-    return *p == '\0';
+    return time_rest(p, false);
+}
+
+bool xmp_is_zoned_time(const char *text)
+{
+    if (text == nullptr)
+        return false;
+    const char *p = text;
+    if (!date_part(&p, 2, 0, 23) || !date_next(&p, ':', 2, 0, 59))
+        return false;
+    return time_rest(p, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -487,9 +506,10 @@ EXIF_ERROR xmp_encode_value(XMP_RECORD *record, int row, const char *text, const
     case XMP_TYPE_BOOLEAN:
         return xmp_encode_choice(context, expanded, validate, out);
     case XMP_TYPE_DATE: {
-        // A date already in one of the XMP forms is written as given.
+        // A date already in one of the XMP forms is written as given, and so
+        // is a time of day with its zone, as files hold GPS times.
         std::string given = trimmed(expanded);
-        if (xmp_is_date_form(given.c_str()))
+        if (xmp_is_date_form(given.c_str()) || xmp_is_zoned_time(given.c_str()))
             return hand_out(context, given, validate, out);
         PARSED_DATE date;
         EXIF_ERROR rc = exif_parse_date(expanded, &date, DATE_REQ_DATE);
@@ -533,6 +553,17 @@ struct XMP_TARGET {
 static const char *schema_uri(int schema)
 {
     return schema > XMP_NS_NONE && schema < XMP_SCHEMA_ROWS ? xmp_schemas[schema].uri : nullptr;
+}
+
+void xmp_note_edited_row(int row)
+{
+    if (!valid_row(row))
+        return;
+    const XMP_PROPERTY_DEF *def = &xmp_properties[row];
+    const int parent = def->member < 0 ? row + def->member : row;
+    if (parent < 0)
+        return;
+    xmpw_edits_property(schema_uri(xmp_properties[parent].schema), xmp_properties[parent].name);
 }
 
 static bool find_target(XMP_RECORD *record, int row, XMP_TARGET *target)

@@ -65,6 +65,11 @@ EXIF_ERROR xmp_encode_choice(XMP_CONTEXT *context, const char *text, bool valida
 // seconds and a fraction, each with or without a zone (Z, +hh:mm, -hh:mm).
 // Such a date is encoded as given; any other goes through the date parser.
 bool xmp_is_date_form(const char *text);
+// True for a time of day alone with its zone (hh:mm, hh:mm:ss or with a
+// fraction, then Z, +hh:mm or -hh:mm), as packets hold a GPS time without
+// its date: encoded as given too. A time without a zone goes through the
+// date parser, which refuses it.
+bool xmp_is_zoned_time(const char *text);
 // Parsers, 0 or 20. A decimal's sign is on both its parts (-0.5: 0 and -5,
 // one digit). A rational's sign is on its numerator.
 EXIF_ERROR xmp_parse_decimal(const char *text, int64_t *integer_part, int64_t *fraction, int *fraction_digits);
@@ -96,6 +101,12 @@ EXIF_ERROR xmp_write_app1(MFILE *file, const uint8_t *packet, int size);
 // and its context, offset 0, new-or-grown set; returns the record. Ends the
 // process with status -1 when memory runs out or the packet does not parse.
 XMP_RECORD *xmp_create_empty_block(XMP_RECORD *record);
+
+// Tells the XMP bridge that the edits write the top-level property of row
+// (the struct of a struct field), so that a packet read for an edit gives
+// it the form its schema has, while every other property keeps the form
+// the packet wrote (xmpw_keep_forms, blocks/xmp_kept.h).
+void xmp_note_edited_row(int row);
 
 // Sets exif:ExifVersion of the record's tree to version, or deletes it when
 // version is null: a packet made for a file states the file's own EXIF

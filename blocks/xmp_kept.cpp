@@ -3,6 +3,7 @@
 // way out.
 #include "blocks/xmp_kept.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -12,6 +13,7 @@ namespace pixlore {
 
 const char XMPW_KEPT_SUFFIX[] = "_pixlore-kept";
 const char XMPW_KEPT_ABOUT[] = "pixlore-kept:";
+const char XMPW_KEPT_ITEM_LANG[] = "x-pixlore-kept";
 static const size_t SUFFIX_LENGTH = sizeof(XMPW_KEPT_SUFFIX) - 1;
 static const size_t ABOUT_LENGTH = sizeof(XMPW_KEPT_ABOUT) - 1;
 
@@ -80,6 +82,86 @@ bool xmpw_is_toolkit_alias(const char *ns, const char *local, size_t n)
     for (const TOOLKIT_ALIAS &a : toolkit_aliases)
         if (std::strlen(a.name) == n && std::memcmp(a.name, local, n) == 0 && std::strcmp(a.ns, ns) == 0)
             return true;
+    return false;
+}
+
+static const char NS_DC[] = "http://purl.org/dc/elements/1.1/";
+static const char NS_DM[] = "http://ns.adobe.com/xmp/1.0/DynamicMedia/";
+
+// What the toolkit does to a property of this name as it reads a packet.
+enum : int {
+    REWRITES_VALUE = 1,  // gives it another text, or moves it away
+    REWRITES_FORM = 2,   // gives it the form its schema has: a simple value
+                         //   becomes an array, an array of one kind another
+};
+
+struct TOOLKIT_REWRITE {
+    const char *ns;
+    const char *name;
+    int what;
+};
+
+// clang-format off
+// namespace  name            what            the toolkit's rewrite
+static const TOOLKIT_REWRITE toolkit_rewrites[] = {
+    {NS_EXIF,   "GPSTimeStamp", REWRITES_VALUE}, // a time alone takes the date of exif:DateTimeOriginal
+    {NS_DM,     "copyright",    REWRITES_VALUE}, // moved into dc:rights, after its text
+    {NS_EXIF,   "UserComment",  REWRITES_FORM},  // a simple value becomes an x-default alternative
+    {NS_XMP_RIGHTS, "UsageTerms", REWRITES_FORM}, // an array becomes an alternative text
+    {NS_DC,     "contributor",  REWRITES_FORM},  // a simple value, or an ordered array, becomes a bag
+    {NS_DC,     "language",     REWRITES_FORM},
+    {NS_DC,     "publisher",    REWRITES_FORM},
+    {NS_DC,     "relation",     REWRITES_FORM},
+    {NS_DC,     "subject",      REWRITES_FORM},
+    {NS_DC,     "type",         REWRITES_FORM},
+    {NS_DC,     "creator",      REWRITES_FORM},  // a simple value becomes a sequence
+    {NS_DC,     "date",         REWRITES_FORM},
+    {NS_DC,     "description",  REWRITES_FORM},  // a simple value, or another array, becomes an alternative text
+    {NS_DC,     "rights",       REWRITES_FORM},
+    {NS_DC,     "title",        REWRITES_FORM},
+};
+// clang-format on
+
+static bool forms_kept = false;
+// Top-level properties the edits write: namespace URI, local name.
+static std::vector<std::pair<std::string, std::string>> edited_properties;
+
+void xmpw_keep_forms(bool on)
+{
+    forms_kept = on;
+    if (!on)
+        edited_properties.clear();
+}
+
+void xmpw_edits_property(const char *ns, const char *name)
+{
+    if (ns == nullptr || name == nullptr)
+        return;
+    const char *colon = std::strchr(name, ':');
+    edited_properties.emplace_back(ns, colon != nullptr ? colon + 1 : name);
+}
+
+static bool edited(const char *ns, const char *local, size_t n)
+{
+    for (const auto &p : edited_properties)
+        if (p.second.size() == n && std::memcmp(p.second.data(), local, n) == 0 && p.first == ns)
+            return true;
+    return false;
+}
+
+bool xmpw_is_kept_name(const char *ns, const char *local, size_t n)
+{
+    if (xmpw_is_toolkit_alias(ns, local, n))
+        return true;
+    if (ns == nullptr || local == nullptr)
+        return false;
+    for (const TOOLKIT_REWRITE &r : toolkit_rewrites) {
+        if (std::strlen(r.name) != n || std::memcmp(r.name, local, n) != 0 || std::strcmp(r.ns, ns) != 0)
+            continue;
+        if (r.what == REWRITES_VALUE)
+            return true;
+        return forms_kept && !edited(ns, local, n);
+    }
     return false;
 }
 
@@ -215,6 +297,13 @@ struct OPEN_ELEMENT {
     int role;
     bool kept;          // its name was given the suffix
     size_t namespaces;  // declarations in scope before it
+    bool alternative;   // an rdf:Alt
+    int items;          // its rdf:li children
+    bool has_default;   // one of them is in the x-default language
+    std::string prefix; // the prefix of its name, with the colon
+    std::vector<std::string> texts;  // the items' contents as written
+    bool item;          // an rdf:li of an rdf:Alt
+    size_t content;     // where its content begins
 };
 
 struct SCAN {
@@ -222,7 +311,8 @@ struct SCAN {
     size_t n;
     std::vector<std::pair<std::string, std::string>> namespaces;  // prefix, URI
     std::vector<OPEN_ELEMENT> open;
-    std::vector<std::pair<size_t, const char *>> inserts;         // position, text
+    std::vector<std::pair<size_t, std::string>> inserts;          // position, text
+    int items_added;                                               // XMPW_KEPT_ITEM_LANG items
 };
 
 // URI bound to the prefix of the name [from, to) ("" when none).
@@ -241,7 +331,7 @@ bool alias_name(const SCAN &s, size_t from, size_t to)
 {
     size_t local = from;
     std::string uri = uri_of(s, from, to, &local);
-    return !uri.empty() && xmpw_is_toolkit_alias(uri.c_str(), s.p + local, to - local);
+    return !uri.empty() && xmpw_is_kept_name(uri.c_str(), s.p + local, to - local);
 }
 
 bool is_rdf_name(const SCAN &s, size_t from, size_t to, const char *local_name)
@@ -252,9 +342,37 @@ bool is_rdf_name(const SCAN &s, size_t from, size_t to, const char *local_name)
            std::memcmp(s.p + local, local_name, to - local) == 0;
 }
 
+bool is_default_language(const char *p, size_t from, size_t to)
+{
+    static const char DEFAULT[] = "x-default";
+    if (to - from != sizeof(DEFAULT) - 1)
+        return false;
+    for (size_t i = 0; i < sizeof(DEFAULT) - 1; i++) {
+        char c = p[from + i];
+        if (c >= 'A' && c <= 'Z')
+            c = (char)(c - 'A' + 'a');
+        if (c != DEFAULT[i])
+            return false;
+    }
+    return true;
+}
+
+// An item of the alternative that is the innermost open element.
+void alternative_item(SCAN &s, const TAG &tag)
+{
+    OPEN_ELEMENT &alt = s.open.back();
+    alt.items++;
+    if (tag.empty)
+        alt.texts.emplace_back();
+    for (const TAG_ATTRIBUTE &a : tag.attributes)
+        if (a.name_end - a.name == 8 && std::memcmp(s.p + a.name, "xml:lang", 8) == 0 &&
+            is_default_language(s.p, a.value, a.value_end))
+            alt.has_default = true;
+}
+
 void start_tag(SCAN &s, const TAG &tag)
 {
-    OPEN_ELEMENT e{ROLE_OTHER, false, s.namespaces.size()};
+    OPEN_ELEMENT e{ROLE_OTHER, false, s.namespaces.size(), false, 0, false, std::string(), {}, false, tag.end};
     for (const TAG_ATTRIBUTE &a : tag.attributes) {
         std::string name(s.p + a.name, a.name_end - a.name);
         if (name == "xmlns" || name.compare(0, 6, "xmlns:") == 0)
@@ -262,6 +380,16 @@ void start_tag(SCAN &s, const TAG &tag)
                                       std::string(s.p + a.value, a.value_end - a.value));
     }
     const int parent = s.open.empty() ? ROLE_OTHER : s.open.back().role;
+    if (!s.open.empty() && s.open.back().alternative && is_rdf_name(s, tag.name, tag.name_end, "li")) {
+        alternative_item(s, tag);
+        e.item = true;
+    }
+    e.alternative = is_rdf_name(s, tag.name, tag.name_end, "Alt");
+    if (e.alternative) {
+        const char *colon = (const char *)std::memchr(s.p + tag.name, ':', tag.name_end - tag.name);
+        if (colon != nullptr)
+            e.prefix.assign(s.p + tag.name, (size_t)(colon + 1 - (s.p + tag.name)));
+    }
     if (is_rdf_name(s, tag.name, tag.name_end, "RDF")) {
         e.role = ROLE_RDF;
     } else if (parent == ROLE_RDF) {
@@ -295,6 +423,18 @@ void end_tag(SCAN &s, const TAG &tag)
         return;
     if (s.open.back().kept)
         s.inserts.emplace_back(tag.name_end, XMPW_KEPT_SUFFIX);
+    // The toolkit gives the one item beside x-default the default's text;
+    // with a third item it leaves both alone. The item is written with the
+    // prefix the alternative's own name has. Two items of one text need
+    // none, and keep the toolkit's way of editing such a pair together.
+    const OPEN_ELEMENT &e = s.open.back();
+    if (e.item && s.open.size() >= 2 && tag.name >= 2)
+        s.open[s.open.size() - 2].texts.emplace_back(s.p + e.content, tag.name - 2 - std::min(e.content, tag.name - 2));
+    if (e.alternative && e.items == 2 && e.has_default && !(e.texts.size() == 2 && e.texts[0] == e.texts[1])) {
+        s.inserts.emplace_back(tag.name - 2, "<" + e.prefix + "li xml:lang=\"" + XMPW_KEPT_ITEM_LANG + "\">kept</" +
+                                                 e.prefix + "li>");
+        s.items_added++;
+    }
     s.namespaces.resize(s.open.back().namespaces);
     s.open.pop_back();
 }
@@ -355,8 +495,10 @@ static bool utf16_as_utf8(const uint8_t *p, size_t n, std::string *out)
     return true;
 }
 
-int xmpw_keep_names(const char *packet, size_t n, std::string *out)
+int xmpw_keep_names(const char *packet, size_t n, std::string *out, int *items_added)
 {
+    if (items_added != nullptr)
+        *items_added = 0;
     if (packet == nullptr || n == 0)
         return 0;
     // The scan reads the tags as single bytes; the toolkit takes the packet
@@ -366,7 +508,7 @@ int xmpw_keep_names(const char *packet, size_t n, std::string *out)
         packet = utf8.data();
         n = utf8.size();
     }
-    SCAN s{packet, n, {}, {}, {}};
+    SCAN s{packet, n, {}, {}, {}, 0};
     TAG tag;
     size_t i = 0;
     while (i < n) {
@@ -390,6 +532,12 @@ int xmpw_keep_names(const char *packet, size_t n, std::string *out)
     }
     if (s.inserts.empty())
         return 0;
+    if (items_added != nullptr)
+        *items_added = s.items_added;
+    std::stable_sort(s.inserts.begin(), s.inserts.end(),
+                     [](const std::pair<size_t, std::string> &a, const std::pair<size_t, std::string> &b) {
+                         return a.first < b.first;
+                     });
     std::string text;
     text.reserve(n + s.inserts.size() * SUFFIX_LENGTH);
     size_t from = 0;
@@ -409,6 +557,31 @@ int xmpw_keep_names(const char *packet, size_t n, std::string *out)
 static bool ends_with_suffix(const std::string &text, size_t from, size_t to)
 {
     return to - from > SUFFIX_LENGTH && text.compare(to - SUFFIX_LENGTH, SUFFIX_LENGTH, XMPW_KEPT_SUFFIX) == 0;
+}
+
+// Takes out of a packet the toolkit wrote every item in XMPW_KEPT_ITEM_LANG,
+// with the blanks and line end before it. Returns the bytes taken off.
+static size_t strip_kept_items(std::string *packet)
+{
+    std::string &t = *packet;
+    const std::string lang = std::string("xml:lang=\"") + XMPW_KEPT_ITEM_LANG + "\"";
+    size_t removed = 0;
+    size_t at = 0;
+    while ((at = t.find(lang, at)) != std::string::npos) {
+        size_t start = t.rfind('<', at);
+        size_t close = t.find("</", at);
+        size_t end = close == std::string::npos ? std::string::npos : t.find('>', close);
+        if (start == std::string::npos || end == std::string::npos) {
+            at += lang.size();
+            continue;
+        }
+        while (start > 0 && is_blank(t[start - 1]))
+            --start;
+        t.erase(start, end + 1 - start);
+        removed += end + 1 - start;
+        at = start;
+    }
+    return removed;
 }
 
 size_t xmpw_restore_names(std::string *packet)
@@ -444,7 +617,7 @@ size_t xmpw_restore_names(std::string *packet)
         t.erase(cuts[k].first, cuts[k].second);
         removed += cuts[k].second;
     }
-    return removed;
+    return removed + strip_kept_items(packet);
 }
 
 // ---------------------------------------------------------------------------
@@ -458,7 +631,7 @@ std::string xmpw_toolkit_path(const char *ns, const char *path, int *kept)
         end = p.size();
     size_t colon = p.find(':');
     size_t local = colon < end ? colon + 1 : 0;
-    if (xmpw_is_toolkit_alias(ns, p.data() + local, end - local)) {
+    if (xmpw_is_kept_name(ns, p.data() + local, end - local)) {
         p.insert(end, XMPW_KEPT_SUFFIX);
         if (kept != nullptr)
             *kept = 1;

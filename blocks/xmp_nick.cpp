@@ -212,6 +212,13 @@ const char *xmp_array_value(XMP_RECORD *record, int index, const char *sub_part,
         exif_error("Internal Error: Unexpected XMP Array index when displaying value, ignoring.\n");
         return stored_value(field, raw);
     }
+    // A simple value where the schema has an array, as a packet read for an
+    // edit keeps it (xmpw_keep_forms): the one value it holds.
+    if (field->kind == XMP_FIELD_SIMPLE || field->kind == XMP_FIELD_QUALIFIED) {
+        const bool first = xmp_is_empty_subpart(sub_part) || xmp_is_wildcard_subpart(sub_part) ||
+                           std::strcmp(sub_part, "[1]") == 0 || std::strcmp(sub_part, "[x-default]") == 0;
+        return first ? stored_value(field, raw) : EMPTY;
+    }
     if (xmp_is_empty_subpart(sub_part)) {
         if (def.value_type == XMP_TYPE_LANG_ALT)
             sub_part = "[x-default]";

@@ -15,6 +15,8 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "blocks/xmp_kept.h"
 #include "core/exif_charset.h"
@@ -336,6 +338,19 @@ static void dump_text(const std::string &text)
     xmpw_dump_callback(stdout, text.data(), (uint32_t)text.size());
 }
 
+// True for an item the bridge added to keep an alternative as written
+// (xmp_kept.h), which no walk shows.
+static bool is_kept_item(XMP_CONTEXT *context, const char *schema, const char *path)
+{
+    const size_t n = std::strlen(path);
+    if (n == 0 || path[n - 1] != ']')
+        return false;
+    TOOLKIT_STRING lang;
+    uint32_t bits = 0;
+    return lang.ok() && xmp_get_property(context->meta, schema, (std::string(path) + "/?xml:lang").c_str(), lang.s, &bits) &&
+           std::strcmp(lang.text(), XMPW_KEPT_ITEM_LANG) == 0;
+}
+
 // The trace dump of a parsed tree: a schema line per namespace, then one
 // line per node, indented by its depth, with its value and option bits.
 static void dump_tree(XMP_CONTEXT *context)
@@ -348,6 +363,10 @@ static void dump_tree(XMP_CONTEXT *context)
     TOOLKIT_STRING schema, path, value;
     uint32_t bits = 0;
     while (schema.ok() && path.ok() && value.ok() && xmp_iterator_next(iter, schema.s, path.s, value.s, &bits)) {
+        if (context->kept_items && is_kept_item(context, schema.text(), path.text())) {
+            xmp_iterator_skip(iter, XMP_ITER_SKIPSUBTREE);
+            continue;
+        }
         char options[32];
         std::snprintf(options, sizeof(options), "0x%x", (unsigned)bits);
         std::string line;
@@ -410,10 +429,12 @@ XMP_CONTEXT *xmp_context_create(const char *buffer, int length, XMPW_FAULT *faul
     start_toolkit();
     XMP_CONTEXT *context = nullptr;
     try {
-        context = new XMP_CONTEXT{nullptr, nullptr, nullptr, 0};
+        context = new XMP_CONTEXT{nullptr, nullptr, nullptr, 0, 0};
         std::string kept_text;
-        if (buffer != nullptr && xmpw_keep_names(buffer, (size_t)length, &kept_text) > 0) {
+        int items_added = 0;
+        if (buffer != nullptr && xmpw_keep_names(buffer, (size_t)length, &kept_text, &items_added) > 0) {
             context->kept = 1;
+            context->kept_items = items_added > 0 ? 1 : 0;
             buffer = kept_text.data();
             length = (int)kept_text.size();
         }
@@ -519,12 +540,17 @@ bool xmp_iter_get_next(XMP_ITER *iter, const char **schema, const char **path, c
         if (!s.ok() || !p.ok() || !v.ok())
             return false;
         uint32_t bits = 0;
-        if (!xmp_iterator_next(iter->iter, s.s, p.s, v.s, &bits)) {
-            if (call.error() != 0)
-                report_lookup_error(call, "xmp_iter_get_next");
-            return false;
-        }
         XMP_CONTEXT *context = iter->context;
+        for (;;) {
+            if (!xmp_iterator_next(iter->iter, s.s, p.s, v.s, &bits)) {
+                if (call.error() != 0)
+                    report_lookup_error(call, "xmp_iter_get_next");
+                return false;
+            }
+            if (!context->kept_items || !is_kept_item(context, s.text(), p.text()))
+                break;
+            xmp_iterator_skip(iter->iter, XMP_ITER_SKIPSUBTREE);
+        }
         std::string node_path(p.text(), (size_t)p.length());
         if (context->kept)
             xmpw_strip_kept(&node_path);

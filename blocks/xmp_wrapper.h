@@ -90,6 +90,7 @@ struct XMP_CONTEXT {
     STRING_POOL *pool;  // XMPW_POOL_SIZE bytes, owned
     XMP_ITER *iters;    // iterators still open over this context
     int kept;           // the tree may hold names kept from the toolkit's rewording (xmp_kept.h)
+    int kept_items;     // and alternatives holding an item of XMPW_KEPT_ITEM_LANG, which walks pass over
 };
 
 // One walk over a context's tree. Deleting the context first leaves the

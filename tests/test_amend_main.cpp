@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "core/exif_ifd.h"
 #include "core/pixlore.h"
 #include "support/blob.h"
+#include "support/edit_fixtures.h"
 #include "support/fixtures.h"
 #include "support/iptc_fixtures.h"
 #include "support/real_tools.h"
@@ -1181,7 +1183,7 @@ TEST_F(AmendRunTest, XmpPropertiesNotEditedKeepTheirValues) {
     EXPECT_EQ(before.out, listed);
     const bool exiftool = real_tools::have_tool("exiftool") && real_tools::have_tool("python3");
     int status = 0;
-    if (exiftool) real_tools::shell_output("exiftool -a -G1 -n -j " + dir.file("a.jpg") + " >" + dir.file("b.json"), &status);
+    if (exiftool) real_tools::shell_output("exiftool -a -u -G1:4 -n -j " + dir.file("a.jpg") + " >" + dir.file("b.json"), &status);
 
     RUN r = amend({"/b", "/a", "xdc-title=X", "a.jpg"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -1200,7 +1202,7 @@ TEST_F(AmendRunTest, XmpPropertiesNotEditedKeepTheirValues) {
     EXPECT_EQ(run(dir.path(), "pixshow", {"/o", "ln", "/f", fields, "b.jpg"}).out, listed);
 
     if (!exiftool) GTEST_SKIP() << "exiftool absent";
-    real_tools::shell_output("exiftool -a -G1 -n -j " + dir.file("a.jpg") + " >" + dir.file("a.json"), &status);
+    real_tools::shell_output("exiftool -a -u -G1:4 -n -j " + dir.file("a.jpg") + " >" + dir.file("a.json"), &status);
     dir.write("expect.json", text("{\"set\": {\"XMP-dc:Title\": \"X\"}, \"new_ok\": [\"XMP-dc:Title-*\"],"
                                   " \"changed_ok\": [\"XMP-x:XMPToolkit\"]}"));
     std::string out = real_tools::shell_output("python3 " PIXLORE_SOURCE_DIR "/tests/scripts/amend_compare.py exiftool " +
@@ -1208,6 +1210,224 @@ TEST_F(AmendRunTest, XmpPropertiesNotEditedKeepTheirValues) {
                                                    dir.file("expect.json"),
                                                &status);
     EXPECT_EQ(status, 0) << out;
+}
+
+// The bytes of the fixture the builder makes under this name.
+Bytes edit_fixture(const std::string &name) {
+    for (const fixtures::Fixture &f : fixtures::edit_fixtures())
+        if (f.name == name) return f.bytes;
+    ADD_FAILURE() << "no fixture " << name;
+    return Bytes();
+}
+
+// The EXIF APP1 segment of a JPEG file, marker and length included; empty
+// when there is none.
+Bytes exif_segment(const Bytes &file) {
+    for (size_t at = 2; at + 4 <= file.size() && file[at] == 0xFF;) {
+        const size_t length = (size_t)file[at + 2] << 8 | file[at + 3];
+        if (file[at + 1] == 0xE1 && at + 10 <= file.size() && std::equal(file.begin() + (long)at + 4,
+                                                                          file.begin() + (long)at + 10, "Exif\0\0"))
+            return Bytes(file.begin() + (long)at, file.begin() + (long)std::min(file.size(), at + 2 + length));
+        if (file[at + 1] == 0xDA) break;
+        at += 2 + length;
+    }
+    return Bytes();
+}
+
+// exiftool on every group (-a -u -G1:4 -n -j) of a file into json; false when
+// exiftool or python3 is not there.
+bool exiftool_json(const std::string &file, const std::string &json) {
+    if (!real_tools::have_tool("exiftool") || !real_tools::have_tool("python3")) return false;
+    int status = 0;
+    real_tools::shell_output("exiftool -a -u -G1:4 -n -j " + real_tools::quoted(file) + " >" + real_tools::quoted(json),
+                             &status);
+    return status == 0;
+}
+
+// amend_compare.py over two exiftool listings and the expectations: "" when
+// they hold, else what differs.
+std::string exiftool_differences(const std::string &before, const std::string &after, const std::string &expect) {
+    int status = 0;
+    std::string out = real_tools::shell_output("python3 " PIXLORE_SOURCE_DIR "/tests/scripts/amend_compare.py exiftool " +
+                                                   before + " " + after + " " + expect,
+                                               &status);
+    return status == 0 ? "" : out + " (status " + std::to_string(status) + ")";
+}
+
+// A JPEG with IFD0, EXIF and GPS fields, IPTC datasets and an XMP packet.
+Bytes located_jpeg() {
+    Tiff t(II);
+    int i0 = t.ifd({ascii(0x010F, "Canon"), ascii(0x0110, "EOS")});
+    int e = t.ifd({rationals(0x829A, {{1, 60}})});
+    int g = t.ifd({bytes(0x0000, {2, 2, 0, 0}), ascii(0x0001, "N"), rationals(0x0002, {{54, 1}, {59, 1}, {2280, 100}}),
+                   ascii(0x0003, "W"), rationals(0x0004, {{1, 1}, {54, 1}, {5100, 100}}),
+                   rationals(0x0007, {{14, 1}, {58, 1}, {24, 1}}), ascii(0x0012, "WGS-84")});
+    t.entries(i0).push_back(sub(0x8769, e));
+    t.entries(i0).push_back(sub(0x8825, g));
+    const std::string packet =
+        xmp_packet(DC_PS + std::string(" xmlns:xmp='http://ns.adobe.com/xap/1.0/'"),
+                   "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>Title</rdf:li></rdf:Alt></dc:title>"
+                   "<dc:subject><rdf:Bag><rdf:li>one</rdf:li></rdf:Bag></dc:subject><xmp:Rating>4</xmp:Rating>");
+    Bytes iptc = iim(2, 0, be16(4)) + iim(2, 90, text("City")) + iim(2, 120, text("Caption")) + iim(2, 25, text("kw"));
+    return jpeg({app1_exif(t.build()), app1_xmp(packet), app13_photoshop(ps_resource(0x0404, iptc)), sof0(64, 48)});
+}
+
+// A remove pattern removes every field it matches of the three kinds the
+// file holds, quietly passing over those it lacks; one that matches none of
+// the file's fields gets the usual warning, and the file is left as it was.
+TEST_F(AmendRunTest, RemovePatternRemovesEveryMatch) {
+    struct Case {
+        const char *pattern;
+        std::vector<std::string> gone, kept;
+    } const cases[] = {
+        {"gps-*", {"gps-ver", "gps-lat-ref", "gps-latitude", "gps-longitude", "gps-time", "gps-geodetic"},
+         {"make", "exp-time", "ip-city", "xdc-title"}},
+        {"ip-c*", {"ip-city", "ip-caption"}, {"ip-keyword", "gps-latitude", "xdc-title"}},
+        {"xdc-*", {"xdc-title", "xdc-subject"}, {"xmp-rating", "ip-city", "gps-lat-ref"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pattern);
+        dir.write("a.jpg", located_jpeg());
+        std::map<std::string, std::string> before;
+        for (const std::string &n : c.kept) before[n] = shown("a.jpg", n);
+        for (const std::string &n : c.gone) EXPECT_NE(shown("a.jpg", n), "") << n;
+        RUN r = amend({"/b", "/r", c.pattern, "a.jpg"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        for (const std::string &n : c.gone) EXPECT_EQ(shown("a.jpg", n), "") << n;
+        for (const std::string &n : c.kept) EXPECT_EQ(shown("a.jpg", n), before[n]) << n;
+
+        // Nothing of it left: the warning, and the file stays as it is.
+        const Bytes done = read_file(dir.file("a.jpg"));
+        r = amend({"/r", c.pattern, "a.jpg"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, std::string("Warning: Could not delete field '") + c.pattern + "', field not found\n");
+        EXPECT_EQ(read_file(dir.file("a.jpg")), done);
+        EXPECT_EQ(names_in(dir.path()), "a.jpg");
+    }
+
+    // What a user sees: exiftool reads the GPS group empty, every other
+    // group as it was.
+    dir.write("g.jpg", located_jpeg());
+    if (!exiftool_json(dir.file("g.jpg"), dir.file("b.json"))) GTEST_SKIP() << "exiftool absent";
+    RUN r = amend({"/b", "/r", "gps-*", "g.jpg"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(exiftool_json(dir.file("g.jpg"), dir.file("a.json")));
+    dir.write("expect.json", text("{\"erased\": [\"GPS:\"], \"changed_ok\": [\"GPS:*\"]}"));
+    EXPECT_EQ(exiftool_differences(dir.file("b.json"), dir.file("a.json"), dir.file("expect.json")), "");
+    EXPECT_TRUE(holds(read_file(dir.file("b.json")), "\"GPS:GPSLatitudeRef\""));
+}
+
+// When not one of the changes asked for can be made, the file is not
+// written: byte for byte as it was, no backup, no temporary file, and a walk
+// tells no success for it.
+TEST_F(AmendRunTest, NothingMadeLeavesTheFileAsItWas) {
+    struct Case {
+        const char *what;
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } const cases[] = {
+        {"both values fail", {"/a", "iso-speed={make},date-taken={model}"}, 1,
+         "Error: File a.jpg: Can't add EXIF field ISO Speed (value '{make}'): Invalid number specified\n"
+         "Error: File a.jpg: Can't add EXIF field Date/Time Taken (value '{model}'): Date format invalid\n"},
+        {"a field that is not there", {"/r", "artist"}, 0, "Warning: Could not delete field 'artist', field not found\n"},
+        {"empty substitutions in three kinds", {"/a", "copyright={artist},ip-city={artist},xdc-title={artist}"}, 0, ""},
+        {"an XMP value that fails", {"/a", "xmp-date-create={make}"}, 1,
+         "Can't encode XMP field xmp-date-create: Date format invalid\n"},
+    };
+    const Bytes original = exif_jpeg();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("a.jpg", original);
+        std::vector<std::string> args = c.args;
+        args.push_back("a.jpg");
+        RUN r = amend(args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(read_file(dir.file("a.jpg")), original);
+        EXPECT_EQ(names_in(dir.path()), "a.jpg");
+    }
+    RUN r = amend({"/q", "/r", "artist", "."});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(names_in(dir.path()), "a.jpg");
+}
+
+// A JPEG whose IFD0 holds only the Exif IFD's pointer: its IPTC and XMP are
+// edited with the EXIF segment carried byte for byte; an EXIF edit that
+// gives IFD0 a field of its own is made, one that does not is refused,
+// saying why, with the file left as it was.
+TEST_F(AmendRunTest, PointerOnlyIfd0KeepsItsExifSegment) {
+    const Bytes original = edit_fixture("pointer-only-ifd0.jpg");
+    dir.write("p.jpg", original);
+    RUN r = amend({"/b", "/a", "ip-city=Paris", "p.jpg"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(shown("p.jpg", "ip-city"), "Paris");
+    EXPECT_EQ(exif_segment(read_file(dir.file("p.jpg"))), exif_segment(original));
+    r = amend({"/b", "/a", "xdc-title=T", "p.jpg"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(shown("p.jpg", "xdc-title"), "T");
+    EXPECT_EQ(exif_segment(read_file(dir.file("p.jpg"))), exif_segment(original));
+
+    const Bytes edited = read_file(dir.file("p.jpg"));
+    r = amend({"/a", "comment=New", "p.jpg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error: File p.jpg: its IFD0 holds no field of its own, which the EXIF writer cannot lay out; "
+                     "EXIF edits refused, file not changed\nError: File p.jpg: " +
+                         std::string(exif_strerror(EXIF_ERR_EDIT_TYPE_UNSUPPORTED)) + "\n");
+    EXPECT_EQ(read_file(dir.file("p.jpg")), edited);
+    EXPECT_EQ(names_in(dir.path()), "p.jpg");
+    r = amend({"/b", "/a", "artist=A", "p.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("p.jpg", "artist"), "A");
+    EXPECT_EQ(shown("p.jpg", "comment"), "Only comment");
+    EXPECT_EQ(shown("p.jpg", "ip-city"), "Paris");
+}
+
+// The XMP toolkit rewrites some properties as it reads and writes a packet
+// (a GPS time given a date from elsewhere, the audio copyright moved into
+// dc:rights, the item beside x-default given its text, simple values made
+// arrays): an edit of another property leaves each as the packet wrote it.
+TEST_F(AmendRunTest, XmpEditKeepsWhatTheToolkitWouldRewrite) {
+    dir.write("x.jpg", edit_fixture("xmp-as-written.jpg"));
+    const char *const fields = "xex-gps-timestamp,xdc-description,xdc-rights,xdc-subject,xdc-creator,xex-user-comment";
+    const std::string listed = run(dir.path(), "pixshow", {"/o", "ln", "/f", fields, "x.jpg"}).out;
+    EXPECT_NE(listed.find("xex-gps-timestamp=\"14:58:24Z\""), std::string::npos) << listed;
+    const bool exiftool = exiftool_json(dir.file("x.jpg"), dir.file("b.json"));
+
+    RUN r = amend({"/b", "/a", "xmp-rating=3", "x.jpg"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const Bytes after = read_file(dir.file("x.jpg"));
+    for (const char *kept : {"<exif:GPSTimeStamp>14:58:24Z</exif:GPSTimeStamp>", ">In English</rdf:li>",
+                             ">By default</rdf:li>", "<dc:rights>Plain rights</dc:rights>",
+                             "<xmpDM:copyright>Audio copyright</xmpDM:copyright>", "<dc:subject>one</dc:subject>",
+                             "<exif:UserComment>A plain comment</exif:UserComment>", "<xmp:Rating>3</xmp:Rating>"})
+        EXPECT_TRUE(holds(after, kept)) << kept;
+    EXPECT_FALSE(holds(after, "pixlore-kept"));
+    EXPECT_EQ(run(dir.path(), "pixshow", {"/o", "ln", "/f", fields, "x.jpg"}).out, listed);
+
+    // Values kept in their simple form fill templates as ever.
+    r = amend({"/b", "/a", "artist={xdc-rights},copyright={xdc-subject}", "x.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("x.jpg", "artist"), "Plain rights");
+    EXPECT_EQ(shown("x.jpg", "copyright"), "one");
+
+    // A property the edit names takes its schema's form to take the value.
+    r = amend({"/b", "/a", "xdc-subject=two", "x.jpg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown("x.jpg", "xdc-subject"), "one;two");
+    EXPECT_EQ(shown("x.jpg", "xex-gps-timestamp"), "14:58:24Z");
+
+    if (!exiftool) GTEST_SKIP() << "exiftool absent";
+    ASSERT_TRUE(exiftool_json(dir.file("x.jpg"), dir.file("a.json")));
+    dir.write("expect.json", text("{\"set\": {\"XMP-xmp:Rating\": 3, \"IFD0:Artist\": \"Plain rights\","
+                                  " \"IFD0:Copyright\": \"one\"}, \"append\": {\"XMP-dc:Subject\": [\"two\"]},"
+                                  " \"new_ok\": [\"XMP-x:XMPToolkit\"], \"changed_ok\": [\"XMP-x:XMPToolkit\"]}"));
+    EXPECT_EQ(exiftool_differences(dir.file("b.json"), dir.file("a.json"), dir.file("expect.json")), "");
 }
 
 }  // namespace

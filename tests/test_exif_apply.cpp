@@ -91,6 +91,12 @@ class ApplyTest : public ::testing::Test {
         iptc_block = saved_block;
     }
     int apply(std::string *err) {
+        // The flags the list parsers set for the entries (the writer reads
+        // them to tell whether the EXIF block is written anew).
+        for (int32_t i = 0; i < exif_edit_table.count; i++) {
+            if (exif_edit_table.entries[i].action == EDIT_ADD) options.exif_add = 1;
+            if (exif_edit_table.entries[i].action == EDIT_REMOVE) options.exif_remove = 1;
+        }
         int r = 0;
         *err = fixtures::stderr_of([&] { r = apply_exif_edits(&exif_file_record, &xmp_record); });
         return r;

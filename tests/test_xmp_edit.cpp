@@ -157,6 +157,13 @@ TEST_F(XmpEdit, ValuesByTypeListAndRange)
         {"xmp-date-create", "2008-13", 18, ""},
         {"xmp-date-create", "2008-05-04T24:00", 18, ""},
         {"xmp-date-create", "2008-05-04T16:47:24+0900", 18, ""},
+        // a time of day with its zone, as packets hold a GPS time; without
+        // its zone the date parser refuses it
+        {"xex-gps-timestamp", "14:58:24Z", 0, "14:58:24Z"},
+        {"xex-gps-timestamp", "14:58:24.25+01:00", 0, "14:58:24.25+01:00"},
+        {"xex-gps-timestamp", "14:58Z", 0, "14:58Z"},
+        {"xex-gps-timestamp", "14:58:24", 18, ""},
+        {"xex-gps-timestamp", "24:58:24Z", 18, ""},
         // struct containers
         {"xex-flash", "x", 69, ""},
         // texts

@@ -553,6 +553,70 @@ TEST_F(XmpBridge, AliasesAndAboutStayAsWritten)
     }
 }
 
+// The toolkit rewrites some properties as it reads a packet and as it
+// writes one: it dates a GPS time from exif:DateTimeOriginal, moves
+// xmpDM:copyright into dc:rights, gives the one item beside x-default of
+// an alternative the default's text, and (for an edit) gives dc: arrays and
+// exif:UserComment their schemas' forms. Through the bridge the values stay
+// as written, and so do the forms of what an edit does not name.
+TEST_F(XmpBridge, ToolkitRewritesAreUndone)
+{
+    const std::string ns = "xmlns:exif='http://ns.adobe.com/exif/1.0/' xmlns:dc='http://purl.org/dc/elements/1.1/'"
+                           " xmlns:xmpDM='http://ns.adobe.com/xmp/1.0/DynamicMedia/' xmlns:my='http://example.com/my/'";
+    const std::string two = "<rdf:Alt><rdf:li xml:lang='en-US'>In English</rdf:li>"
+                            "<rdf:li xml:lang='X-Default'>By default</rdf:li></rdf:Alt>";
+    struct {
+        const char *what;
+        std::string body;
+        bool forms;          // an edit's read (xmpw_keep_forms)
+        const char *edited;  // a dc: property the edit names, or null
+        std::vector<std::string> shown;   // texts of the packet written back
+        std::vector<std::string> walked;  // nodes of the walk, at their place
+    } const cases[] = {
+        {"a GPS time without its date",
+         "<exif:GPSTimeStamp>14:58:24Z</exif:GPSTimeStamp><exif:DateTimeOriginal>2002-07-13T15:58:28</exif:DateTimeOriginal>",
+         false, nullptr, {"<exif:GPSTimeStamp>14:58:24Z</exif:GPSTimeStamp>"}, {"exif:GPSTimeStamp=14:58:24Z/0"}},
+        {"the audio copyright beside dc:rights",
+         "<xmpDM:copyright>Audio</xmpDM:copyright><dc:rights><rdf:Alt><rdf:li xml:lang='x-default'>Rights</rdf:li>"
+         "</rdf:Alt></dc:rights>",
+         false, nullptr, {"<xmpDM:copyright>Audio</xmpDM:copyright>", ">Rights</rdf:li>"}, {"xmpDM:copyright=Audio/0"}},
+        {"two items, one of them x-default, in a struct too",
+         "<my:a>" + two + "</my:a><my:s rdf:parseType='Resource'><my:b>" + two + "</my:b></my:s>",
+         false, nullptr, {">In English</rdf:li>", ">By default</rdf:li>"},
+         {"my:a[1]=By default/5", "my:a[2]=In English/5", "my:s/my:b[2]=In English/5"}},
+        {"simple values of dc: arrays, an edit's read",
+         "<dc:subject>one</dc:subject><dc:description>Plain</dc:description><exif:UserComment>C</exif:UserComment>",
+         true, nullptr,
+         {"<dc:subject>one</dc:subject>", "<dc:description>Plain</dc:description>", "<exif:UserComment>C</exif:UserComment>"},
+         {"dc:subject=one/0"}},
+        {"the same, the edit naming dc:subject",
+         "<dc:subject>one</dc:subject><dc:description>Plain</dc:description>", true, "subject",
+         {"<rdf:li>one</rdf:li>", "<dc:description>Plain</dc:description>"}, {"dc:subject[1]=one/0"}},
+        {"the same, a listing's read",
+         "<dc:subject>one</dc:subject>", false, nullptr, {"<rdf:li>one</rdf:li>"}, {"dc:subject[1]=one/0"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        xmpw_keep_forms(c.forms);
+        if (c.edited != nullptr)
+            xmpw_edits_property(NS_DC, c.edited);
+        XMP_CONTEXT *context = parse(packet(ns, c.body));
+        xmpw_keep_forms(false);
+        ASSERT_NE(context, nullptr);
+        const std::vector<std::string> nodes = walk(context);
+        for (const std::string &node : c.walked)
+            EXPECT_NE(std::find(nodes.begin(), nodes.end(), node), nodes.end()) << node << "\n" << testing::PrintToString(nodes);
+        for (const std::string &node : nodes)
+            EXPECT_EQ(node.find(XMPW_KEPT_ITEM_LANG), std::string::npos) << node;
+        const std::string text = serialised(context);
+        for (const std::string &shown : c.shown)
+            EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+        EXPECT_EQ(text.find(XMPW_KEPT_ITEM_LANG), std::string::npos) << text;
+        EXPECT_EQ(text.find(XMPW_KEPT_SUFFIX), std::string::npos) << text;
+        xmp_context_delete(context);
+    }
+}
+
 // Kept names are longer inside the toolkit than in the packet: the packet
 // still comes out at exactly the length asked for, down to the shortest.
 TEST_F(XmpBridge, KeptNamesSerialiseAtTheLengthAsked)
@@ -608,7 +672,9 @@ TEST(XmpKept, EveryCutOfAPacketOnlyGainsMarks)
         "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><!-- <tiff:Artist> --><x:xmpmeta xmlns:x='adobe:ns:meta/'>"
         "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about=\"uuid:9\" "
         "xmlns:tiff='http://ns.adobe.com/tiff/1.0/' tiff:Software='a>b'><tiff:Artist>x<![CDATA[</tiff:Artist>]]>"
-        "</tiff:Artist><tiff:DateTime/></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>";
+        "</tiff:Artist><tiff:DateTime/><tiff:Model><rdf:Alt><rdf:li xml:lang='x-default'>a</rdf:li><rdf:li>b</rdf:li>"
+        "</rdf:Alt></tiff:Model></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>";
+    const std::string item = std::string("<rdf:li xml:lang=\"") + XMPW_KEPT_ITEM_LANG + "\">kept</rdf:li>";
     for (size_t n = 0; n <= text.size(); n++) {
         SCOPED_TRACE(n);
         const std::vector<char> cut(text.begin(), text.begin() + (long)n);  // no terminator to lean on
@@ -616,13 +682,23 @@ TEST(XmpKept, EveryCutOfAPacketOnlyGainsMarks)
         int changes = xmpw_keep_names(cut.data(), cut.size(), &out);
         if (changes == 0)
             continue;
-        for (const std::string &mark : {std::string(XMPW_KEPT_SUFFIX), std::string(XMPW_KEPT_ABOUT)})
+        for (const std::string &mark : {std::string(XMPW_KEPT_SUFFIX), std::string(XMPW_KEPT_ABOUT), item})
             for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark))
                 out.erase(at, mark.size());
         EXPECT_EQ(out, text.substr(0, n));
     }
     std::string out;
-    EXPECT_EQ(xmpw_keep_names(text.data(), text.size(), &out), 5);  // about, Software, Artist twice, DateTime
+    int items = 0;
+    EXPECT_EQ(xmpw_keep_names(text.data(), text.size(), &out, &items), 6);  // about, Software, Artist twice, DateTime
+    EXPECT_EQ(items, 1);                                                       // and an item of the alternative
+    // Two items of one text, or three, are left to the toolkit.
+    const std::string same = "<rdf:Alt><rdf:li xml:lang='x-default'>a</rdf:li><rdf:li xml:lang='en'>a</rdf:li></rdf:Alt>";
+    const std::string three = "<rdf:Alt><rdf:li xml:lang='x-default'>a</rdf:li><rdf:li xml:lang='en'>b</rdf:li>"
+                              "<rdf:li xml:lang='de'>c</rdf:li></rdf:Alt>";
+    for (const std::string &alt : {same, three}) {
+        const std::string p = packet("xmlns:my='http://example.com/my/'", "<my:a>" + alt + "</my:a>");
+        EXPECT_EQ(xmpw_keep_names(p.data(), p.size(), &out, &items), 0) << alt;
+    }
 }
 
 // Every alias the table names is one the toolkit folds; so a name missing

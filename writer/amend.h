@@ -36,6 +36,14 @@ extern const char AMEND_SOFTWARE_TEXT[];  // "Pixlore V3.1.4"
 EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECORD *rec, IPTC_LIST *iptc,
                          XMP_RECORD *xmp, EDIT_OPTIONS *options);
 
+// Whether the last run_edit_file wrote its file. A run whose options ask
+// for field edits alone (no erase, thumbnail or /s) writes nothing when not
+// one of the command line's additions and removals changed a field,
+// dataset or property (every value failed, every field removed was not
+// there, substitutions that came out empty) and returns 0, the failed
+// values counted as ever.
+bool edit_run_wrote_file();
+
 // The result exif_read_file gave for the file about to be edited. Any result
 // other than 0 and 3 (no EXIF at all) means the field records hold only part
 // of the file's EXIF. Read by the next run_edit_file.

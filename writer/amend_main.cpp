@@ -14,6 +14,7 @@
 #include "blocks/iptc.h"
 #include "blocks/xmp.h"
 #include "blocks/xmp_edit.h"
+#include "blocks/xmp_kept.h"
 #include "core/exif_charset.h"
 #include "core/exif_container.h"
 #include "core/exif_fileio.h"
@@ -175,6 +176,7 @@ static void reset_command_state() {
     c.thumb_height = -1;
     EDIT_TABLE *tables[] = {&exif_edit_table, &iptc_edit_table, &xmp_edit_table};
     for (EDIT_TABLE *t : tables) t->count = t->base_count = 0;
+    edit_clear_patterns();
 }
 
 int pixamend_parse_options(int argc, char16_t *const wargv[], char ***argv) {
@@ -521,10 +523,10 @@ static void edit_walked_file(const char *path, const char *name, CREATED_LIST *c
     EXIF_ERROR r = prepare_file(path, name, name, true, &rec, &iptc, &xmp);
     if (r == EXIF_OK) {
         r = run_edit_file(name, created, rec, iptc, xmp, &file_options);
-        if (r == EXIF_OK && edit_failed_fields() == 0)
-            printf("%s: Edit successful.\n", name);
-        else
+        if (r != EXIF_OK || edit_failed_fields() > 0)
             exif_note_file_failure();
+        else if (edit_run_wrote_file())
+            printf("%s: Edit successful.\n", name);
     } else if (r != EXIF_ERR_NOT_IMAGE_FILE && r != ROAD_NOTHING_TO_DO) {
         exif_error("Error: Can't extract EXIF fields: %s\n", exif_strerror(r));
         exif_note_file_failure();
@@ -638,6 +640,10 @@ int pixamend_main(int argc, char16_t *const wargv[]) {
         exif_error("Error: No valid edit action specified\n");
         exif_exit(EXIF_EXIT_LIMIT);
     }
+    // A packet written back keeps the forms of the properties the edits do
+    // not name, as it was written.
+    xmpw_keep_forms(true);
+    for (int32_t i = 0; i < xmp_edit_table.count; i++) xmp_note_edited_row(xmp_edit_table.entries[i].row);
 
     if (!get_current_dir(saved_dir, sizeof saved_dir)) saved_dir[0] = '\0';
     saved_dir_fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -202,9 +202,14 @@ EXIF_ERROR apply_iptc_edits(IPTC_LIST *list) {
     for (int i = 0; i < table->count && n < IPTC_MAX_DATASETS; i++) {
         const EDIT_ENTRY &e = table->entries[i];
         const IPTC_DATASET_DEF &def = iptc_dataset_table[e.row];
+        const bool asked = i < table->base_count;  // not a version the writer added
         if (e.action == EDIT_REMOVE) {
-            if (mark_datasets_removed(list, e.row) == 0)
+            if (mark_datasets_removed(list, e.row) > 0) {
+                edit_removal_found(&e);
+                if (asked) edit_count_change();
+            } else if (edit_removal_missed(&e)) {
                 exif_warning("Warning: Could not delete field '%s', field not found\n", def.nickname);
+            }
             continue;
         }
         if (def.max_repeats <= 1) {
@@ -215,6 +220,7 @@ EXIF_ERROR apply_iptc_edits(IPTC_LIST *list) {
             mark_datasets_removed(list, e.row);
             append_dataset(list, e.row, sequence++, value, length);
             n = list->count;
+            if (asked) edit_count_change();
             continue;
         }
         drop_removed_datasets(list);
@@ -233,6 +239,7 @@ EXIF_ERROR apply_iptc_edits(IPTC_LIST *list) {
             if (!encode_dataset(rec, e, item, &value, &length, &last)) continue;
             append_dataset(list, e.row, sequence++, value, length);
             n = list->count;
+            if (asked) edit_count_change();
         }
     }
     drop_removed_datasets(list);
@@ -258,7 +265,10 @@ static void set_xmp_value(XMP_RECORD *xmp, const EDIT_ENTRY &e, const char *nick
         return;
     }
     r = xmp_set_value(xmp, e.row, e.sub_part, encoded);
-    if (r != EXIF_OK) exif_warning("Warning: Could not add XMP field '%s': %s\n", nickname, exif_strerror(r));
+    if (r != EXIF_OK)
+        exif_warning("Warning: Could not add XMP field '%s': %s\n", nickname, exif_strerror(r));
+    else
+        edit_count_change();
 }
 
 EXIF_ERROR apply_xmp_edits(XMP_RECORD *xmp) {
@@ -271,8 +281,12 @@ EXIF_ERROR apply_xmp_edits(XMP_RECORD *xmp) {
         const XMP_PROPERTY_DEF &def = xmp_properties[e.row];
         if (e.action == EDIT_REMOVE) {
             EXIF_ERROR r = xmp_delete_value(xmp, e.row, e.sub_part);
-            if (r != EXIF_OK)
+            if (r == EXIF_OK) {
+                edit_removal_found(&e);
+                edit_count_change();
+            } else if (r != EXIF_ERR_FIELD_NOT_FOUND || edit_removal_missed(&e)) {
                 exif_warning("Warning: Could not delete field '%s': %s\n", def.nickname, exif_strerror(r));
+            }
             continue;
         }
         static char filled[EXPAND_SIZE];
@@ -315,10 +329,24 @@ static const char *file_exif_version(const FILE_RECORD *rec) {
     return nullptr;
 }
 
+static bool file_written = false;
+
+bool edit_run_wrote_file() { return file_written; }
+
+// True when the options ask for field edits alone: no erase, thumbnail or
+// image-size action, which change a file by themselves.
+static bool field_edits_only(const EDIT_OPTIONS *o) {
+    return !o->erase_exif && !o->erase_flashpix && !o->erase_iptc && !o->erase_xmp && !o->set_dims &&
+           o->thumb_action == THUMB_NONE;
+}
+
 EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECORD *rec, IPTC_LIST *iptc,
                          XMP_RECORD *xmp, EDIT_OPTIONS *options) {
     edit_run_options = options;
+    file_written = false;
     edit_reset_failed_fields();
+    edit_reset_changes();
+    edit_reset_pattern_matches();
     EDIT_TABLE *tables[] = {&exif_edit_table, &iptc_edit_table, &xmp_edit_table};
     for (EDIT_TABLE *t : tables) t->count = t->base_count;
     const EXIF_ERROR read = read_result;
@@ -398,7 +426,14 @@ EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECO
     }
     EXIF_ERROR r = apply_exif_edits(rec, xmp);
     if (r != EXIF_OK) return r;
-    return write_edited_file(file_name, rec, iptc->count, xmp, created);
+    edit_warn_unmatched_patterns();
+    // Not one of the changes asked for could be made (values that failed or
+    // came out empty, fields that are not there, each told already or quiet
+    // by design): the file stays as it was, byte for byte.
+    if (field_edits_only(options) && edit_changes() == 0) return EXIF_OK;
+    r = write_edited_file(file_name, rec, iptc->count, xmp, created);
+    file_written = r == EXIF_OK;
+    return r;
 }
 
 }  // namespace pixlore

@@ -11,6 +11,7 @@
 #include "core/exif_catalogue.h"
 #include "core/exif_encode.h"
 #include "core/exif_filetype.h"
+#include "writer/amend.h"
 #include "writer/exif_edit.h"
 #include "writer/exif_write.h"
 
@@ -398,6 +399,11 @@ EXIF_ERROR apply_exif_edits(FILE_RECORD *rec, XMP_RECORD *xmp) {
     exif_note_edits_clear();
     if (o->set_dims) add_dimension_edits(rec);
     uint32_t n = rec->field_count;
+    // A file whose IFD0 holds no field of its own (only pointers to the
+    // other IFDs) loses nothing when none remains.
+    bool had_ifd0 = false;
+    for (uint32_t i = 0; i < n && !had_ifd0; i++)
+        had_ifd0 = rec->fields[i].group == GROUP_IFD0 && is_live(&rec->fields[i]) && rec->fields[i].tag <= 0xFFFFu;
     if (o->thumb_action == THUMB_REMOVE || o->thumb_action == THUMB_GENERATE || o->thumb_action == THUMB_USER_FILE)
         for (uint32_t i = 0; i < n; i++)
             if (rec->fields[i].group == GROUP_THUMB) rec->fields[i].index = FIELD_INDEX_DELETED;
@@ -422,11 +428,20 @@ EXIF_ERROR apply_exif_edits(FILE_RECORD *rec, XMP_RECORD *xmp) {
             }
             if (entry_value(e, rec, xmp, &bytes, &count) != 0) continue;
         }
-        if (delete_field(rec, n, def) == 0 && e->action == EDIT_REMOVE)
-            exif_warning("Warning: Could not delete field '%s', field not found\n", def->nickname);
-        else
+        const bool asked = i < t->base_count;  // an entry of the command line, not one the writer added
+        const int deleted = delete_field(rec, n, def);
+        if (e->action == EDIT_REMOVE) {
+            if (deleted == 0) {
+                if (edit_removal_missed(e))
+                    exif_warning("Warning: Could not delete field '%s', field not found\n", def->nickname);
+                continue;
+            }
+            edit_removal_found(e);
+            if (asked) edit_count_change();
             sort_table(rec, n);
-        if (e->action == EDIT_REMOVE) continue;
+            continue;
+        }
+        sort_table(rec, n);
 
         uint16_t level = 0;
         uint32_t sequence = 0;
@@ -458,6 +473,7 @@ EXIF_ERROR apply_exif_edits(FILE_RECORD *rec, XMP_RECORD *xmp) {
         }
         n++;
         sort_table(rec, n);
+        if (asked) edit_count_change();
     }
 
     for (uint32_t i = 0; i < n; i++)
@@ -471,6 +487,17 @@ EXIF_ERROR apply_exif_edits(FILE_RECORD *rec, XMP_RECORD *xmp) {
     rec->field_count = live;
     for (uint32_t i = 0; i < live; i++)
         if (rec->fields[i].group == GROUP_IFD0) return 0;
+    // A JPEG whose EXIF block is carried as it is (an IPTC or XMP edit)
+    // keeps whatever its IFD0 held.
+    if (!edit_regenerates_exif(rec, xmp, o)) return 0;
+    if (!had_ifd0) {
+        // Nothing was deleted: the generator cannot lay out an IFD0 that
+        // holds no field of its own.
+        exif_error("Error: File %s: its IFD0 holds no field of its own, which the EXIF writer cannot lay out; EXIF "
+                   "edits refused, file not changed\n",
+                   rec->path);
+        return EXIF_ERR_EDIT_TYPE_UNSUPPORTED;
+    }
     exif_error("Error: Attempt to delete all Camera IFD fields. This is not allowed.\n");
     return EXIF_ERR_TOO_MANY_DELETED;
 }

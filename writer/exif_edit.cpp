@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/exif_catalogue.h"
 #include "core/exif_fileio.h"
@@ -69,8 +71,47 @@ EDIT_ENTRY *edit_new_entry(EDIT_TABLE *table, int32_t action, int row, uint16_t 
     e->sub_part[0] = '\0';
     e->value[0] = '\0';
     e->raw = 0;
+    e->pattern = 0;
     return e;
 }
+
+// The patterns of the command line, and which of them removed something
+// from the file being edited.
+struct EDIT_PATTERN {
+    std::string name;
+    bool matched;  // a removal of it found something in the current file
+};
+static std::vector<EDIT_PATTERN> patterns;
+
+uint16_t edit_add_pattern(const char *name) {
+    patterns.push_back({name, false});
+    return (uint16_t)patterns.size();
+}
+
+void edit_clear_patterns() { patterns.clear(); }
+
+void edit_reset_pattern_matches() {
+    for (EDIT_PATTERN &p : patterns) p.matched = false;
+}
+
+bool edit_removal_missed(const EDIT_ENTRY *e) { return e->pattern == 0; }
+
+void edit_removal_found(const EDIT_ENTRY *e) {
+    if (e->pattern >= 1 && e->pattern <= patterns.size()) patterns[e->pattern - 1].matched = true;
+}
+
+void edit_warn_unmatched_patterns() {
+    for (const EDIT_PATTERN &p : patterns)
+        if (!p.matched) exif_warning("Warning: Could not delete field '%s', field not found\n", p.name.c_str());
+}
+
+static int32_t changes = 0;
+
+void edit_count_change() { changes++; }
+
+int32_t edit_changes() { return changes; }
+
+void edit_reset_changes() { changes = 0; }
 
 char *read_edit_list(const char *list, const char *what, int *length) {
     *length = 0;

@@ -28,6 +28,8 @@ struct EDIT_ENTRY {
     uint8_t encoded[EDIT_VALUE_SIZE];  // EXIF: the encoded value, filled when applied
     char value[EDIT_VALUE_SIZE];       // value text from the list; "" for removals and block entries
     uint8_t raw;                       // EXIF: 1 when the value is the stored form pixshow /u lists (/l)
+    uint16_t pattern;                  // removal made for a nickname pattern ("gps-*"): its number
+                                       //   (edit_pattern_name); 0 for a plain nickname
 };
 
 // One edit table; count returns to base_count before each file.
@@ -116,6 +118,31 @@ void edit_count_failed_field();
 int32_t edit_failed_fields();
 void edit_reset_failed_fields();
 
+// Nickname patterns of the remove lists. A name ending in '*' removes every
+// EXIF field, IPTC dataset and XMP property whose nickname it matches: one
+// removal per matching row, each carrying the pattern's number. A row the
+// file lacks is passed over quietly; a pattern none of whose rows the file
+// holds gets the one "field not found" warning, under the pattern's name.
+// edit_add_pattern: the number (1 up) of a new pattern; edit_clear_patterns
+// forgets them all (a new command line).
+uint16_t edit_add_pattern(const char *name);
+void edit_clear_patterns();
+// For each file (run_edit_file): no pattern has matched yet.
+void edit_reset_pattern_matches();
+// A removal entry found nothing to remove (true: the caller warns, as for a
+// plain nickname) or removed something (edit_removal_found).
+bool edit_removal_missed(const EDIT_ENTRY *e);
+void edit_removal_found(const EDIT_ENTRY *e);
+// The warning for every pattern that removed nothing from the file.
+void edit_warn_unmatched_patterns();
+
+// Requested changes made in the current file: an addition or removal of an
+// entry from the command line (below its table's base count) that changed
+// the file's fields, datasets or properties. Reset by run_edit_file.
+void edit_count_change();
+int32_t edit_changes();
+void edit_reset_changes();
+
 // True when only XMP is added or removed and nothing else is asked.
 bool only_xmp_edits(const EDIT_OPTIONS *options);
 
@@ -128,7 +155,9 @@ bool edit_table_adds(const EDIT_TABLE *table, int row);
 EDIT_ENTRY *edit_new_entry(EDIT_TABLE *table, int32_t action, int row, uint16_t type);
 
 // Applying the EXIF table to the file's field records: 0, or 32 when no IFD0
-// field would remain. Each addition's value is made (and its place found)
+// field would remain of those the file had, 50 (after its message) when the
+// file's IFD0 holds none of its own; either only when the EXIF block is to be
+// written anew (edit_regenerates_exif). Each addition's value is made (and its place found)
 // before the old value is removed: a value that fails leaves the field as
 // it was (edit_field_failed). Erasing EXIF, IPTC or XMP from a TIFF-like file
 // removes their records here (edit_erase_refusal says what it cannot lose).

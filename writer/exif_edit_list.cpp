@@ -152,6 +152,51 @@ static void remove_name(const char *name, uint8_t *exif_remove, uint8_t *iptc_re
     refused();
 }
 
+// The removals a pattern makes, one per matching row of the three tables.
+struct PATTERN_REMOVALS {
+    const char *name;
+    uint16_t number;  // the pattern's number, taken at its first match
+    uint8_t *flags[3];
+};
+
+// One removal of the pattern; false when the tables are full (after the
+// limit's message).
+static bool remove_pattern_row(PATTERN_REMOVALS *p, EDIT_TABLE *table, int which, int row, uint16_t type) {
+    if (edit_total() >= EDIT_MAX_ENTRIES) {
+        exif_warning("Warning: Max number of edit fields reached, %s and all fields following ignored.\n", p->name);
+        refused();
+        return false;
+    }
+    if (p->number == 0) p->number = edit_add_pattern(p->name);
+    EDIT_ENTRY *e = edit_new_entry(table, EDIT_REMOVE, row, type);
+    e->pattern = p->number;
+    keep_entry(table, e, "", p->flags[which]);
+    return true;
+}
+
+// A name ending in '*': every EXIF field, IPTC dataset and XMP property it
+// matches. False when the tables filled up.
+static bool remove_pattern(const char *name, uint8_t *exif_remove, uint8_t *iptc_remove, uint8_t *xmp_remove) {
+    PATTERN_REMOVALS p = {name, 0, {exif_remove, iptc_remove, xmp_remove}};
+    for (int32_t row = catalogue_find_nickname_from(name, 1); row >= 0; row = catalogue_find_nickname_from(name, row + 1)) {
+        // Unfilled user rows have no nickname and stand for no field.
+        const char *nickname = exif_catalogue[row].nickname;
+        if (nickname == nullptr || nickname[0] == '\0') continue;
+        if (!remove_pattern_row(&p, &exif_edit_table, 0, row, exif_catalogue[row].data_type)) return false;
+    }
+    for (int row = iptc_find_nickname_from(name, 1); row >= 0; row = iptc_find_nickname_from(name, row + 1))
+        if (!remove_pattern_row(&p, &iptc_edit_table, 1, row, iptc_dataset_table[row].type)) return false;
+    const char *sub_part = "";
+    for (int row = xmp_parse_nickname(name, 1, &sub_part); row >= 0 && row < XMP_PROPERTY_END;
+         row = xmp_parse_nickname(name, row + 1, &sub_part))
+        if (!remove_pattern_row(&p, &xmp_edit_table, 2, row, (uint16_t)xmp_properties[row].value_type)) return false;
+    if (p.number == 0) {
+        exif_error("Unknown field '%s' ignored.\n", name);
+        refused();
+    }
+    return true;
+}
+
 void parse_remove_list(const char *list, char quote, uint8_t *exif_remove, uint8_t *iptc_remove,
                        uint8_t *xmp_remove) {
     int length = 0;
@@ -171,7 +216,12 @@ void parse_remove_list(const char *list, char quote, uint8_t *exif_remove, uint8
         }
         static char held_name[LIST_NAME_MAX + 1];
         snprintf(held_name, sizeof held_name, "%s", name);
-        remove_name(held_name, exif_remove, iptc_remove, xmp_remove);
+        const size_t n = strlen(held_name);
+        if (n > 0 && held_name[n - 1] == '*') {
+            if (!remove_pattern(held_name, exif_remove, iptc_remove, xmp_remove)) break;
+        } else {
+            remove_name(held_name, exif_remove, iptc_remove, xmp_remove);
+        }
     }
     exif_mfree(text, EXIF_OWNER_EL);
 }

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # pixamend's erase, thumbnail and dimension actions over copies of every
-# camera JPEG: /e a, /e e, /e i, /e x, /t a, /t r and /s. What an action
-# erases must be gone in exiftool's view and nothing else may change.
+# camera JPEG (of the corpus, or of PIXLORE_PHOTOS: tests/scripts/photos.sh):
+# /e a, /e e, /e i, /e x, /t a, /t r and /s. What an action erases must be
+# gone in exiftool's view (every group, unknown tags included) and nothing
+# else may change.
 #   check_amend_erase.sh BIN_DIR CORPUS_DIR SOURCE_DIR
 set -u
 bin=$(cd "$1" && pwd) corpus=$2 src=$(cd "$3" && pwd)
-cams=$corpus/cameras
-[ -d "$cams" ] || { echo "no corpus"; exit 77; }
+. "$src/tests/scripts/photos.sh"
+cams=$(photo_dir "$corpus") || { echo "no corpus"; exit 77; }
+photo_files "$cams" jpg jpeg
 command -v exiftool >/dev/null || { echo "no exiftool"; exit 77; }
 [ -x "$bin/pixamend" ] || { echo "pixamend not built"; exit 77; }
 compare="python3 $src/tests/scripts/amend_compare.py"
@@ -14,7 +17,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/w"
 
-# Expectations per action, over exiftool -G0:1 names ("EXIF:IFD0:Artist").
+# Expectations per action, over exiftool -G0:1 names ("EXIF:IFD0:Artist"; amend_compare.py takes the copies of family 4 together).
 expect() { # action -> json
   case "$1" in
     # Maker notes and PrintIM data live inside the EXIF block; every APP13
@@ -35,7 +38,7 @@ expect() { # action -> json
 fail=0
 checked=0
 known_count=0
-for f in "$cams"/*.jpg; do
+for f in "${photos[@]}"; do
   name=$(basename "$f")
   for action in ea ee ei ex tr ta s; do
     case $action in
@@ -44,7 +47,8 @@ for f in "$cams"/*.jpg; do
     esac
     work=$scratch/w/$name
     cp "$f" "$work"
-    exiftool -j -G0:1 -n "$work" >"$scratch/b.json" 2>/dev/null
+    chmod u+w "$work"
+    exiftool -a -u -j -G0:1:4 -n "$work" >"$scratch/b.json" 2>/dev/null
     (cd "$scratch/w" && "$bin/pixamend" /b /q "${opts[@]}" "$name") >"$scratch/out" 2>"$scratch/err"
     status=$?
     if [ $status -ne 0 ]; then
@@ -58,7 +62,7 @@ for f in "$cams"/*.jpg; do
       continue
     fi
     checked=$((checked + 1))
-    exiftool -j -G0:1 -n "$work" >"$scratch/a.json" 2>/dev/null
+    exiftool -a -u -j -G0:1:4 -n "$work" >"$scratch/a.json" 2>/dev/null
     expect $action >"$scratch/e.json"
     out=$($compare exiftool "$scratch/b.json" "$scratch/a.json" "$scratch/e.json") || {
       why=$(known "$name")

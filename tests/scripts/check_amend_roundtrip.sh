@@ -1,21 +1,33 @@
 #!/usr/bin/env bash
-# pixamend over copies of every camera JPEG and TIFF: set Artist, Copyright,
-# DateTimeOriginal, a GPS position, IPTC keywords and caption, XMP dc:title
-# and dc:subject, then remove one EXIF field. exiftool and exiv2 must show
-# the new values and every other tag as it was, with no new warning; pixshow
-# must read the values back; the "-be" backup must be the original, byte for
-# byte.
+# pixamend over copies of every camera JPEG and TIFF (of the corpus, or of
+# PIXLORE_PHOTOS, tests/scripts/photos.sh; without either, of the edit
+# fixtures the builder makes): set Artist, Copyright, DateTimeOriginal, a
+# GPS position, IPTC keywords and caption, XMP dc:title and dc:subject, then
+# remove one EXIF field. exiftool (every group, unknown tags included) and
+# exiv2 must show the new values and every other tag as it was, with no new
+# warning and no tag appearing in a group that was there; pixshow must read
+# the values back; the "-be" backup must be the original, byte for byte. A
+# file may instead be refused: status 1, a message, the file as it was and
+# nothing beside it.
 #   check_amend_roundtrip.sh BIN_DIR CORPUS_DIR SOURCE_DIR
 set -u
 bin=$(cd "$1" && pwd) corpus=$2 src=$(cd "$3" && pwd)
-cams=$corpus/cameras
-[ -d "$cams" ] || { echo "no corpus"; exit 77; }
 command -v exiftool >/dev/null && command -v exiv2 >/dev/null || { echo "no exiftool/exiv2"; exit 77; }
 [ -x "$bin/pixamend" ] && [ -x "$bin/pixshow" ] || { echo "pixamend not built"; exit 77; }
 compare="python3 $src/tests/scripts/amend_compare.py"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/w"
+. "$src/tests/scripts/photos.sh"
+if cams=$(photo_dir "$corpus"); then
+  photo_files "$cams" jpg jpeg tif tiff
+else
+  maker=$bin/../tests/pixlore_make_fixtures
+  [ -x "$maker" ] || { echo "no corpus and no fixture maker"; exit 77; }
+  mkdir "$scratch/fixtures"
+  "$maker" "$scratch/fixtures" >/dev/null || { echo "fixture maker failed"; exit 1; }
+  photo_files "$scratch/fixtures" jpg tif
+fi
 
 list='artist=Round Trip,copyright=Pixlore Test,date-taken=2020:01:02 03:04:05,gps-lat-ref=N,gps-latitude="51,30,0",gps-long-ref=W,gps-longitude="0,15,0",ip-keyword=alpha;beta;gamma,ip-caption=A caption,xdc-title=Round trip title,xdc-subject=one;two'
 
@@ -31,7 +43,11 @@ cat >"$scratch/exiftool-set.json" <<'JSON'
             "XMP-dc:Title-*", "XMP-exif:ExifVersion", "XMP-xmpMM:InstanceID"],
  "changed_ok": ["XMP-x:XMPToolkit", "XMP-rdf:About"]}
 JSON
-sed 's/"XMP-xmpMM:InstanceID"\]/"XMP-xmpMM:InstanceID", "IPTC2:*"]/' "$scratch/exiftool-set.json" >"$scratch/exiftool-set-tiff.json"
+# A TIFF's Photoshop field holds its datasets again (exiftool's IPTC2): the
+# edited ones change or appear there as well.
+sed 's/"XMP-xmpMM:InstanceID"\]/"XMP-xmpMM:InstanceID", "IPTC2:Caption-Abstract", "IPTC2:Keywords", "IPTC2:ApplicationRecordVersion"]/
+     s/"XMP-rdf:About"\]/"XMP-rdf:About", "IPTC2:Caption-Abstract", "IPTC2:Keywords"]/' \
+  "$scratch/exiftool-set.json" >"$scratch/exiftool-set-tiff.json"
 cat >"$scratch/exiv2-set.json" <<'JSON'
 {"set": {"Exif.Image.Artist": "Round Trip", "Exif.Photo.DateTimeOriginal": "2020:01:02 03:04:05",
          "Iptc.Application2.Caption": "A caption"},
@@ -54,6 +70,7 @@ JSON
 
 fail=0
 checked=0
+refused=0
 known_count=0
 say() {
   local why
@@ -68,38 +85,38 @@ say() {
 }
 . "$src/tests/scripts/edit_common.sh"
 
-for f in "$cams"/*.jpg "$cams"/*.tif "$cams"/*.tiff; do
-  [ -f "$f" ] || continue
+for f in "${photos[@]}"; do
   name=$(basename "$f")
   ext=${name##*.}
   base=${name%.*}
   work=$scratch/w/$name
+  rm -f "$scratch/w/"*
   cp "$f" "$work"
-  rm -f "$scratch/w/$base-be"*
-  exiftool -a -j -G1 -n "$work" >"$scratch/b.json" 2>/dev/null
+  chmod u+w "$work"
+  exiftool -a -u -j -G1:4 -n "$work" >"$scratch/b.json" 2>/dev/null
   exiv2 -pa "$work" >"$scratch/b.txt" 2>/dev/null
   notes_before=$(exiv2_notes "$work")
 
   (cd "$scratch/w" && "$bin/pixamend" /a "$list" "$name") >"$scratch/out" 2>"$scratch/err"
   status=$?
   if [ $status -ne 0 ]; then
-    # A file the reader could not read whole, or whose image data is cut
-    # off, is refused and left alone.
-    if grep -q "could not be read whole\|File ends before the image data" "$scratch/err" && cmp -s "$f" "$work"; then
+    # Refused: status 1, a message, untouched, nothing made beside it.
+    if [ $status -eq 1 ] && [ -s "$scratch/err" ] && cmp -s "$f" "$work" && [ "$(ls -A "$scratch/w")" = "$name" ]; then
       echo "$name: refused, left unchanged: $(head -1 "$scratch/err")"
-      continue
+      refused=$((refused + 1))
+    else
+      say "status $status: $(head -3 "$scratch/err"); in the folder: $(ls -A "$scratch/w" | tr '\n' ' ')"
     fi
-    say "status $status: $(cat "$scratch/err")"
     continue
   fi
   checked=$((checked + 1))
   cmp -s "$f" "$scratch/w/$base-be.$ext" || say "backup differs from the original"
-  exiftool -a -j -G1 -n "$work" >"$scratch/a.json" 2>/dev/null
+  exiftool -a -u -j -G1:4 -n "$work" >"$scratch/a.json" 2>/dev/null
   exiv2 -pa "$work" >"$scratch/a.txt" 2>/dev/null
   expect=$scratch/exiftool-set.json
   # A TIFF file carries its IPTC datasets both as the IPTC-NAA field and
   # inside the Photoshop field, which exiftool shows as a second group.
-  case $ext in tif | tiff) expect=$scratch/exiftool-set-tiff.json ;; esac
+  is_tiff "$name" && expect=$scratch/exiftool-set-tiff.json
   out=$($compare exiftool "$scratch/b.json" "$scratch/a.json" "$expect") || say "exiftool: $out"
   out=$($compare exiv2 "$scratch/b.txt" "$scratch/a.txt" "$scratch/exiv2-set.json") || say "exiv2: $out"
   [ "$(exiv2_notes "$work")" -le "$notes_before" ] || say "exiv2 reports new warnings: $(exiv2 -pa "$work" 2>&1 >/dev/null | head -3)"
@@ -113,13 +130,13 @@ for f in "$cams"/*.jpg "$cams"/*.tif "$cams"/*.tiff; do
   had=$(grep -c '"IFD0:XResolution"' "$scratch/b.json")
   (cd "$scratch/w" && "$bin/pixamend" /b /q /r x-res "$name") >"$scratch/out" 2>"$scratch/err" ||
     say "removal status $?: $(cat "$scratch/err")"
-  exiftool -a -j -G1 -n "$work" >"$scratch/a.json" 2>/dev/null
+  exiftool -a -u -j -G1:4 -n "$work" >"$scratch/a.json" 2>/dev/null
   exiv2 -pa "$work" >"$scratch/a.txt" 2>/dev/null
   if [ "$had" -gt 0 ]; then
     out=$($compare exiftool "$scratch/b.json" "$scratch/a.json" "$scratch/exiftool-remove.json") || say "exiftool after removal: $out"
     out=$($compare exiv2 "$scratch/b.txt" "$scratch/a.txt" "$scratch/exiv2-remove.json") || say "exiv2 after removal: $out"
   fi
 done
-echo "$checked files edited and checked, $known_count known faults told"
+echo "$checked files edited and checked, $refused refused unchanged, $known_count known faults told"
 [ $checked -gt 0 ] || exit 77
 exit $fail

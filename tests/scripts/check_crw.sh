@@ -4,12 +4,14 @@
 # shutter speed, aperture, focus distances, focal lengths, settings), and
 # pixshow's extracted thumbnail is exiftool's preview byte for byte (or both
 # have none), also from a copy whose properties heap is damaged. Then the
-# EXIF shutter speed of every sample file shows as exiftool shows it.
+# EXIF shutter speed of every sample file shows as exiftool shows it. The
+# files are those of the corpus, or of PIXLORE_PHOTOS (every .crw file in
+# it, in any case: tests/scripts/photos.sh).
 #   check_crw.sh BIN_DIR CORPUS_DIR SOURCE_DIR
 set -u
-bin=$(cd "$1" 2>/dev/null && pwd) corpus=$2
-cams=$corpus/cameras
-[ -d "$cams" ] || { echo "no corpus"; exit 77; }
+bin=$(cd "$1" 2>/dev/null && pwd) corpus=$2 src=$(cd "$3" && pwd)
+. "$src/tests/scripts/photos.sh"
+cams=$(photo_dir "$corpus") || { echo "no corpus"; exit 77; }
 command -v exiftool >/dev/null || { echo "no exiftool"; exit 77; }
 [ -n "$bin" ] && [ -x "$bin/pixshow" ] || { echo "pixshow not built"; exit 77; }
 scratch=$(mktemp -d)
@@ -71,9 +73,9 @@ thumbnail() {
   fi
 }
 checked=0
-for name in CanonRaw.crw exiv2-canon-powershot-s40.crw; do
-  f=$cams/$name
-  [ -f "$f" ] || continue
+photo_files "$cams" crw
+for f in "${photos[@]}"; do
+  name=${f##*/}
   checked=$((checked + 1))
   # The camera's clock, the same wherever the file is read.
   for zone in UTC0 America/New_York; do

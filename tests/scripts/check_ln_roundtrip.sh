@@ -10,16 +10,29 @@
 # as not editable or unknown are counted apart; any other refusal, and any
 # value that reads back otherwise, fails unless it is a known fault below.
 # CRW sources take the template path, not a listing, and are passed over.
+# The sources are the sample files of the corpus, or the photos of
+# PIXLORE_PHOTOS (tests/scripts/photos.sh); the destinations are two sample
+# files without a maker note, or else the builder's plain JPEG and TIFF.
 # Prints per source file: fields listed, fields fed, fields identical.
 #   check_ln_roundtrip.sh BIN_DIR CORPUS_DIR SOURCE_DIR
 set -u
-bin=$(realpath "$1") corpus=$(realpath -m "$2/cameras")
-[ -d "$corpus" ] || { echo "no sample files: skipped"; exit 77; }
+bin=$(realpath "$1") src=$(realpath "$3")
+. "$src/tests/scripts/photos.sh"
+corpus=$(photo_dir "$2") || { echo "no sample files: skipped"; exit 77; }
 for p in pixclone pixshow pixamend pixfields; do [ -x "$bin/$p" ] || { echo "no $p: skipped"; exit 77; }; done
 command -v exiftool >/dev/null || { echo "no exiftool: skipped"; exit 77; }
 command -v python3 >/dev/null || { echo "no python3: skipped"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+photo_files "$corpus" jpg jpeg tif tiff orf arw raf mrw eps
+jpeg_dest=$corpus/exiv2-gc.jpg tiff_dest=$corpus/mini9.tif
+if [ ! -f "$jpeg_dest" ] || [ ! -f "$tiff_dest" ]; then
+  maker=$bin/../tests/pixlore_make_fixtures
+  [ -x "$maker" ] || { echo "no destination files: skipped"; exit 77; }
+  mkdir "$work/dest"
+  "$maker" "$work/dest" >/dev/null || { echo "fixture maker failed"; exit 1; }
+  jpeg_dest=$work/dest/destination.jpg.in tiff_dest=$work/dest/destination.tif.in
+fi
 
 # pixclone finds pixamend beside itself: a copy of it beside a pixamend that
 # records the listing it is given shows what the pipeline feeds.
@@ -32,15 +45,15 @@ tee "\$ROUNDTRIP_FED" | "$bin/pixamend" "\$@"
 EOF
 chmod +x "$work/bin/pixamend"
 
-python3 - "$bin" "$corpus" "$work" <<'PYTHON'
+python3 - "$bin" "$corpus" "$work" "$jpeg_dest" "$tiff_dest" "${photos[@]}" <<'PYTHON'
 import json, os, re, shutil, subprocess, sys
 
-bin_dir, corpus, work = sys.argv[1:4]
+bin_dir, corpus, work, jpeg_dest, tiff_dest = sys.argv[1:6]
+photos = sys.argv[6:]
 SHOWS = [[bin_dir + "/pixshow", "-q", "-u", "-n", "00", "-o", "ln", "-f", "exif", "//"],
          [bin_dir + "/pixshow", "-q", "-n", "00", "-o", "ln", "-f", "iptc,xmp", "//"]]
 AMEND = [bin_dir + "/pixamend", "-b", "-l", "-a", "@-", "//"]
 CLONE = [work + "/bin/pixclone", "-b", "-o", "//"]
-JPEG_DEST, TIFF_DEST = "exiv2-gc.jpg", "mini9.tif"  # both without a maker note
 
 # Faults that lie outside the EXIF value steps, by source file and problem
 # text ("*" for any file), each with what goes wrong.
@@ -163,34 +176,36 @@ def refusals(err, pairs):
     return excluded, failed
 
 runs = []   # (label, source, listed pairs, fed pairs, dest before, dest after, stderr)
-sources = sorted(f for f in os.listdir(corpus)
-                 if os.path.isfile(os.path.join(corpus, f)) and not f.lower().endswith(".crw"))
 os.mkdir(work + "/out")
-for name in sources:
-    src = os.path.join(corpus, name)
+for src in photos:
+    name = os.path.basename(src)
     pairs = parse_ln(listing(src))
     if not pairs:
         continue
     # Into a TIFF through pixclone's pipeline, recording what it feeds.
     out = "%s/out/%s.tif" % (work, name)
-    shutil.copy(os.path.join(corpus, TIFF_DEST), out)
+    shutil.copy(tiff_dest, out)
     fed_path = out + ".fed"
     env = dict(os.environ, ROUNDTRIP_FED=fed_path)
     r = subprocess.run(CLONE + [src, out], capture_output=True, env=env)
     fed_text = open(fed_path, "rb").read() if os.path.exists(fed_path) else b""
     fed = parse_ln(fed_text.decode("utf-8", "surrogateescape"))
-    runs.append(("pixclone", name, pairs, fed, os.path.join(corpus, TIFF_DEST), out,
-                 r.stderr.decode("utf-8", "replace")))
-    # The same listing into a JPEG through pixamend itself.
-    dest = JPEG_DEST if name != JPEG_DEST else "GPS.jpg"
+    runs.append(("pixclone", name, pairs, fed, tiff_dest, out, r.stderr.decode("utf-8", "replace")))
+    # The same listing into a JPEG through pixamend itself (the destination
+    # taken into another sample file).
+    dest = jpeg_dest
+    if os.path.realpath(src) == os.path.realpath(jpeg_dest):
+        dest = os.path.join(corpus, "GPS.jpg")
+        if not os.path.isfile(dest):
+            continue
     out = "%s/out/%s.jpg" % (work, name)
-    shutil.copy(os.path.join(corpus, dest), out)
+    shutil.copy(dest, out)
     r = subprocess.run(AMEND + [out], input=fed_text, capture_output=True)
-    runs.append(("pixamend", name, pairs, fed, os.path.join(corpus, dest), out,
-                 r.stderr.decode("utf-8", "replace")))
+    runs.append(("pixamend", name, pairs, fed, dest, out, r.stderr.decode("utf-8", "replace")))
 
 # exiftool once over every file met.
-paths = sorted({p for run in runs for p in (os.path.join(corpus, run[1]), run[4], run[5])})
+source_of = {os.path.basename(p): p for p in photos}
+paths = sorted({p for run in runs for p in (source_of[run[1]], run[4], run[5])})
 tool = json.loads(subprocess.run(["exiftool", "-j", "-G1", "-n", "-q", "-q"] + paths,
                                  capture_output=True).stdout.decode("utf-8", "replace") or "[]")
 by_file = {os.path.realpath(t["SourceFile"]): t for t in tool}
@@ -218,7 +233,7 @@ for label, name, listed, fed, before, after, err in runs:
             continue
         problems.append("%s: %s" % (nick, why if why else "listed %r, reads back %r" % (vals[:3], have[:3])))
     # exiftool: a tag the write gave a value must have the source's value.
-    s, b, a = (by_file.get(os.path.realpath(p), {}) for p in (os.path.join(corpus, name), before, after))
+    s, b, a = (by_file.get(os.path.realpath(p), {}) for p in (source_of[name], before, after))
     for tag, value in s.items():
         if not GROUPS.match(tag) or tag in REWRITTEN or tag not in a or a[tag] == value or b.get(tag) == a[tag]:
             continue

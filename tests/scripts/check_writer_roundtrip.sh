@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Round trip of the writer over every camera JPEG and TIFF: each copy is
+# Round trip of the writer over every camera JPEG and TIFF (of the corpus,
+# or of PIXLORE_PHOTOS: tests/scripts/photos.sh): each copy is
 # rewritten with its EXIF/TIFF structure regenerated (tests/pixlore_regen),
 # once as read and once with the fixed edit (Artist changed, GPSSatellites
 # added, DateTime or else Software removed), and must show in exiftool
-# (-a -j -G1 -n) and exiv2 (-pa) every other tag with its value unchanged, in
+# (-a -u -j -G1:4 -n) and exiv2 (-pa) every other tag with its value unchanged, in
 # every group, the maker-note groups and the maker note's own bytes
 # included, and no new error or warning. Offsets that move with the data are
 # not compared.
@@ -11,15 +12,16 @@
 set -u
 bin_dir=$1 corpus=$2 scripts=$(cd "$3" && pwd)/tests/scripts
 regen="$bin_dir/../tests/pixlore_regen"
-[ -d "$corpus/cameras" ] || { echo "corpus not present"; exit 77; }
+. "$scripts/photos.sh"
+cams=$(photo_dir "$corpus") || { echo "corpus not present"; exit 77; }
+photo_files "$cams" jpg jpeg tif tiff
 [ -x "$regen" ] || { echo "pixlore_regen not built"; exit 77; }
 command -v exiftool >/dev/null && command -v exiv2 >/dev/null || { echo "exiftool or exiv2 missing"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 failed=0 checked=0
-for src in "$corpus"/cameras/*.jpg "$corpus"/cameras/*.tif "$corpus"/cameras/*.tiff; do
-  [ -f "$src" ] || continue
+for src in "${photos[@]}"; do
   name=$(basename "$src")
   for mode in plain edit; do
     dir="$work/$mode"; mkdir -p "$dir"
@@ -33,19 +35,21 @@ for src in "$corpus"/cameras/*.jpg "$corpus"/cameras/*.tif "$corpus"/cameras/*.t
       echo "FAIL $name ($mode): pixlore_regen: $(cat "$work/regen.err")"; failed=$((failed + 1)); continue
     fi
     checked=$((checked + 1))
-    exiftool -a -j -G1 -n "$src" >"$work/a.json" 2>/dev/null
-    exiftool -a -j -G1 -n "$dir/$name" >"$work/b.json" 2>/dev/null
+    exiftool -a -u -j -G1:4 -n "$src" >"$work/a.json" 2>/dev/null
+    exiftool -a -u -j -G1:4 -n "$dir/$name" >"$work/b.json" 2>/dev/null
     exiv2 -pa "$src" >"$work/a.exiv2" 2>"$work/a.exiv2err"
     exiv2 -pa "$dir/$name" >"$work/b.exiv2" 2>"$work/b.exiv2err"
     if ! python3 - "$work" "$mode" "$name" "$scripts" <<'PY'
 import json, re, sys
 work, mode, name, scripts = sys.argv[1:5]
 sys.path.insert(0, scripts)
-from amend_compare import Repeated, repeated
+from amend_compare import Repeated, load_exiftool, same
 # Tags whose values are positions in the file, and what names a file.
 moving = re.compile(r"(Offset|Offsets|Start|Pointer|Tag$|^SourceFile$|IFD$|ByteCount)", re.I)
 def tool_tags(path):
-    d = json.load(open(path), object_pairs_hook=repeated)[0]
+    # Every copy of a tag of a group, in any order (family 4 numbers copies
+    # across groups, so a field removed in one renumbers those of another).
+    d = load_exiftool(path)
     return {k: v for k, v in d.items()
             if not k.startswith("System:") and k not in ("SourceFile", "ExifTool:ExifToolVersion")}
 def values(v):
@@ -67,7 +71,7 @@ for k in sorted(set(a) | set(b)):
         problems.append("exiftool lost %s = %.80s" % (k, a[k]))
     elif k not in a:
         problems.append("exiftool new %s = %.80s" % (k, b[k]))
-    elif a[k] != b[k]:
+    elif not same(a[k], b[k]):
         problems.append("exiftool changed %s: %.60s -> %.60s" % (k, a[k], b[k]))
 if mode == "edit":
     if b.get("IFD0:Artist") != "Pixlore round trip": problems.append("exiftool: Artist not set")

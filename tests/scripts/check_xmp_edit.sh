@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One XMP edit (pixamend -a xdc-title=X) over a copy of every camera JPEG and
-# TIFF. exiftool (every group) must show the title changed and nothing else
+# TIFF (of the corpus, or of PIXLORE_PHOTOS: tests/scripts/photos.sh).
+# exiftool (every group, unknown tags included) must show the title changed and nothing else
 # but what a packet written anew carries: the toolkit's name (x:xmptk names
 # the program that wrote the packet) and, in a packet made for a file that
 # had none, exif:ExifVersion equal to the file's own EXIF version. No new
@@ -9,8 +10,9 @@
 #   check_xmp_edit.sh BIN_DIR CORPUS_DIR SOURCE_DIR
 set -u
 bin=$(cd "$1" && pwd) corpus=$2 src=$(cd "$3" && pwd)
-cams=$corpus/cameras
-[ -d "$cams" ] || { echo "no corpus"; exit 77; }
+. "$src/tests/scripts/photos.sh"
+cams=$(photo_dir "$corpus") || { echo "no corpus"; exit 77; }
+photo_files "$cams" jpg jpeg tif tiff
 command -v exiftool >/dev/null && command -v exiv2 >/dev/null || { echo "no exiftool/exiv2"; exit 77; }
 [ -x "$bin/pixamend" ] || { echo "pixamend not built"; exit 77; }
 compare="python3 $src/tests/scripts/amend_compare.py"
@@ -35,14 +37,13 @@ JSON
 fail=0 edited=0 refused=0 total=0
 . "$src/tests/scripts/edit_common.sh"
 
-for f in "$cams"/*.jpg "$cams"/*.tif "$cams"/*.tiff; do
-  [ -f "$f" ] || continue
+for f in "${photos[@]}"; do
   name=$(basename "$f")
   work=$scratch/w/$name
   cp "$f" "$work"
   chmod u+w "$work"
   total=$((total + 1))
-  exiftool -a -G1 -n -j "$work" >"$scratch/b.json" 2>/dev/null
+  exiftool -a -u -G1:4 -n -j "$work" >"$scratch/b.json" 2>/dev/null
   had_xmp=$(grep -c '"XMP-' "$scratch/b.json")
   notes_before=$(exiv2_notes "$work")
 
@@ -52,7 +53,7 @@ for f in "$cams"/*.jpg "$cams"/*.tif "$cams"/*.tiff; do
     judge_refusal "$name" "$f" "$work" $status "$scratch/err"
     continue
   fi
-  exiftool -a -G1 -n -j "$work" >"$scratch/a.json" 2>/dev/null
+  exiftool -a -u -G1:4 -n -j "$work" >"$scratch/a.json" 2>/dev/null
   expect=$scratch/edited.json
   [ "$had_xmp" -gt 0 ] || expect=$scratch/new.json
   ok=1

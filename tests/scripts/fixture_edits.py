@@ -77,6 +77,15 @@ DATE_GROUPS = ("IFD0:", "IFD1:", "ExifIFD:", "SubIFD")
 NEW_EXIF = ("IFD0:Software", "ExifIFD:ExifVersion")
 
 
+def is_tiff(name):
+    """A TIFF by its extension, in any case (.tif, .TIFF)."""
+    return name.lower().endswith((".tif", ".tiff"))
+
+
+def is_jpeg(name):
+    return name.lower().endswith((".jpg", ".jpeg"))
+
+
 def pairs_hook(pairs):
     out = {}
     for k, v in pairs:
@@ -102,7 +111,7 @@ def exiftool(path):
         parts = key.split(":")
         if len(parts) == 3 and parts[1].startswith("Copy") and parts[1][4:].isdigit():
             del parts[1]
-        if parts[0].startswith("IPTC") and parts[0][4:].isdigit() and not path.endswith((".tif", ".tiff")):
+        if parts[0].startswith("IPTC") and parts[0][4:].isdigit() and not is_tiff(path):
             parts[0] = "IPTC"
         for v in values:
             copies = v if isinstance(v, list) and v and all(isinstance(c, list) for c in v) else [v]
@@ -120,7 +129,7 @@ def families(path):
         parts = key.split(":")
         if len(parts) == 3:
             group = parts[1]
-            if group.startswith("IPTC") and group[4:].isdigit() and not path.endswith((".tif", ".tiff")):
+            if group.startswith("IPTC") and group[4:].isdigit() and not is_tiff(path):
                 group = "IPTC"
             out[group + ":" + parts[2]] = parts[0]
     return out
@@ -231,10 +240,15 @@ def check_case(bin_dir, fixtures_dir, top, name, op, any_may_refuse=False):
         if op == "exif" and not any(k.startswith("IFD0:") for k in before):
             may_change = may_change + NEW_EXIF
     elif op == "time":
-        expect = {k: shifted(v[0]) for k, v in before.items()
-                  if k.startswith(DATE_GROUPS) and k.rsplit(":", 1)[-1] in DATES}
+        dates = {k: v for k, v in before.items() if k.startswith(DATE_GROUPS) and k.rsplit(":", 1)[-1] in DATES}
+        expect = {k: shifted(v[0]) for k, v in dates.items() if is_date(v)}
         # Dates elsewhere (maker notes) may move with them.
         may_change = tuple(k for k, v in before.items() if k not in expect and is_date(v))
+        # A date field that holds no date of this form ("2004-07-13T21:23:44Z")
+        # cannot be shifted: pixtime may refuse the file, and must not
+        # change that field.
+        if len(expect) < len(dates) and outcome == "ok":
+            outcome = "either"
         status, output = case.run([os.path.join(bin_dir, "pixtime"), "-a", "01:00:00", name])
     else:  # clone: the fixture's metadata into a plain JPEG, or (clone-tiff) a plain TIFF
         dest = "dest.tif" if op == "clone-tiff" else "dest.jpg"
@@ -255,7 +269,7 @@ def check_case(bin_dir, fixtures_dir, top, name, op, any_may_refuse=False):
         # Every EXIF, maker-note and IPTC value of the source now stands in
         # the destination (the merge copies those blocks, not XMP).
         problems = []
-        if name.endswith((".tif", ".tiff")) or op == "clone-tiff":
+        if is_tiff(name) or op == "clone-tiff":
             # Through pixshow and pixamend: the EXIF and IPTC fields, not
             # the TIFF's image structure (nor the copy of its datasets in
             # its Photoshop field, IPTC2).
@@ -268,7 +282,7 @@ def check_case(bin_dir, fixtures_dir, top, name, op, any_may_refuse=False):
             family = families(case.path)
             wanted = {k: v for k, v in before.items() if not volatile(k) and family.get(k) in COPIED_FAMILIES
                       and not k.startswith(NOT_COPIED)}
-        pipeline = name.endswith((".tif", ".tiff")) or op == "clone-tiff"
+        pipeline = is_tiff(name) or op == "clone-tiff"
         for key, value in sorted(wanted.items()):
             got = after.get(key)
             # A field stored twice in the source (a dataset that may not
@@ -322,7 +336,7 @@ def main():
             names = [n for n in names if not only or n in only]
         failed = refused = 0
         cases = [(name, op) for name in names
-                 for op in ("exif", "iptc", "xmp", "time", "clone") + (("clone-tiff",) if name.endswith(".jpg") else ())]
+                 for op in ("exif", "iptc", "xmp", "time", "clone") + (("clone-tiff",) if is_jpeg(name) else ())]
         # Each case works in a folder of its own: four at a time.
         with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
             verdicts = pool.map(lambda c: check_case(bin_dir, fixtures_dir, top, c[0], c[1], files_mode), cases)

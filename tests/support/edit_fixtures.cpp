@@ -224,6 +224,17 @@ const char *REJECTED_PACKET =
     "</rdf:Description></rdf:RDF></x:xmpmeta>\n"
     "<?xpacket end='w'?>";
 
+// A packet holding the body's properties, in the namespaces they use.
+std::string xmp_packet_of(const std::string &body) {
+    return "<?xpacket begin='\xEF\xBB\xBF' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+           "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
+           "<rdf:Description rdf:about='' xmlns:exif='http://ns.adobe.com/exif/1.0/'"
+           " xmlns:dc='http://purl.org/dc/elements/1.1/' xmlns:xmp='http://ns.adobe.com/xap/1.0/'"
+           " xmlns:xmpDM='http://ns.adobe.com/xmp/1.0/DynamicMedia/'"
+           " xmlns:xmpRights='http://ns.adobe.com/xap/1.0/rights/'>\n" +
+           body + "\n</rdf:Description></rdf:RDF></x:xmpmeta>\n<?xpacket end='w'?>";
+}
+
 }  // namespace
 
 Bytes plain_destination() {
@@ -382,6 +393,32 @@ std::vector<Fixture> edit_fixtures() {
         }
         out.push_back({"shared-values.tif", "100 entries pointing at one shared 2000-byte value",
                        tiff(II_, ifd_block(ifd0, II_))});
+    }
+    // Properties the XMP toolkit rewrites as it reads them: a GPS time
+    // without its date (given the date taken), an alternative of two
+    // languages (both given the default's text), the audio copyright (moved
+    // into dc:rights), simple values where the schema has arrays.
+    out.push_back({"xmp-as-written.jpg", "XMP properties in forms the toolkit would rewrite as it reads them",
+                   exif_jpeg(exif_tiff(II_, "Fixture", "XMP as written", {}),
+                             {app1_xmp(xmp_packet_of(
+                                 "<exif:GPSTimeStamp>14:58:24Z</exif:GPSTimeStamp>\n"
+                                 "<exif:DateTimeOriginal>2002-07-13T15:58:28+01:00</exif:DateTimeOriginal>\n"
+                                 "<exif:UserComment>A plain comment</exif:UserComment>\n"
+                                 "<exif:FNumber>56/10</exif:FNumber><xmp:Rating>  2 </xmp:Rating>\n"
+                                 "<dc:description><rdf:Alt><rdf:li xml:lang='en-US'>In English</rdf:li>"
+                                 "<rdf:li xml:lang='x-default'>By default</rdf:li></rdf:Alt></dc:description>\n"
+                                 "<dc:rights>Plain rights</dc:rights><xmpDM:copyright>Audio copyright</xmpDM:copyright>\n"
+                                 "<dc:subject>one</dc:subject><dc:creator>Someone</dc:creator>\n"
+                                 "<xmpRights:UsageTerms>Simple terms</xmpRights:UsageTerms>"))})});
+    {
+        // IFD0 holds the Exif IFD's pointer and nothing else, as some hostile
+        // files do: its IPTC and XMP can be edited, its EXIF cannot be laid
+        // out anew.
+        Block exif = ifd_block({undef(0x9286, text("ASCII") + hex("00 00 00") + text("Only comment"))}, II_);
+        Bytes t = tiff(II_, ifd_block({sub_ifd(0x8769, exif)}, II_));
+        Bytes iptc = app13_photoshop(ps_resource(0x0404, iim_version() + iim_text(90, "Old City")));
+        out.push_back({"pointer-only-ifd0.jpg", "an IFD0 that holds only the Exif IFD pointer, with IPTC and XMP",
+                       exif_jpeg(t, {iptc, app1_xmp(xmp_packet_of("<dc:format>image/jpeg</dc:format>"))})});
     }
     {
         Bytes j = exif_jpeg(exif_tiff(II_, "Fixture", "Fill bytes", {}));

@@ -240,6 +240,8 @@ bool edit_entry_from(const std::string &edit, pixlore::EDIT_ENTRY *e) {
     uint16_t type = exif_catalogue[row].data_type;
     e->data_type = type == DT_SHORT_OR_LONG ? (uint16_t)DT_ULONG : type;
     e->sub_part[0] = '\0';
+    e->raw = 0;
+    e->pattern = 0;
     snprintf(e->value, sizeof e->value, "%s", value.c_str());
     return true;
 }
