@@ -129,13 +129,20 @@ static uint16_t entries_in_block(const BUF_CURSOR* c, uint16_t entries) {
     return (uint16_t)(room / 12);
 }
 
-// Remembers a directory of the maker note the record keeps, so that a
-// rewrite keeps what it reaches.
+// True when the note the record keeps has a directory at this file offset.
+static bool note_has_ifd(const FILE_RECORD* record, int64_t file_offset) {
+    for (uint16_t i = 0; i < record->makernote.ifd_count; i++)
+        if (record->makernote.ifds[i].offset == file_offset) return true;
+    return false;
+}
+
+// Remembers a directory of the maker note the record keeps (the cursor just
+// past its entry count), so that a rewrite keeps what it reaches.
 static void note_ifd(FILE_RECORD* record, const BUF_CURSOR* c, uint32_t parent, uint32_t sequence,
                      uint16_t entries) {
     MAKERNOTE_BLOCK* mn = &record->makernote;
     if (mn->ifd_count >= MAKERNOTE_MAX_IFDS) {
-        mn->ifds_lost = 1;
+        mn->reach_lost = 1;
         return;
     }
     NOTE_IFD* n = &mn->ifds[mn->ifd_count++];
@@ -159,9 +166,13 @@ static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32
     // its bytes.
     const bool own = in_own_tree(st) && !embedded;
     const bool own_inside = own && !note;
+    // A directory of the note the record keeps that is not walked here is
+    // reach a rewrite cannot keep.
+    const bool recording = st->recording > 0 && st->embedded == 0 && !embedded;
     if (st->depth >= IFD_MAX_DEPTH) {
         ifd_trace(level, "IFDs nested deeper than maximum sane value (%d). IFD ignored.\n", IFD_MAX_DEPTH);
         if (own_inside) record->exif_skipped++;
+        if (recording) record->makernote.reach_lost = 1;
         return 0;
     }
     uint8_t* alt = (uint8_t*)exif_malloc(ALT_BUFFER_SIZE, "CB", __LINE__);
@@ -211,6 +222,8 @@ static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32
     bool first = true;
     while (reachable) {
         int entered = enter_ifd(st, c, next, alt, level, &errors);
+        if (entered != IFD_ENTERED && recording && (entered != IFD_SEEN || !note_has_ifd(record, buf_file_offset(c))))
+            record->makernote.reach_lost = 1;
         if (entered != IFD_ENTERED) {
             // A chain that leads back loses nothing: that IFD was read.
             if ((entered == IFD_UNREACHABLE && own && (first || !note)) || (entered == IFD_TOO_MANY && own_inside))
@@ -226,10 +239,11 @@ static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32
                       IFD_MAX_ENTRIES);
             errors++;
             if (own_inside) record->exif_skipped++;
+            if (recording) note_ifd(record, c, parent, sequence, 0);  // its count reads the same again
             break;
         }
         const uint16_t inside = entries_in_block(c, entries);
-        if (st->recording > 0 && st->embedded == 0) note_ifd(record, c, parent, sequence, inside);
+        if (recording) note_ifd(record, c, parent, sequence, inside);
         int i = 0;
         for (; i < inside && result == 0 && errors <= IFD_ERROR_BUDGET; i++) {
             int entry_errors = 0;
@@ -242,6 +256,7 @@ static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32
                       entries - inside, entries);
             errors++;
             count_skipped(st, record, (uint32_t)(entries - inside));
+            if (recording) record->makernote.reach_lost = 1;
             break;
         }
         next = buf_in_block(c, buf_file_offset(c), 4) ? buf_get4(c) : 0;
@@ -250,6 +265,7 @@ static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32
         if (errors + c->errors > IFD_ERROR_BUDGET) {
             // The budget is spent: the rest of this IFD and of the chain stay unread.
             if (own_inside) record->exif_skipped += (uint32_t)(entries - i) + (next != 0 ? 1 : 0);
+            if (recording) record->makernote.reach_lost = 1;
             break;
         }
         if (next == 0) break;
@@ -377,7 +393,7 @@ static bool note_makernote(FILE_RECORD* record, const BUF_CURSOR* at_value, uint
     record->makernote.walked = walked ? 1 : 0;
     record->makernote.block_end = at_value->block_end;
     record->makernote.ifd_count = 0;
-    record->makernote.ifds_lost = 0;
+    record->makernote.reach_lost = 0;
     return true;
 }
 

@@ -79,7 +79,9 @@ struct MAKERNOTE_BLOCK {
     int64_t block_end;     // file offset past the TIFF block the note belongs to (the
                            // EXIF segment's data in a JPEG)
     uint16_t ifd_count;    // directories walked inside the note, in ifds
-    uint8_t ifds_lost;     // 1: it had more than MAKERNOTE_MAX_IFDS
+    uint8_t reach_lost;    // 1: it reaches what the record cannot keep: more than
+                           // MAKERNOTE_MAX_IFDS directories, one out of reach, one
+                           // of the file's own tree, or some the walk gave up on
     NOTE_IFD ifds[MAKERNOTE_MAX_IFDS];
 };
 

@@ -22,6 +22,8 @@
 #include "core/exif_filetype.h"
 #include "core/exif_record.h"
 #include "support/blob.h"
+#include "support/edit_fixtures.h"
+#include "support/show_support.h"
 
 using namespace pixlore;
 using namespace blob;
@@ -547,9 +549,32 @@ TEST_F(ExifRead, ValuesAndDirectoriesPastTheTiffDataAreOutOfReach) {
         EXPECT_NE(field(r.rec, 0x010F), nullptr);
         EXPECT_EQ(field(r.rec, 0x011A) != nullptr, c.resolution);
         EXPECT_EQ(field(r.rec, 0x829A), nullptr);  // nothing of the next segment
-        if (c.resolution) EXPECT_STREQ(field(r.rec, 0x011A)->value, "72");
+        if (c.resolution) {
+            EXPECT_STREQ(field(r.rec, 0x011A)->value, "72");
+        }
         EXPECT_EQ(r.err.find("could only partly be read") != std::string::npos, c.skipped > 0);
     }
+}
+
+// Through the programs: the FocalLength that points past the EXIF segment
+// is not shown (never the next segment's bytes), the file reads with status
+// 1 and one warning, and an EXIF edit refuses it, untouched.
+TEST_F(ExifRead, ValuePastTheSegmentThroughThePrograms) {
+    if (!show_support::have_pixshow() || !show_support::have_program("pixamend")) GTEST_SKIP() << "programs not built";
+    TempDir dir;
+    const Bytes file = fixtures::edit_fixture("value-past-segment.jpg");
+    dir.write("v.jpg", file);
+    const std::string partly = "Warning: File v.jpg: EXIF data could only partly be read (1 IFDs or entries left out)\n";
+    show_support::RUN shown = show_support::run_pixshow(dir.path(), {"v.jpg"});
+    EXPECT_EQ(shown.status, 1);
+    EXPECT_EQ(shown.err, partly);
+    EXPECT_NE(shown.out.find("Date/Time Taken"), std::string::npos);
+    EXPECT_EQ(shown.out.find("Focal Length"), std::string::npos);
+    show_support::RUN edit = show_support::run_program("pixamend", dir.path(), {"-b", "-a", "artist=X", "v.jpg"});
+    EXPECT_EQ(edit.status, 1);
+    EXPECT_EQ(edit.err, partly + "Error: File v.jpg: EXIF data could not be read whole (Invalid EXIF offset detected); "
+                                 "file not changed\nError: File v.jpg: Invalid EXIF offset detected\n");
+    EXPECT_TRUE(read_file(dir.file("v.jpg")) == file);
 }
 
 TEST_F(ExifRead, OnePacketPerFile) {

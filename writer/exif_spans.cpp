@@ -164,7 +164,7 @@ EXIF_ERROR exif_note_pieces(const SPAN_SOURCE *s, std::vector<PIECE> *pieces) {
     const MAKERNOTE_BLOCK *mn = &s->rec->makernote;
     if (!keep(s, pieces, mn->offset, mn->length)) return refuse(s, "The maker note cannot be kept where it is");
     if (!mn->walked) return EXIF_OK;
-    if (mn->ifds_lost) return refuse(s, "The maker note has more directories than can be kept where they are");
+    if (mn->reach_lost) return refuse(s, "The maker note reaches data that cannot be kept where it is");
     for (uint16_t i = 0; i < mn->ifd_count; i++) {
         EXIF_ERROR rc = directory_pieces(s, &mn->ifds[i], i == 0, pieces);
         if (rc != EXIF_OK) return rc;

@@ -543,4 +543,10 @@ std::vector<Fixture> edit_fixtures() {
     return out;
 }
 
+Bytes edit_fixture(const std::string &name) {
+    for (const Fixture &f : edit_fixtures())
+        if (f.name == name) return f.bytes;
+    throw std::logic_error("no fixture " + name);
+}
+
 }  // namespace fixtures
