@@ -136,6 +136,21 @@ static bool note_has_ifd(const FILE_RECORD* record, int64_t file_offset) {
     return false;
 }
 
+// A directory of the maker note the record keeps that the walk did not enter
+// (at file offset target): past the end of the TIFF data it stays out of
+// reach as long as a rewrite does not reach it; a loop within the note
+// loses nothing; anything else is reach a rewrite cannot keep.
+static void note_unentered(FILE_RECORD* record, const BUF_CURSOR* c, int entered, int64_t target) {
+    MAKERNOTE_BLOCK* mn = &record->makernote;
+    if (entered == IFD_SEEN && note_has_ifd(record, buf_file_offset(c))) return;
+    const int64_t end = c->block_end > 0 ? c->block_end : (int64_t)record->file_size;
+    if (entered == IFD_UNREACHABLE && end > 0 && target >= end) {
+        if (mn->unreached == 0 || target < mn->unreached) mn->unreached = target;
+        return;
+    }
+    mn->reach_lost = 1;
+}
+
 // Remembers a directory of the maker note the record keeps (the cursor just
 // past its entry count), so that a rewrite keeps what it reaches.
 static void note_ifd(FILE_RECORD* record, const BUF_CURSOR* c, uint32_t parent, uint32_t sequence,
@@ -221,9 +236,9 @@ static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32
     uint32_t next = offset;
     bool first = true;
     while (reachable) {
+        const int64_t target = buf_tiff_to_file_offset(c, next);
         int entered = enter_ifd(st, c, next, alt, level, &errors);
-        if (entered != IFD_ENTERED && recording && (entered != IFD_SEEN || !note_has_ifd(record, buf_file_offset(c))))
-            record->makernote.reach_lost = 1;
+        if (recording && entered != IFD_ENTERED) note_unentered(record, c, entered, target);
         if (entered != IFD_ENTERED) {
             // A chain that leads back loses nothing: that IFD was read.
             if ((entered == IFD_UNREACHABLE && own && (first || !note)) || (entered == IFD_TOO_MANY && own_inside))
@@ -394,6 +409,7 @@ static bool note_makernote(FILE_RECORD* record, const BUF_CURSOR* at_value, uint
     record->makernote.block_end = at_value->block_end;
     record->makernote.ifd_count = 0;
     record->makernote.reach_lost = 0;
+    record->makernote.unreached = 0;
     return true;
 }
 

@@ -82,6 +82,9 @@ struct MAKERNOTE_BLOCK {
     uint8_t reach_lost;    // 1: it reaches what the record cannot keep: more than
                            // MAKERNOTE_MAX_IFDS directories, one out of reach, one
                            // of the file's own tree, or some the walk gave up on
+    int64_t unreached;     // lowest file offset past the TIFF block that a directory
+                           // pointer of the note names, 0 none: still out of reach
+                           // only while a rewrite's TIFF data end before it
     NOTE_IFD ifds[MAKERNOTE_MAX_IFDS];
 };
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,17 +161,19 @@ TEST_F(ExifSpans, RewriteKeepsWhatTheNoteReaches) {
 }
 
 // A note whose reach cannot be kept is refused, with a message: a value in
-// the TIFF header, a sub-directory past the end of the EXIF data, one whose
-// errors ended its walk (what it reaches is not known).
+// the TIFF header, a sub-directory whose errors ended its walk (what it
+// reaches is not known), one past the end of the EXIF data once the new
+// data reach it. While they do not, that one stays out of reach, as before.
 TEST_F(ExifSpans, ReachThatCannotBeKeptIsRefused) {
     struct Case {
         const char *what;
         std::function<Bytes()> tiff;
-        const char *message;
+        bool longer;          // Artist made 300 characters long
+        const char *message;  // null: rewritten
     };
     auto canon = [](std::vector<Entry> note_fields, std::function<void(Tiff &, int)> more = nullptr) {
         Tiff t(II);
-        t.ifd({ascii(0x010F, "Canon"), ascii(0x0110, "Canon EOS 40D"), sub(0x8769, 1)});
+        t.ifd({ascii(0x010F, "Canon"), ascii(0x0110, "Canon EOS 40D"), ascii(0x013B, "A"), sub(0x8769, 1)});
         t.ifd({shorts(0x9207, {2}), note(0x927C, {}, 2)});
         t.ifd(std::move(note_fields));
         if (more) more(t, 2);
@@ -180,27 +183,44 @@ TEST_F(ExifSpans, ReachThatCannotBeKeptIsRefused) {
     const std::vector<Entry> base = {shorts(0x0001, {0, 2, 0, 4, 0, 1}), ascii(0x0006, "Canon EOS 40D"),
                                      ascii(0x0007, "Firmware 1.0.0"), longs(0x0008, {1001}),
                                      longs(0x000C, {620123456})};
+    auto pointing = [&](uint32_t at) {
+        std::vector<Entry> f = base;
+        f.push_back(field(0x0090, 4, 1, at));
+        return canon(f);
+    };
+    const uint32_t end = (uint32_t)pointing(0).size();
+    const char *const past = "The maker note points past the EXIF data, where the rewritten data would reach";
     // clang-format off
     const Case cases[] = {
-        {"value in the TIFF header", [&] { std::vector<Entry> f = base; f.push_back(field(0x0009, 2, 6, 2)); return canon(f); },
+        {"value in the TIFF header", [&] { std::vector<Entry> f = base; f.push_back(field(0x0009, 2, 6, 2)); return canon(f); }, false,
          "The maker-note field 0x0009 has its value where it cannot be kept"},
-        {"sub-directory past the EXIF data", [&] { std::vector<Entry> f = base; f.push_back(field(0x0090, 4, 1, 60000)); return canon(f); },
-         "The maker note reaches data that cannot be kept where it is"},
         {"sub-directory the walk gave up on", [&] {
              return canon(base, [](Tiff &t, int note_ifd) {
                  std::vector<Entry> bad;
                  for (uint16_t k = 0; k < 120; k++) bad.push_back(raw((uint16_t)(0x0100 + k), 0, 1, Bytes(4, 0)));
                  t.entries(note_ifd).push_back(sub(0x0090, t.ifd(bad)));
-             }); },
+             }); }, false,
          "The maker note reaches data that cannot be kept where it is"},
+        {"sub-directory past the EXIF data", [&] { return pointing(end + 16); }, false, nullptr},
+        {"sub-directory the longer data reach", [&] { return pointing(end + 16); }, true, past},
     };
     // clang-format on
+    const std::string longer(300, 'L');
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const Bytes src = jpeg({app1_exif(c.tiff())});
+        ReadCopy before = read_copy(src, "a.jpg");
         ReadCopy r = read_copy(src, "a.jpg");
+        ASSERT_EQ(r.rc, 0);
+        if (c.longer) set_artist(r.rec.get(), longer);
         EXIF_ERROR rc = -1;
-        const std::string err = fixtures::stderr_of([&] { regenerate(src, r.rec.get(), &rc); });
+        Bytes out;
+        const std::string err = fixtures::stderr_of([&] { out = regenerate(src, r.rec.get(), &rc); });
+        if (c.message == nullptr) {
+            EXPECT_EQ(rc, 0) << err;
+            EXPECT_EQ(lines(diff_records(before.rec.get(), read_copy(out, "a.jpg").rec.get())), "");
+            continue;
+        }
         EXPECT_EQ(rc, EXIF_ERR_EDIT_FAILED);
         EXPECT_EQ(err, std::string("Error: File a.jpg: ") + c.message + ". File not changed.\n");
     }

@@ -172,6 +172,13 @@ EXIF_ERROR exif_note_pieces(const SPAN_SOURCE *s, std::vector<PIECE> *pieces) {
     return EXIF_OK;
 }
 
+EXIF_ERROR exif_note_reach_stays_out(const SPAN_SOURCE *s, int64_t data_end) {
+    const MAKERNOTE_BLOCK *mn = &s->rec->makernote;
+    // A JPEG's segment holds two bytes more than the TIFF data.
+    if (mn->unreached == 0 || mn->unreached - s->tiff_offset >= data_end + 2) return EXIF_OK;
+    return refuse(s, "The maker note points past the EXIF data, where the rewritten data would reach");
+}
+
 bool exif_join_spans(const SPAN_SOURCE *s, std::vector<PIECE> pieces, std::vector<SPAN> *spans,
                      std::vector<int> *fixed) {
     std::sort(pieces.begin(), pieces.end(), [](const PIECE &a, const PIECE &b) { return a.start < b.start; });

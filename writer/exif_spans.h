@@ -62,6 +62,12 @@ int64_t exif_note_base_offset(const SPAN_SOURCE *s, uint16_t base);
 // the file when the note, or what its directories need, cannot keep its place.
 EXIF_ERROR exif_note_pieces(const SPAN_SOURCE *s, std::vector<PIECE> *pieces);
 
+// After the layout, whose TIFF data end data_end bytes after the TIFF
+// header: 0 when every directory of the note that lay past the end of the
+// source's TIFF data still lies past the end of the new ones, else 66 after
+// a message (a reader would find other bytes there).
+EXIF_ERROR exif_note_reach_stays_out(const SPAN_SOURCE *s, int64_t data_end);
+
 // Joins the pieces into disjoint spans sorted by start, a span being fixed
 // when any of its pieces is; bytes past the source's end are left out of
 // pieces that are not fixed. Each fixed span gets its output offset (its

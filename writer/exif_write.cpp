@@ -1173,6 +1173,7 @@ EXIF_ERROR generate_exif(MFILE *src, MFILE *out, int64_t out_offset, int64_t src
     if (rc == EXIF_OK) rc = write_fixed(&c);
     if (rc == EXIF_OK) rc = write_chain(&c, root, -1, &state.first_ifd);
     if (rc == EXIF_OK) rc = finish_data(&c);
+    if (rc == EXIF_OK && state.note.present) rc = exif_note_reach_stays_out(&state.source, c.data);
     note_removals.clear();  // they were this file's
     if (rc == EXIF_ERR_EXIF_TOO_LONG) {
         exif_error("Error: File %s: Generated EXIF data too long. File not changed.\n", rec->file_name);

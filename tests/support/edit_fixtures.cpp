@@ -210,30 +210,29 @@ Bytes iim_text(uint8_t dataset, const std::string &s) { return iim(2, dataset, t
 Bytes iim_version() { return iim(2, 0, be16(4)); }
 
 // A Nikon type-3 maker note: "Nikon" 0 2 0 0 0, then a TIFF header of its
-// own that its offsets count from, and its IFD. The note's count covers
-// these bytes only; `after` follows them, data the note reaches beyond its
-// count. Both are given the offset of the note's end from its header, so
-// that entries can point behind it.
-Entry nikon3_note(bool be, const std::function<std::vector<Entry>(uint32_t end)> &entries,
-                  const std::function<Bytes(uint32_t end)> &after) {
-    const Bytes signature = text("Nikon") + hex("00 02 00 00 00");
-    const uint32_t end = (uint32_t)tiff(be, ifd_block(entries(0), be)).size();
-    const Bytes note = signature + tiff(be, ifd_block(entries(end), be));
-    const Bytes behind = after(end);
-    return Entry{0x927C, T_UNDEFINED, (uint32_t)note.size(), {}, [=](uint32_t) { return note + behind; }, false, -1};
+// own that its offsets count from, and its IFD: the usual fields and `tag`,
+// a directory pointer to `gap` bytes past the note's end. The note's count
+// covers these bytes only; behind them come `gap` zero bytes and
+// behind(at), laid out at that offset from the note's header: data the note
+// reaches beyond its count.
+Entry nikon3_note_reaching(bool be, uint16_t tag, uint32_t gap, const std::function<Bytes(uint32_t at)> &behind) {
+    std::vector<Entry> fields = {undef(0x0001, text("0210")), shorts(0x0002, {0, 200}, be), ascii(0x0004, "FINE  "),
+                                 ascii(0x0005, "AUTO        "), ascii(0x0007, "AF-S  "),
+                                 ascii(0x0008, "NORMAL      "), longs(tag, {0}, be)};
+    const uint32_t end = (uint32_t)tiff(be, ifd_block(fields, be)).size();
+    fields.back() = longs(tag, {end + gap}, be);
+    const Bytes note = text("Nikon") + hex("00 02 00 00 00") + tiff(be, ifd_block(fields, be));
+    const Bytes reached = Bytes(gap, 0) + behind(end + gap);
+    return Entry{0x927C, T_UNDEFINED, (uint32_t)note.size(), {}, [=](uint32_t) { return note + reached; }, false, -1};
 }
 
-std::vector<Entry> nikon3_fields(bool be) {
-    return {undef(0x0001, text("0210")), shorts(0x0002, {0, 200}, be), ascii(0x0004, "FINE  "),
-            ascii(0x0005, "AUTO        "), ascii(0x0007, "AF-S  "), ascii(0x0008, "NORMAL      ")};
-}
-
-// What follows the maker note in the Exif IFD of the fixtures whose note
-// reaches beyond its count: values a rewrite lays out anew, which would land
-// on what the note reaches if that were not kept (and an interoperability
-// IFD, unless only values may follow).
-std::vector<Entry> after_note(bool be, bool interop = true) {
+// The Exif IFD's extra entries of the fixtures whose note reaches beyond
+// its count: the note, and after it values a rewrite lays out anew, which
+// would land on what the note reaches if that were not kept (and an
+// interoperability IFD, unless only values may follow).
+std::vector<Entry> after_note(const Entry &note, bool be, bool interop = true) {
     std::vector<Entry> e = {
+        note,
         ascii(0xA004, "DSC00001.WAV"),
         rationals(0xA20B, {{32, 10}}, be),
         rationals(0xA20E, {{4000, 7}}, be),
@@ -449,23 +448,14 @@ std::vector<Fixture> edit_fixtures() {
     }
     const std::vector<Entry> artist = {ascii(0x013B, FIXTURE_ARTIST)};
     {
-        Entry note = nikon3_note(
-            MM_,
-            [&](uint32_t end) {
-                std::vector<Entry> e = nikon3_fields(MM_);
-                e.push_back(longs(0x0E10, {end + 4}, MM_));
-                return e;
-            },
-            [&](uint32_t) { return Bytes(4, 0) + u16(0, MM_) + u32(0, MM_); });
-        std::vector<Entry> exif = {note};
-        for (const Entry &e : after_note(II_)) exif.push_back(e);
+        Entry note = nikon3_note_reaching(MM_, 0x0E10, 4, [](uint32_t) { return u16(0, MM_) + u32(0, MM_); });
+        std::vector<Entry> exif = after_note(note, II_);
         out.push_back({"nikon-scan-ifd.jpg",
                        "a Nikon type-3 maker note whose NikonScanIFD is an empty directory 4 bytes past its end",
                        exif_jpeg(exif_tiff(II_, "NIKON CORPORATION", "COOLPIX P6000", exif, nullptr, artist))});
     }
     {
-        // The preview IFD and the preview behind the note, as the note's
-        // header counts: IFD at end + 2, its values, then the image.
+        // The preview IFD 2 bytes behind the note, its values, then the image.
         const Bytes preview = hex("FFD8 FFDB 0004 0102 FFD9");
         auto preview_ifd = [=](uint32_t image_at) {
             return std::vector<Entry>{shorts(0x0103, {6}, MM_), rationals(0x011A, {{300, 1}}, MM_),
@@ -473,21 +463,11 @@ std::vector<Fixture> edit_fixtures() {
                                       longs(0x0201, {image_at}, MM_), longs(0x0202, {(uint32_t)preview.size()}, MM_),
                                       shorts(0x0213, {2}, MM_)};
         };
-        auto ifd_bytes = [=](uint32_t end) {
-            const uint32_t at = end + 2;
+        Entry note = nikon3_note_reaching(MM_, 0x0011, 2, [=](uint32_t at) {
             const uint32_t size = (uint32_t)layout_ifd(preview_ifd(0), MM_, at).size();
-            return layout_ifd(preview_ifd(at + size), MM_, at);
-        };
-        Entry note = nikon3_note(
-            MM_,
-            [&](uint32_t end) {
-                std::vector<Entry> e = nikon3_fields(MM_);
-                e.push_back(longs(0x0011, {end + 2}, MM_));
-                return e;
-            },
-            [=](uint32_t end) { return Bytes(2, 0) + ifd_bytes(end) + preview; });
-        std::vector<Entry> exif = {note};
-        for (const Entry &e : after_note(II_)) exif.push_back(e);
+            return layout_ifd(preview_ifd(at + size), MM_, at) + preview;
+        });
+        std::vector<Entry> exif = after_note(note, II_);
         out.push_back({"nikon-preview-after.jpg", "a Nikon maker note whose PreviewIFD and preview lie after its end",
                        exif_jpeg(exif_tiff(II_, "NIKON CORPORATION", "COOLPIX P1", exif, nullptr, artist))});
     }
@@ -510,8 +490,7 @@ std::vector<Fixture> edit_fixtures() {
         };
         Block ifd = ifd_block(fields, MM_);
         Entry note = undef_block(0x927C, [=](uint32_t at) { return ifd(at + moved); });
-        std::vector<Entry> exif = {note};
-        for (const Entry &e : after_note(MM_, false)) exif.push_back(e);
+        std::vector<Entry> exif = after_note(note, MM_, false);
         out.push_back({"minolta-moved.jpg",
                        "a Minolta maker note moved by an editor, its offsets left 76 bytes off, reaching past its end",
                        exif_jpeg(exif_tiff(MM_, "Minolta Co., Ltd.", "DiMAGE 7", exif, nullptr, artist))});
