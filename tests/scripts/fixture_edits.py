@@ -65,7 +65,6 @@ OUTCOME = {
     ("xmp-rejected.jpg", "xmp"): "refuse",
     ("tiff-blocks.tif", "xmp"): "refuse",
     ("odd-thumbnail.jpg", "exif"): "either",
-    ("canon-shifted-bare.jpg", "exif"): "either",
     # A value out of reach is never read, so the EXIF data cannot be rewritten or copied.
     ("value-past-segment.jpg", "exif"): "refuse",
     ("value-past-segment.jpg", "time"): "refuse",
