@@ -181,8 +181,8 @@ static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32
     // its bytes.
     const bool own = in_own_tree(st) && !embedded;
     const bool own_inside = own && !note;
-    // A directory of the note the record keeps that is not walked here is
-    // reach a rewrite cannot keep.
+    // The directories of the note the record keeps are remembered for a
+    // rewrite, with what the walk could not enter of them.
     const bool recording = st->recording > 0 && st->embedded == 0 && !embedded;
     if (st->depth >= IFD_MAX_DEPTH) {
         ifd_trace(level, "IFDs nested deeper than maximum sane value (%d). IFD ignored.\n", IFD_MAX_DEPTH);
