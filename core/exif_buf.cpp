@@ -42,6 +42,14 @@ void buf_init(BUF_CURSOR *c, MFILE *file, uint8_t *buffer, int64_t length, int64
     c->pos = 0;
     c->start = buffer;
     c->tiff_base = 0;
+    c->block_start = 0;
+    c->block_end = 0;
+}
+
+bool buf_in_block(const BUF_CURSOR *c, int64_t file_offset, uint64_t size) {
+    if (c->block_end <= 0) return true;
+    return file_offset >= c->block_start && file_offset <= c->block_end &&
+           size <= (uint64_t)(c->block_end - file_offset);
 }
 
 void buf_copy(const BUF_CURSOR *src, BUF_CURSOR *dst) { *dst = *src; }

@@ -30,11 +30,14 @@ struct BUF_CURSOR {
     uint8_t *start;        // first byte of the window
     uint8_t big_endian;    // 1: "MM", 0: "II"
     int64_t tiff_base;     // position of TIFF offset 0
+    int64_t block_start;   // file offsets of the TIFF block the offsets belong to (the
+    int64_t block_end;     // EXIF segment's data in a JPEG): bytes outside it are out of
+                           // reach; block_end 0 when no block is set
 };
 
 // Sets the cursor over buffer (length bytes, the first at file offset
-// file_offset): no errors, file type 10, position and TIFF base at the start.
-// The byte order is left as it was.
+// file_offset): no errors, file type 10, position and TIFF base at the start,
+// no TIFF block set. The byte order is left as it was.
 void buf_init(BUF_CURSOR *c, MFILE *file, uint8_t *buffer, int64_t length, int64_t file_offset);
 
 // Copies every field; the copy shares the window.
@@ -60,6 +63,10 @@ int64_t buf_tiff_to_file_offset(const BUF_CURSOR *c, uint32_t tiff_offset);
 // stands on the zero-filled alternate buffer. The buffer left behind is
 // untouched, so an earlier copy of the cursor still reads it.
 EXIF_ERROR buf_seek_tiff(BUF_CURSOR *c, uint32_t tiff_offset, uint8_t *alt, int64_t alt_length);
+
+// True when the size bytes at file offset file_offset lie inside the
+// cursor's TIFF block, or no block is set.
+bool buf_in_block(const BUF_CURSOR *c, int64_t file_offset, uint64_t size);
 
 // Advances the position by n bytes. A skip past the end prints an error,
 // puts the position on the last byte first and then advances it, so the

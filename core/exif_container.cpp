@@ -104,7 +104,12 @@ EXIF_ERROR find_tiff_header(BUF_CURSOR *c, uint32_t *ifd0_offset) {
         // length; the "Exif" header and the TIFF header must lie in the window.
         int64_t pos = (int64_t)jpeg_offset + 6;
         if (pos + EXIF_HEADER_LENGTH + 8 > c->length) return EXIF_ERR_NO_EXIF;
+        // The TIFF data end with the APP1 segment.
+        uint16_t app1_length = 0;
+        if (mf_read_u16_at(c->file, (int64_t)jpeg_offset + 4, 1, &app1_length) != EXIF_OK) return EXIF_ERR_NO_EXIF;
         buf_set_pos(c, pos);
+        c->block_start = c->file_offset + pos;
+        c->block_end = (int64_t)jpeg_offset + 4 + app1_length;
         return exif_app1_tiff_header(c, ifd0_offset);
     }
     case FT_MRW: {
@@ -112,6 +117,8 @@ EXIF_ERROR find_tiff_header(BUF_CURSOR *c, uint32_t *ifd0_offset) {
         uint32_t length = 0;
         if (mrw_find_block(c, &offset, &length) != EXIF_OK) return EXIF_ERR_NO_EXIF;
         if (check_tiff_header(c, ifd0_offset) != EXIF_OK) return EXIF_ERR_NO_EXIF;
+        c->block_start = offset;
+        c->block_end = offset + length;
         return EXIF_OK;
     }
     case FT_TIFF:
@@ -145,6 +152,9 @@ EXIF_ERROR find_jpeg_exif(BUF_CURSOR *c) {
             EXIF_ERROR rc = refill_window(c, p + 2, 4);
             if (rc != EXIF_OK) return rc;
             buf_get2_be(c);  // the length; the cursor now stands at the segment data
+            // The TIFF data end with the segment: what follows is another's.
+            c->block_start = p + 4;
+            c->block_end = p + 2 + (int64_t)length;
             return EXIF_OK;
         }
         p += (int64_t)length + 2;

@@ -33,7 +33,10 @@ int jpeg_is_sof(uint16_t marker);
 
 // Positions the cursor (whose file type and byte order the type recognition
 // set, and which stands after the signature) so that its TIFF base is the
-// file's TIFF header, and gives the offset of IFD0. Returns 0; 3 for JPEG,
+// file's TIFF header, and gives the offset of IFD0. The cursor's TIFF block
+// is set to the data that hold the TIFF structure where the container
+// bounds them: the EXIF segment of a JPEG or RAF, the TTW block of an MRW
+// (the read driver bounds the others by the file). Returns 0; 3 for JPEG,
 // RAF and MRW files without usable TIFF data and for CRW and EPSF-3.0 (whose
 // blocks are read without a TIFF header); 49 for Wave and unknown types;
 // for TIFF, ORF, ARW and DOS EPS the results of tiff_ifd0_offset and
@@ -44,7 +47,7 @@ EXIF_ERROR find_tiff_header(BUF_CURSOR *c, uint32_t *ifd0_offset);
 // that begins with "Exif" (other APP1 segments, an XMP packet for one, are
 // passed over; so are the 0xFF fill bytes before any marker) and refills the cursor's window from that segment's length
 // field, leaving the cursor behind the length at the segment data; the
-// cursor keeps its file type. Segments passed over cost a read of their
+// cursor keeps its file type, and its TIFF block is the segment's data. Segments passed over cost a read of their
 // marker and length only. Returns 0; 3 at SOS or when the markers end; 10
 // when a seek fails; 11 when the window cannot be read.
 EXIF_ERROR find_jpeg_exif(BUF_CURSOR *c);

@@ -30,6 +30,7 @@ struct WALK_STATE {
     int walked_count;                 // IFDs walked so far
     int embedded;                     // walks of a TIFF block held in a field, running
     int in_note;                      // walks of a maker note, running
+    int recording;                    // walks of the maker note the record keeps, running
     int failure;                      // first value that could not be reached (its result), 0 none
     int64_t walked[IFD_MAX_WALKED];   // their file offsets
 };
@@ -99,6 +100,12 @@ static int enter_ifd(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint8_t
         return IFD_UNREACHABLE;
     }
     int64_t file_offset = buf_file_offset(c);
+    // Past the TIFF data, the bytes are another block's.
+    if (!buf_in_block(c, file_offset, 2)) {
+        ifd_trace(level, "Pointer to next IFD (%d) out of bounds. IFD ignored.\n", (int32_t)ifd_offset);
+        (*errors)++;
+        return IFD_UNREACHABLE;
+    }
     if (already_walked(st, file_offset)) {
         ifd_trace(level, "IFD at offset %d already walked. IFD ignored.\n", (int32_t)ifd_offset);
         (*errors)++;
@@ -111,6 +118,54 @@ static int enter_ifd(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint8_t
     }
     st->walked[st->walked_count++] = file_offset;
     return IFD_ENTERED;
+}
+
+// Entries of the IFD whose first entry stands at the cursor that lie inside
+// the TIFF data: all of them, unless the table runs past their end.
+static uint16_t entries_in_block(const BUF_CURSOR* c, uint16_t entries) {
+    const int64_t at = buf_file_offset(c);
+    if (buf_in_block(c, at, 12 * (uint64_t)entries)) return entries;
+    const int64_t room = c->block_end > at ? c->block_end - at : 0;
+    return (uint16_t)(room / 12);
+}
+
+// True when the note the record keeps has a directory at this file offset.
+static bool note_has_ifd(const FILE_RECORD* record, int64_t file_offset) {
+    for (uint16_t i = 0; i < record->makernote.ifd_count; i++)
+        if (record->makernote.ifds[i].offset == file_offset) return true;
+    return false;
+}
+
+// A directory of the maker note the record keeps that the walk did not enter
+// (at file offset target): past the end of the TIFF data it stays out of
+// reach as long as a rewrite does not reach it; a loop within the note
+// loses nothing; anything else is reach a rewrite cannot keep.
+static void note_unentered(FILE_RECORD* record, const BUF_CURSOR* c, int entered, int64_t target) {
+    MAKERNOTE_BLOCK* mn = &record->makernote;
+    if (entered == IFD_SEEN && note_has_ifd(record, buf_file_offset(c))) return;
+    const int64_t end = c->block_end > 0 ? c->block_end : (int64_t)record->file_size;
+    if (entered == IFD_UNREACHABLE && end > 0 && target >= end) {
+        if (mn->unreached == 0 || target < mn->unreached) mn->unreached = target;
+        return;
+    }
+    mn->reach_lost = 1;
+}
+
+// Remembers a directory of the maker note the record keeps (the cursor just
+// past its entry count), so that a rewrite keeps what it reaches.
+static void note_ifd(FILE_RECORD* record, const BUF_CURSOR* c, uint32_t parent, uint32_t sequence,
+                     uint16_t entries) {
+    MAKERNOTE_BLOCK* mn = &record->makernote;
+    if (mn->ifd_count >= MAKERNOTE_MAX_IFDS) {
+        mn->reach_lost = 1;
+        return;
+    }
+    NOTE_IFD* n = &mn->ifds[mn->ifd_count++];
+    n->offset = (uint32_t)(buf_file_offset(c) - 2);
+    n->entries = entries;
+    n->group = (uint16_t)ifd_link_group(parent, sequence, record->camera_id);
+    n->big_endian = c->big_endian;
+    n->base = buf_tiff_to_file_offset(c, 0);
 }
 
 static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32_t parent, uint16_t level,
@@ -126,9 +181,13 @@ static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32
     // its bytes.
     const bool own = in_own_tree(st) && !embedded;
     const bool own_inside = own && !note;
+    // The directories of the note the record keeps are remembered for a
+    // rewrite, with what the walk could not enter of them.
+    const bool recording = st->recording > 0 && st->embedded == 0 && !embedded;
     if (st->depth >= IFD_MAX_DEPTH) {
         ifd_trace(level, "IFDs nested deeper than maximum sane value (%d). IFD ignored.\n", IFD_MAX_DEPTH);
         if (own_inside) record->exif_skipped++;
+        if (recording) record->makernote.reach_lost = 1;
         return 0;
     }
     uint8_t* alt = (uint8_t*)exif_malloc(ALT_BUFFER_SIZE, "CB", __LINE__);
@@ -177,7 +236,9 @@ static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32
     uint32_t next = offset;
     bool first = true;
     while (reachable) {
+        const int64_t target = buf_tiff_to_file_offset(c, next);
         int entered = enter_ifd(st, c, next, alt, level, &errors);
+        if (recording && entered != IFD_ENTERED) note_unentered(record, c, entered, target);
         if (entered != IFD_ENTERED) {
             // A chain that leads back loses nothing: that IFD was read.
             if ((entered == IFD_UNREACHABLE && own && (first || !note)) || (entered == IFD_TOO_MANY && own_inside))
@@ -193,20 +254,33 @@ static int walk_chain(WALK_STATE* st, BUF_CURSOR* c, uint32_t ifd_offset, uint32
                       IFD_MAX_ENTRIES);
             errors++;
             if (own_inside) record->exif_skipped++;
+            if (recording) note_ifd(record, c, parent, sequence, 0);  // its count reads the same again
             break;
         }
+        const uint16_t inside = entries_in_block(c, entries);
+        if (recording) note_ifd(record, c, parent, sequence, inside);
         int i = 0;
-        for (; i < entries && result == 0 && errors <= IFD_ERROR_BUDGET; i++) {
+        for (; i < inside && result == 0 && errors <= IFD_ERROR_BUDGET; i++) {
             int entry_errors = 0;
             result = walk_entry(st, c, parent, sequence, level, record, &entry_errors);
             errors += entry_errors;
         }
-        next = buf_get4(c);
+        if (inside < entries && result == 0 && errors <= IFD_ERROR_BUDGET) {
+            // The entries past the end of the TIFF data, and the chain after them, are out of reach.
+            ifd_trace(level, "IFD entries past the end of the TIFF data (%d of %d). Entries ignored.\n",
+                      entries - inside, entries);
+            errors++;
+            count_skipped(st, record, (uint32_t)(entries - inside));
+            if (recording) record->makernote.reach_lost = 1;
+            break;
+        }
+        next = buf_in_block(c, buf_file_offset(c), 4) ? buf_get4(c) : 0;
         sequence++;
         if (result != 0) break;
         if (errors + c->errors > IFD_ERROR_BUDGET) {
             // The budget is spent: the rest of this IFD and of the chain stay unread.
             if (own_inside) record->exif_skipped += (uint32_t)(entries - i) + (next != 0 ? 1 : 0);
+            if (recording) record->makernote.reach_lost = 1;
             break;
         }
         if (next == 0) break;
@@ -332,6 +406,10 @@ static bool note_makernote(FILE_RECORD* record, const BUF_CURSOR* at_value, uint
     record->makernote.tiff_offset = offset;
     record->makernote.shift = 0;
     record->makernote.walked = walked ? 1 : 0;
+    record->makernote.block_end = at_value->block_end;
+    record->makernote.ifd_count = 0;
+    record->makernote.reach_lost = 0;
+    record->makernote.unreached = 0;
     return true;
 }
 
@@ -397,7 +475,9 @@ static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t s
                 ifd_trace(level, "Entering nested IFD, offset=%d\n", (int32_t)offset);
                 int outcome;
                 NOTE_WALK mn = {count, 0};
+                if (recorded) st->recording++;
                 result = walk_chain(st, &v, offset, tag, level + 1, 0, record, &outcome, makernote ? &mn : nullptr);
+                if (recorded) st->recording--;
                 if (recorded) record->makernote.shift = mn.shift;
                 free_buffers(&bufs);
                 c->errors += v.errors;
@@ -418,7 +498,8 @@ static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t s
                 arr.errors = 0;
                 uint32_t i = 0;
                 for (; i < elements; i++) {
-                    if (buf_remaining(&arr) < 4) break;  // only the offsets present
+                    // Only the offsets present, in the TIFF data.
+                    if (buf_remaining(&arr) < 4 || !buf_in_block(&arr, buf_file_offset(&arr), 4)) break;
                     uint32_t element_offset = buf_get4(&arr);
                     if (arr.errors != 0) break;
                     ifd_trace(level, "Entering IFD#%d in multi-IFD tag, offset %d\n", i, (int32_t)element_offset);
@@ -456,6 +537,8 @@ static int walk_entry(WALK_STATE* st, BUF_CURSOR* c, uint32_t parent, uint32_t s
             return EXIF_ERR_NO_MEMORY;
         }
         int reach = buf_seek_tiff(&v, offset, alt, ALT_BUFFER_SIZE);
+        // A value past the end of the TIFF data would be read from another block's bytes.
+        if (reach == 0 && !buf_in_block(&v, buf_file_offset(&v), size)) reach = EXIF_ERR_BAD_OFFSET;
         if (reach != 0) {
             // One bad entry costs one entry: the walk goes on with the next,
             // and the first such failure becomes the result of the read.
@@ -506,6 +589,7 @@ static void start_walk(WALK_STATE* st) {
     st->walked_count = 0;
     st->embedded = 0;
     st->in_note = 0;
+    st->recording = 0;
     st->failure = 0;
     active_walk = st;
 }

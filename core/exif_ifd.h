@@ -30,8 +30,12 @@ constexpr int IFD_MAX_WALKED = 1024;
 // moved (and may move onto the walk's own buffer); callers pass a copy when
 // they read on. An IFD the walk has already walked (a chain, sub-directory or
 // maker note that points back) counts one error and is not walked again.
-// An entry whose value cannot be reached costs one error and is skipped; the
-// walk goes on with the next entry. Returns 0; a full record (9), which ends
+// An entry whose value cannot be reached (outside the file, or outside the
+// cursor's TIFF block: the TIFF data end there, so an IFD, entry or value
+// past that end is never read from the bytes behind it) costs one error and
+// is skipped; the walk goes on with the next entry. The directories walked
+// inside the EXIF IFD's maker note are listed in record->makernote for the
+// writer. Returns 0; a full record (9), which ends
 // the walk at once; or else the first unreachable value's failure (8, 10,
 // 11, 55), once the rest has been walked. Too many errors end the walk with
 // "Error: (%s) Too many format errors detected, EXIF data may be incomplete\n".

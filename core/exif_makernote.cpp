@@ -291,16 +291,6 @@ static int32_t same_make_row(const BUF_CURSOR* c, const CAMERA_DEF* row) {
     return -1;
 }
 
-// 1 when the row's signature holds a byte-order mark ("II" or "MM"): such a
-// maker note declares its own byte order, which the row then gives.
-static bool signature_declares_order(const CAMERA_DEF* row) {
-    for (uint16_t i = 0; i + 1 < row->signature_length; i++) {
-        uint8_t a = row->signature[i], b = row->signature[i + 1];
-        if (a == b && (a == 'I' || a == 'M')) return true;
-    }
-    return false;
-}
-
 // The entry count of the IFD at the cursor read in the given order; true
 // when it is a count an IFD of `room` bytes of maker note can hold (at least
 // one entry, no more than the IFD limit, every entry inside the note).
@@ -386,11 +376,15 @@ struct NOTE_VALUE {
 // Most entries a shift is judged by; an IFD with more is judged by its first ones.
 static const int SHIFT_ENTRIES_MAX = 128;
 
-// true when every value, moved by shift, lies inside the note [t, t + length).
-static bool values_fit(const NOTE_VALUE* v, int n, int64_t shift, uint32_t t, uint32_t length) {
+// true when every value, moved by shift, lies inside the note [t, t + length)
+// and clear of the IFD's entries [ifd, entries_end): a value over the
+// entries that point at it is no value.
+static bool values_fit(const NOTE_VALUE* v, int n, int64_t shift, uint32_t t, uint32_t length, int64_t ifd,
+                       int64_t entries_end) {
     for (int i = 0; i < n; i++) {
         int64_t at = (int64_t)v[i].offset + shift;
         if (at < (int64_t)t || v[i].size > length || at - (int64_t)t > (int64_t)(length - v[i].size)) return false;
+        if (at < entries_end && at + (int64_t)v[i].size > ifd) return false;
     }
     return true;
 }
@@ -416,9 +410,10 @@ static bool canon_trailer_offset(const BUF_CURSOR* c, uint32_t t, uint32_t lengt
 
 // Detects a maker note that an earlier editor moved without fixing its
 // offsets: its IFD is at TIFF offset ifd, its out-of-line values should
-// follow the IFD, yet they lie one constant away. Only a clear case counts:
-// the values do not start where the IFD ends and some lie outside the note,
-// while moved by the shift they all lie inside it. The shift comes from a
+// follow the IFD, yet they lie one constant away, after it or before it.
+// Only a clear case counts: the values do not start where the IFD ends and
+// some lie outside the note or over the IFD's own entries, while moved by
+// the shift they all lie inside it, clear of the entries. The shift comes from a
 // Canon note's trailer, or else from where the first value lies against the
 // end of the IFD (with or without its next-IFD offset). 0 when the note
 // reads as it stands, or when nothing is clear.
@@ -447,7 +442,9 @@ static int32_t find_shift(const BUF_CURSOR* c, uint32_t t, uint32_t length, uint
         if (field < first) first = field;
     }
     const int64_t end = (int64_t)ifd + 2 + 12 * (int64_t)count + 4;  // with the next-IFD offset
-    if (n == 0 || first == end || first == end - 4 || values_fit(values, n, 0, t, length)) return 0;
+    const int64_t entries_end = end - 4;  // some notes leave the next-IFD offset out
+    if (n == 0 || first == end || first == entries_end || values_fit(values, n, 0, t, length, ifd, entries_end))
+        return 0;
     int64_t candidates[3];
     int k = 0;
     uint32_t stored = 0;
@@ -458,7 +455,8 @@ static int32_t find_shift(const BUF_CURSOR* c, uint32_t t, uint32_t length, uint
     candidates[k++] = end - 4 - first;
     for (int i = 0; i < k; i++) {
         int64_t shift = candidates[i];
-        if (shift != 0 && shift >= INT32_MIN && shift <= INT32_MAX && values_fit(values, n, shift, t, length))
+        if (shift != 0 && shift >= INT32_MIN && shift <= INT32_MAX &&
+            values_fit(values, n, shift, t, length, ifd, entries_end))
             return (int32_t)shift;
     }
     return 0;
@@ -505,12 +503,12 @@ int makernote_walk_start(BUF_CURSOR* c, uint32_t t, uint32_t length, int32_t cam
         exif_error("Internal Error: Unknown Maker Note byte ordering %d\n", row->byte_order);
         break;
     }
-    if (!signature_declares_order(row)) {
-        BUF_CURSOR at_ifd;
-        buf_copy(c, &at_ifd);
-        if (buf_seek_tiff(&at_ifd, *ifd_offset, alt, alt_length) == 0)
-            c->big_endian = sane_byte_order(&at_ifd, (int64_t)length - s);
-    }
+    // Even a note whose signature declares its order ("AOC\0MM") may be
+    // written in the other one: the entry count tells.
+    BUF_CURSOR at_ifd;
+    buf_copy(c, &at_ifd);
+    if (buf_seek_tiff(&at_ifd, *ifd_offset, alt, alt_length) == 0)
+        c->big_endian = sane_byte_order(&at_ifd, (int64_t)length - s);
     record->mn_big_endian = c->big_endian;
     if (row->offset_base == MN_BASE_TIFF) {
         *shift = find_shift(c, t, length, *ifd_offset, camera_id, alt, alt_length);

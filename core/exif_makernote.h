@@ -100,8 +100,9 @@ int makernote_check(BUF_CURSOR* c, uint32_t tiff_offset, uint32_t length, uint8_
 // gives the TIFF offset of its first IFD. Base 2 moves the TIFF base to the
 // maker note; base 3 moves it to the embedded TIFF header and takes that
 // header's byte order. For bases 1 and 2 the row's byte order applies, except
-// that a note whose signature does not declare its order is read in the other
-// order when only that one gives an entry count the note can hold. The order
+// that a note is read in the other order when only that one gives an entry
+// count the note can hold (also a note whose signature declares the order
+// it does not keep, as "AOC\0MM" over little-endian entries). The order
 // taken is stored as the record's maker-note big-endian flag, for every
 // walked note. For base 1, *shift is the constant an earlier editor moved the
 // note by without fixing its offsets (0 normally): the cursor's TIFF base

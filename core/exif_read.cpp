@@ -171,6 +171,11 @@ EXIF_ERROR exif_read_file(const char *directory, const char *file_name, const ui
                 rec->big_endian = c.big_endian;
                 uint32_t ifd0 = 0;
                 rc = find_tiff_header(&c, &ifd0);
+                // Without a container around it, the TIFF data end with the file.
+                if (c.block_end == 0 && rec->file_size > 0) {
+                    c.block_start = 0;
+                    c.block_end = (int64_t)rec->file_size;
+                }
                 if (rc == EXIF_OK) {
                     uint32_t parent = file_type_attrs(type)->eps ? PARENT_IMAGES : PARENT_TIFF;
                     rc = ifd_walk(&c, ifd0, parent, 0, 0, rec);

@@ -42,7 +42,7 @@ void exif_record_reset(FILE_RECORD *rec) {
     rec->camera_id = 0;
     rec->big_endian = 1;
     rec->mn_big_endian = 1;
-    rec->makernote = MAKERNOTE_BLOCK{0, 0, 0, 0, 0};
+    rec->makernote = MAKERNOTE_BLOCK{};
     rec->exif_skipped = 0;
 }
 

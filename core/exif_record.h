@@ -52,8 +52,23 @@ struct SEGMENT_POS {
     uint32_t length;
 };
 
+// One directory the reader walked inside the maker note: the writer keeps
+// its entries and everything they reach where they are.
+struct NOTE_IFD {
+    uint32_t offset;   // file offset of its entry count
+    uint16_t entries;  // its entry count
+    uint16_t group;    // FIELD_GROUP of its fields
+    uint8_t big_endian;  // the byte order it was read in
+    int64_t base;      // file offset its offsets count from (the note's shift included)
+};
+
+// Directories of one maker note the record keeps; a note with more is not
+// rewritten.
+constexpr int MAKERNOTE_MAX_IFDS = 64;
+
 // Where the file's maker note lies, as the EXIF IFD's MakerNote entry gives
-// it. The writer keeps the note as this one block of bytes.
+// it. The writer keeps the note as this one block of bytes, with what its
+// directories reach.
 struct MAKERNOTE_BLOCK {
     uint32_t offset;       // file offset of the note's first byte, 0 when the file has none
     uint32_t length;       // its bytes (the entry's count)
@@ -61,6 +76,16 @@ struct MAKERNOTE_BLOCK {
     int32_t shift;         // what an earlier editor moved the note by without fixing its
                            // offsets: the reader adds it to every offset inside the note
     uint8_t walked;        // 1: read as an IFD, its fields in maker-note groups
+    int64_t block_end;     // file offset past the TIFF block the note belongs to (the
+                           // EXIF segment's data in a JPEG)
+    uint16_t ifd_count;    // directories walked inside the note, in ifds
+    uint8_t reach_lost;    // 1: it reaches what the record cannot keep: more than
+                           // MAKERNOTE_MAX_IFDS directories, one out of reach, one
+                           // of the file's own tree, or some the walk gave up on
+    int64_t unreached;     // lowest file offset past the TIFF block that a directory
+                           // pointer of the note names, 0 none: still out of reach
+                           // only while a rewrite's TIFF data end before it
+    NOTE_IFD ifds[MAKERNOTE_MAX_IFDS];
 };
 
 // The metadata of the file being processed.

@@ -1,8 +1,10 @@
 // Camera table, IFD link table, maker-note signature check and offset bases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "core/exif_buf.h"
@@ -10,6 +12,8 @@
 #include "core/exif_record.h"
 #include "core/pixlore.h"
 #include "support/blob.h"
+#include "support/edit_fixtures.h"
+#include "support/show_support.h"
 
 using namespace pixlore;
 
@@ -229,4 +233,42 @@ TEST(MakerNoteWalkStart, OffsetBases) {
     EXPECT_EQ(record.mn_big_endian, 1);
     // An IFD past the 32-bit range cannot be reached.
     EXPECT_NE(makernote_walk_start(&c, 0xFFFFFFFCu, 58, 13, &record, nullptr, 0, &ifd, &shift), 0);
+}
+
+// Notes that editors moved or mislabelled, read through pixshow: a Canon
+// note whose offsets all stand 62 bytes before its values is read with the
+// shift and one warning, and a rewrite keeps it so; a Pentax note whose
+// "AOC\0MM" contradicts its little-endian entries gives its 92 fields.
+TEST(MakerNoteFixtures, MovedAndMislabelledNotesReadRight) {
+    if (!show_support::have_pixshow() || !show_support::have_program("pixamend")) GTEST_SKIP() << "programs not built";
+    blob::TempDir dir;
+    dir.write("canon-moved-62.jpg", fixtures::edit_fixture("canon-moved-62.jpg"));
+    dir.write("pentax-mislabelled.jpg", fixtures::edit_fixture("pentax-mislabelled.jpg"));
+    const std::string moved =
+        "Warning: File canon-moved-62.jpg: maker note moved by 62 bytes without its offsets; read with them moved as "
+        "well\n";
+    show_support::RUN canon = show_support::run_pixshow(dir.path(), {"canon-moved-62.jpg"});
+    EXPECT_EQ(canon.status, 0);
+    EXPECT_EQ(canon.err, moved);
+    for (const char *line : {"  Quality                       : Fine\n", "  Image Type                    : Canon EOS 40D\n",
+                             "  Firmware Version              : Firmware Version 1.1.1\n",
+                             "  Owner Name                    : Fixture Owner\n"})
+        EXPECT_NE(canon.out.find(line), std::string::npos) << line;
+    show_support::RUN edit = show_support::run_program("pixamend", dir.path(), {"-b", "-a", "artist=X", "canon-moved-62.jpg"});
+    EXPECT_EQ(edit.status, 0) << edit.err;
+    show_support::RUN again = show_support::run_pixshow(dir.path(), {"canon-moved-62.jpg"});
+    EXPECT_EQ(again.err, moved);
+    const std::string artist = "  Artist                        : X\n";
+    ASSERT_NE(again.out.find(artist), std::string::npos);
+    EXPECT_EQ(again.out.erase(again.out.find(artist), artist.size()), canon.out);
+
+    show_support::RUN pentax = show_support::run_pixshow(dir.path(), {"pentax-mislabelled.jpg"});
+    EXPECT_EQ(pentax.status, 0);
+    EXPECT_EQ(pentax.err, "");
+    const size_t at = pentax.out.find("Maker Note (Pentax)\n");
+    ASSERT_NE(at, std::string::npos);
+    const std::string note = pentax.out.substr(at, pentax.out.find("\n\n", at) - at);
+    EXPECT_EQ(std::count(note.begin(), note.end(), '\n'), 92);
+    EXPECT_NE(note.find("  Quality                       : Best\n"), std::string::npos);
+    EXPECT_NE(note.find("  ISO                           : 400\n"), std::string::npos);
 }

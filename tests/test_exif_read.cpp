@@ -22,6 +22,8 @@
 #include "core/exif_filetype.h"
 #include "core/exif_record.h"
 #include "support/blob.h"
+#include "support/edit_fixtures.h"
+#include "support/show_support.h"
 
 using namespace pixlore;
 using namespace blob;
@@ -468,7 +470,7 @@ TEST_F(ExifRead, BlocksInTiffFields) {
     EXPECT_EQ(found, 2);
 }
 
-TEST_F(ExifRead, WindowPastTheFileReadsZerosAfterALargerFile) {
+TEST_F(ExifRead, ValuePastTheFileIsNotReadAfterALargerFile) {
     // IFD0 with one Make entry of 10 characters at offset `at`.
     auto tiff = [](uint32_t count, uint32_t at) {
         return text("II") + le16(42) + le32(8) + le16(1) + le16(0x010F) + le16(2) + le32(count) + le32(at) +
@@ -480,14 +482,99 @@ TEST_F(ExifRead, WindowPastTheFileReadsZerosAfterALargerFile) {
     ASSERT_NE(field(first.rec, 0x010F), nullptr);
     EXPECT_EQ(field(first.rec, 0x010F)->value[0], 'A');
     // The small file's value lies past its end, where the big file's bytes
-    // stood in the window: it must read as zeros, not as the earlier file.
+    // stood in the window: it is out of reach, never read from them.
     for (int pass = 0; pass < 2; pass++) {
         SCOPED_TRACE(pass);
         Read second = read_bytes(tiff(10, 5000), "small.tif");
-        ASSERT_EQ(second.rc, 0);
-        ASSERT_NE(field(second.rec, 0x010F), nullptr);
-        EXPECT_STREQ(field(second.rec, 0x010F)->value, "");
+        EXPECT_EQ(second.rc, EXIF_ERR_BAD_OFFSET);
+        EXPECT_EQ(field(second.rec, 0x010F), nullptr);
+        EXPECT_EQ(second.rec->exif_skipped, 1u);
     }
+}
+
+// The TIFF data a file holds end where their block ends: the APP1 segment
+// of a JPEG (what follows is the next segment), the end of a TIFF file. A
+// value or directory past that end is out of reach: never read from other
+// bytes, counted among what the read left out. A value that ends at the
+// block's last byte is read.
+TEST_F(ExifRead, ValuesAndDirectoriesPastTheTiffDataAreOutOfReach) {
+    // IFD0: Make and XResolution, whose rational stands at `at` (TIFF
+    // offset), behind the IFD: the TIFF data end with the rational
+    // (placed at the end) when at is their size less 8. With `exif`, an
+    // Exif IFD pointer to offset `exif`. `entries` counts the entries the
+    // IFD says it has.
+    struct Case {
+        const char *what;
+        int64_t at_from_end;  // XResolution's offset, from the end of the TIFF data
+        int64_t exif_from_end;  // Exif IFD offset from the end, 0 none
+        int entries_more;     // entries the count claims beyond those written
+        const char *type;     // file name
+        int rc;
+        uint32_t skipped;
+        bool resolution;      // XResolution read
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"value ends with the segment",      -8, 0, 0, "a.jpg", 0,                   0, true},
+        {"value one byte past the segment",  -7, 0, 0, "a.jpg", EXIF_ERR_BAD_OFFSET, 1, false},
+        {"value in the next segment",         4, 0, 0, "a.jpg", EXIF_ERR_BAD_OFFSET, 1, false},
+        {"Exif IFD in the next segment",     -8, 2, 0, "a.jpg", 0,                   1, true},
+        {"entries past the segment",         -8, 0, 2, "a.jpg", 0,                   2, true},
+        {"value ends with the TIFF file",    -8, 0, 0, "a.tif", 0,                   0, true},
+        {"value one byte past the file",     -7, 0, 0, "a.tif", EXIF_ERR_BAD_OFFSET, 1, false},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto build = [&](uint32_t at, uint32_t exif) {
+            Tiff t(II);
+            std::vector<Entry> e = {ascii(0x010F, "Fixture"), field(0x011A, 5, 1, at)};
+            if (c.exif_from_end != 0) e.push_back(field(0x8769, 4, 1, exif));
+            t.ifd(e);
+            Bytes b = t.build() + le32(72) + le32(1);
+            // The entry count claims more entries than the IFD holds.
+            b[8] = (uint8_t)(b[8] + c.entries_more);
+            return b;
+        };
+        const int64_t size = (int64_t)build(0, 0).size();
+        const Bytes tiff = build((uint32_t)(size + c.at_from_end), (uint32_t)(size + c.exif_from_end));
+        const bool jpg = c.type[2] == 'j';
+        // The next segment holds an IFD and a rational of its own, which a
+        // read past the EXIF segment would take.
+        const Bytes next = segment(0xFFE2, le16(1) + le16(0x829A) + le16(5) + le32(1) + le32(0) + le32(0) + le32(5));
+        const Bytes file = jpg ? jpeg({app1_exif(tiff), next}) : tiff;
+        Read r = read_bytes(file, c.type);
+        EXPECT_EQ(r.rc, c.rc);
+        EXPECT_EQ(r.rec->exif_skipped, c.skipped);
+        EXPECT_NE(field(r.rec, 0x010F), nullptr);
+        EXPECT_EQ(field(r.rec, 0x011A) != nullptr, c.resolution);
+        EXPECT_EQ(field(r.rec, 0x829A), nullptr);  // nothing of the next segment
+        if (c.resolution) {
+            EXPECT_STREQ(field(r.rec, 0x011A)->value, "72");
+        }
+        EXPECT_EQ(r.err.find("could only partly be read") != std::string::npos, c.skipped > 0);
+    }
+}
+
+// Through the programs: the FocalLength that points past the EXIF segment
+// is not shown (never the next segment's bytes), the file reads with status
+// 1 and one warning, and an EXIF edit refuses it, untouched.
+TEST_F(ExifRead, ValuePastTheSegmentThroughThePrograms) {
+    if (!show_support::have_pixshow() || !show_support::have_program("pixamend")) GTEST_SKIP() << "programs not built";
+    TempDir dir;
+    const Bytes file = fixtures::edit_fixture("value-past-segment.jpg");
+    dir.write("v.jpg", file);
+    const std::string partly = "Warning: File v.jpg: EXIF data could only partly be read (1 IFDs or entries left out)\n";
+    show_support::RUN shown = show_support::run_pixshow(dir.path(), {"v.jpg"});
+    EXPECT_EQ(shown.status, 1);
+    EXPECT_EQ(shown.err, partly);
+    EXPECT_NE(shown.out.find("Date/Time Taken"), std::string::npos);
+    EXPECT_EQ(shown.out.find("Focal Length"), std::string::npos);
+    show_support::RUN edit = show_support::run_program("pixamend", dir.path(), {"-b", "-a", "artist=X", "v.jpg"});
+    EXPECT_EQ(edit.status, 1);
+    EXPECT_EQ(edit.err, partly + "Error: File v.jpg: EXIF data could not be read whole (Invalid EXIF offset detected); "
+                                 "file not changed\nError: File v.jpg: Invalid EXIF offset detected\n");
+    EXPECT_TRUE(read_file(dir.file("v.jpg")) == file);
 }
 
 TEST_F(ExifRead, OnePacketPerFile) {

@@ -177,14 +177,15 @@ TEST_F(ShowMainTest, FailureStatus) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "Canon\n");
 
-  // A file that could not be read in whole (the reader left parts out).
+  // A file that could not be read in whole (the reader left parts out: two
+  // values it could not reach, and strip offsets past the end of the file).
   const std::string cameras = show_support::camera_dir();
   if (cameras.empty()) GTEST_SKIP() << "no hostile files";
   const std::string hostile = cameras.substr(0, cameras.size() - 7) + "hostile";
   r = run({"-o", "l", hostile + "/POC7"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "Can't read context data: End of file\nCan't read context data: End of file\nWarning: File " +
-                       hostile + "/POC7: EXIF data could only partly be read (2 IFDs or entries left out)\n");
+                       hostile + "/POC7: EXIF data could only partly be read (3 IFDs or entries left out)\n");
   r = run({"-q", "-o", "l", cameras});  // every camera file reads
   EXPECT_EQ(r.status, 0) << r.err;
 }

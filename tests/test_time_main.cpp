@@ -209,8 +209,8 @@ TEST_F(TimeMainTest, DatesWithoutTerminator) {
     EXPECT_TRUE(read_file(dir.file("kodak.jpg")) == expected);
 }
 
-// A date that cannot be changed in place keeps the file's other dates from
-// changing; a record that only borrowed a date row (another group's tag of
+// A date that cannot be changed in place, or read, keeps the file's other
+// dates from changing; a record that only borrowed a date row (another group's tag of
 // the same number) is no date of the file and is passed over.
 TEST_F(TimeMainTest, WritesOnlyDateTextsInsideTheExifData) {
     struct Case {
@@ -249,7 +249,13 @@ TEST_F(TimeMainTest, WritesOnlyDateTextsInsideTheExifData) {
         dir.write(name, file);
         RUN r = run({"-a", "01:00:00", name});
         EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(r.err, "Warning: " + name + ": date-taken is not a 20-byte date text inside the EXIF data; not changed\n");
+        // A value past the segment is out of reach: it is not read at all.
+        if (std::string(c.name) == "outside")
+            EXPECT_EQ(r.err, "Warning: File " + name + ": EXIF data could only partly be read (1 IFDs or entries left "
+                             "out)\nError: File " + name + ": EXIF data could not be read whole (Invalid EXIF offset "
+                             "detected); dates not changed\n");
+        else
+            EXPECT_EQ(r.err, "Warning: " + name + ": date-taken is not a 20-byte date text inside the EXIF data; not changed\n");
         if (c.status) {
             EXPECT_EQ(r.out, "");
             EXPECT_TRUE(read_file(dir.file(name)) == file);

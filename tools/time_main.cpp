@@ -361,6 +361,17 @@ void modify_exif_dates(const char *name, const FILE_RECORD *rec) {
 // ---------------------------------------------------------------------------
 // Operands
 
+// A file with a value its read could not reach may hold a date that was not
+// read: none of its dates is changed then (the reader warned of it).
+static bool read_in_part(const FILE_RECORD *rec, EXIF_ERROR r) {
+    if (r != EXIF_ERR_END_OF_BUFFER && r != EXIF_ERR_SEEK && r != EXIF_ERR_READ && r != EXIF_ERR_BAD_OFFSET)
+        return false;
+    exif_error("Error: File %s: EXIF data could not be read whole (%s); dates not changed\n", rec->path,
+               exif_strerror(r));
+    exif_note_file_failure();
+    return true;
+}
+
 // The file is held (locked, so that our programs queue) from before its
 // read until its dates are written, and is written only while it is still
 // the file that was read, unchanged.
@@ -380,6 +391,7 @@ static void walk_held_file(const char *path, const char *name) {
         exif_note_file_failure();
         return;
     }
+    if (read_in_part(rec, r)) return;
     modify_exif_dates(name, rec);
 }
 
@@ -413,7 +425,7 @@ static void file_operand(const char *operand) {
         if (r == EXIF_ERR_NOT_IMAGE_FILE) exif_note_file_failure();
     } else if (r == EXIF_ERR_OPEN_FILE || exif_check_held_file(operand) != EXIF_OK) {
         exif_note_file_failure();  // reported
-    } else {
+    } else if (!read_in_part(rec, r)) {
         modify_exif_dates(operand, rec);
     }
     exif_release_held_file();

@@ -1,10 +1,10 @@
 // EXIF/TIFF generation: the IFD tree rebuilt from the field records (group,
 // level and sequence of each), then written IFD by IFD with values copied
 // from the source or taken from the edits, thumbnails and strips moved to
-// their new places. The maker note is carried as the one block of bytes it
-// was read from, at the offset it had, with the data it points to outside
-// itself; everything else is laid out around it. Source bytes that several
-// entries share are copied once.
+// their new places. What must stay where (the maker note and every range it
+// reaches) is planned before the layout (writer/exif_spans), which lays
+// everything else around those spans. Source bytes that several entries
+// share are copied once.
 #include "writer/exif_write.h"
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "core/exif_fileio.h"
 #include "core/exif_filetype.h"
 #include "core/exif_makernote.h"
+#include "writer/exif_spans.h"
 #include "writer/exif_thumb.h"
 
 namespace pixlore {
@@ -59,20 +60,6 @@ struct PLAN {
     EXIF_ERROR error;
 };
 
-// A range of source bytes the output carries. Pieces that overlap are one
-// span, copied once; a span holding maker-note data stays at the offset it
-// had ("fixed"), the others go where the data area is when first needed.
-struct SPAN {
-    int64_t start, end;  // source file offsets
-    bool fixed;
-    int64_t out;         // offset from the TIFF header in the output, -1 not placed yet
-};
-
-struct PIECE {
-    int64_t start, end;
-    bool fixed;
-};
-
 // Bytes to put over the copied maker note: a changed entry table or value.
 struct NOTE_PATCH {
     int64_t at;                 // source file offset of the first byte replaced
@@ -105,8 +92,8 @@ std::vector<NOTE_REMOVAL> note_removals;
 struct WRITE_STATE {
     const FILE_RECORD *rec;
     PLAN plan;
+    SPAN_SOURCE source;       // the source, as the span planning sees it
     int64_t src_tiff_offset;  // file offset of the source's TIFF header
-    int64_t src_size;         // bytes in the source
     int64_t limit;            // largest data offset (from the top base) the output may reach
     int64_t top_base;         // base of the top-level cursor
     int64_t out_pos;          // the output's position when known, else -1
@@ -842,27 +829,6 @@ int count_ifd_entries(const FILE_RECORD *rec, uint16_t group, uint16_t level, ui
 
 namespace {
 
-// Maker-note fields that give the start and length of data elsewhere (a
-// preview image), which is carried at its place when it lies outside the note.
-struct NOTE_POINTER {
-    uint16_t group;
-    uint16_t start_tag;
-    uint16_t length_tag;
-    uint16_t base;  // MN_BASE_TIFF, MN_BASE_START or MN_BASE_HEADER
-};
-// clang-format off
-// group                  start   length  offsets count from
-const NOTE_POINTER note_pointers[] = {
-    {GROUP_CASIO,          0x0004, 0x0003, MN_BASE_TIFF},  // preview image
-    {GROUP_PENTAX,         0x0004, 0x0003, MN_BASE_TIFF},
-    {GROUP_MINOLTA,        0x0088, 0x0089, MN_BASE_TIFF},
-    {GROUP_OLYMPUS_CAMERA, 0x0101, 0x0102, MN_BASE_START},
-    {GROUP_OLYMPUS_T3,     0x1036, 0x1037, MN_BASE_START},
-    {GROUP_NIKON_THUMB,    0x0201, 0x0202, MN_BASE_HEADER},  // the preview IFD
-    {GROUP_NIKON_PREVIEW,  0x0201, 0x0202, MN_BASE_HEADER},
-};
-// clang-format on
-
 // Maker-note fields that hold a file offset (from the file's first byte)
 // into the note; they move with the TIFF header when the EXIF segment moves.
 struct NOTE_FILE_OFFSET {
@@ -876,84 +842,9 @@ const NOTE_FILE_OFFSET note_file_offsets[] = {
 };
 // clang-format on
 
-// Source file offset that offsets of the base (MN_BASE_*) count from.
-int64_t note_base_offset(const WRITE_STATE *s, uint16_t base) {
-    const CAMERA_DEF *cam = camera_def(s->rec->camera_id);
-    switch (base) {
-    case MN_BASE_START:
-        return s->note.offset;
-    case MN_BASE_HEADER:
-        return s->note.offset + cam->signature_length;
-    default:
-        return s->src_tiff_offset + s->rec->makernote.shift;
-    }
-}
-
-bool read_source(const WRITE_STATE *s, MFILE *in, int64_t at, uint8_t *b, size_t n) {
-    size_t got = 0;
-    return at >= 0 && at <= s->src_size && (int64_t)n <= s->src_size - at && mf_read_at(in, n, at, b, &got) == EXIF_OK;
-}
-
-// A piece that keeps its place must lie past the TIFF header, inside the
-// source and within the output's limit.
-bool can_stay(const WRITE_STATE *s, int64_t start, int64_t end) {
-    return start - s->src_tiff_offset >= TIFF_HEADER_SIZE && end <= s->src_size &&
-           end - s->src_tiff_offset <= s->limit;
-}
-
-// The pieces of the maker note: its bytes, its first IFD's entry table, the
-// values and entries of its fields that lie outside it, and the data its
-// preview fields point at. Returns false when the note itself, or what its
-// first IFD needs, cannot stay where it is.
-bool note_pieces(const WRITE_STATE *s, MFILE *in, std::vector<PIECE> *pieces) {
-    const NOTE_BLOCK *note = &s->note;
-    const FILE_RECORD *rec = s->rec;
-    if (!can_stay(s, note->offset, note->offset + note->length)) return false;
-    pieces->push_back({note->offset, note->offset + note->length, true});
-    uint8_t b[2];
-    if (read_source(s, in, note->ifd, b, 2)) {
-        // Its entry table, as far as the source and the output reach.
-        int64_t end = std::min(note->ifd + ifd_size(get_n(b, 2, note->big_endian)),
-                               std::min(s->src_size, s->src_tiff_offset + s->limit));
-        if (can_stay(s, note->ifd, end)) pieces->push_back({note->ifd, end, true});
-    }
-    for (const PLAN_NODE &n : s->plan.nodes) {
-        if (!n.in_note) continue;
-        // The first IFD's fields must come back as they are; deeper ones as
-        // well as can be: a deeper IFD's entry table is known only as far
-        // as its entries with values in them reach.
-        bool top = n.level == 2;
-        int64_t table_start = INT64_MAX, table_end = -1;
-        for (const PLAN_ENTRY &e : n.entries) {
-            if (e.record < 0) continue;
-            const FIELD_RECORD *r = &rec->fields[e.record];
-            if (r->value_offset == 0) continue;  // a new value, written into the note later
-            uint64_t size = value_size(r);
-            int64_t start = size > 4 ? (int64_t)r->value_offset : (int64_t)r->value_offset - 8;
-            int64_t end = size > 4 ? start + (int64_t)size : (int64_t)r->value_offset + 4;
-            if (size <= 4) {
-                table_start = std::min(table_start, start - 2);
-                table_end = std::max(table_end, end + 4);
-            }
-            if (can_stay(s, start, end))
-                pieces->push_back({start, end, true});
-            else if (top)
-                return false;
-            for (const NOTE_POINTER &p : note_pointers) {
-                if (p.group != n.group || p.start_tag != (r->tag & 0xFFFF) || !thumbnail_pointer(r)) continue;
-                for (const PLAN_ENTRY &l : n.entries) {
-                    const FIELD_RECORD *lr = l.record >= 0 ? &rec->fields[l.record] : nullptr;
-                    if (lr == nullptr || (lr->tag & 0xFFFF) != p.length_tag || !thumbnail_pointer(lr)) continue;
-                    int64_t from = note_base_offset(s, p.base) +
-                                   get_n(r->raw, strip_type_size(r->data_type), note->big_endian);
-                    int64_t length = get_n(lr->raw, strip_type_size(lr->data_type), note->big_endian);
-                    if (length > 0 && can_stay(s, from, from + length)) pieces->push_back({from, from + length, true});
-                }
-            }
-        }
-        if (!top && table_end >= 0 && can_stay(s, table_start, table_end)) pieces->push_back({table_start, table_end, true});
-    }
-    return true;
+EXIF_ERROR cannot_keep_note(const WRITE_STATE *s) {
+    exif_error("Error: File %s: The maker note cannot be kept where it is. File not changed.\n", s->rec->file_name);
+    return EXIF_ERR_EDIT_FAILED;
 }
 
 // The source bytes of a strip request's strips, as pieces.
@@ -971,13 +862,16 @@ void strip_pieces(const WRITE_STATE *s, MFILE *in, const FIELD_RECORD *offsets, 
     }
 }
 
-// Gathers every piece of source bytes the output carries and joins the
-// overlapping ones into spans. Returns false when the maker note cannot stay
-// where it is.
-bool plan_spans(WRITE_STATE *s, MFILE *in) {
+// Gathers every piece of source bytes the output carries, the maker note's
+// fixed ones first, and joins the overlapping ones into spans. 0, or 66
+// after a message when the maker note cannot stay where it is.
+EXIF_ERROR plan_spans(WRITE_STATE *s, MFILE *in) {
     const FILE_RECORD *rec = s->rec;
     std::vector<PIECE> pieces;
-    if (s->note.present && !note_pieces(s, in, &pieces)) return false;
+    if (s->note.present) {
+        EXIF_ERROR rc = exif_note_pieces(&s->source, &pieces);
+        if (rc != EXIF_OK) return rc;
+    }
     for (const PLAN_NODE &n : s->plan.nodes) {
         if (n.in_note) continue;
         const FIELD_RECORD *thumb[2] = {nullptr, nullptr}, *strips[2] = {nullptr, nullptr};
@@ -990,7 +884,7 @@ bool plan_spans(WRITE_STATE *s, MFILE *in) {
                 // A maker note read as plain bytes keeps its place too.
                 bool note = tag == TAG_MAKERNOTE;
                 int64_t start = r->value_offset, end = start + (int64_t)size;
-                if (note && !can_stay(s, start, end)) return false;
+                if (note && !exif_span_can_stay(&s->source, start, end)) return cannot_keep_note(s);
                 pieces.push_back({start, end, note});
             }
             if (thumbnail_group(n.group) && (tag == TAG_THUMB_OFFSET || tag == TAG_THUMB_LENGTH))
@@ -1006,31 +900,7 @@ bool plan_spans(WRITE_STATE *s, MFILE *in) {
         }
         if (strips[0] && strips[1]) strip_pieces(s, in, strips[0], strips[1], &pieces);
     }
-    std::sort(pieces.begin(), pieces.end(), [](const PIECE &a, const PIECE &b) { return a.start < b.start; });
-    s->spans.clear();
-    for (PIECE p : pieces) {
-        // Bytes past the source's end are not there to share: a value that
-        // reaches them fails when it is copied on its own.
-        if (!p.fixed) p.end = std::min(p.end, s->src_size);
-        if (p.end <= p.start) continue;
-        if (!s->spans.empty() && p.start < s->spans.back().end) {
-            SPAN &last = s->spans.back();
-            last.end = std::max(last.end, p.end);
-            last.fixed = last.fixed || p.fixed;
-        } else {
-            s->spans.push_back({p.start, p.end, p.fixed, -1});
-        }
-    }
-    s->fixed.clear();
-    for (size_t i = 0; i < s->spans.size(); i++) {
-        SPAN &sp = s->spans[i];
-        if (!sp.fixed) continue;
-        // A span joined from pieces that stay and others must still fit.
-        if (!can_stay(s, sp.start, sp.end)) return false;
-        sp.out = sp.start - s->src_tiff_offset;
-        s->fixed.push_back((int)i);
-    }
-    return true;
+    return exif_join_spans(&s->source, pieces, &s->spans, &s->fixed) ? EXIF_OK : cannot_keep_note(s);
 }
 
 // ---------------------------------------------------------------------------
@@ -1083,7 +953,7 @@ EXIF_ERROR note_replace(WRITE_STATE *s, NOTE_TABLE *t, const FIELD_RECORD *r) {
         if (old_size <= 4 || size > old_size || r->value_data == nullptr)
             return note_edit_refused(s, "has a new value longer than the old one, and the maker note has no room for it",
                                      tag);
-        int64_t at = note_base_offset(s, camera_def(s->rec->camera_id)->offset_base) + get_n(e + 8, 4, be);
+        int64_t at = exif_note_base_offset(&s->source, camera_def(s->rec->camera_id)->offset_base) + get_n(e + 8, 4, be);
         if (at < note->offset || at > note->offset + note->length ||
             old_size > (uint64_t)(note->offset + note->length - at))
             return note_edit_refused(s, "has its old value outside the maker note", tag);
@@ -1127,17 +997,18 @@ bool standard_group(uint16_t g) {
 // The changes to the copied note: the edits of its fields (new values,
 // removals) and the file offsets that move with the EXIF segment. 0, or 66
 // after a message when an edit cannot be made inside the note.
-EXIF_ERROR plan_note_patches(WRITE_STATE *s, MFILE *in) {
+EXIF_ERROR plan_note_patches(WRITE_STATE *s) {
     NOTE_BLOCK *note = &s->note;
     const FILE_RECORD *rec = s->rec;
     const int be = note->big_endian;
     NOTE_TABLE t;
     t.count = -1;
     uint8_t b[2];
-    if (read_source(s, in, note->ifd, b, 2)) {
+    if (exif_read_source(&s->source, note->ifd, b, 2)) {
         int count = (int)get_n(b, 2, be);
         t.bytes.resize((size_t)ifd_size(count));
-        if (count <= IFD_MAX_ENTRIES && read_source(s, in, note->ifd, t.bytes.data(), t.bytes.size())) t.count = count;
+        if (count <= IFD_MAX_ENTRIES && exif_read_source(&s->source, note->ifd, t.bytes.data(), t.bytes.size()))
+            t.count = count;
     }
     auto top = [&](uint16_t group, uint16_t level, uint32_t sequence) {
         return group == note->top_group && level == 2 && sequence == 0 && t.count >= 0;
@@ -1225,11 +1096,9 @@ EXIF_ERROR plan_note(WRITE_STATE *s, MFILE *in) {
         }
         break;
     }
-    if (!plan_spans(s, in)) {
-        exif_error("Error: File %s: The maker note cannot be kept where it is. File not changed.\n", rec->file_name);
-        return EXIF_ERR_EDIT_FAILED;
-    }
-    return note->present ? plan_note_patches(s, in) : EXIF_OK;
+    EXIF_ERROR rc = plan_spans(s, in);
+    if (rc != EXIF_OK) return rc;
+    return note->present ? plan_note_patches(s) : EXIF_OK;
 }
 
 // Writes the fixed spans, with the note's changes over them.
@@ -1288,8 +1157,11 @@ EXIF_ERROR generate_exif(MFILE *src, MFILE *out, int64_t out_offset, int64_t src
     state.first_ifd = -1;
     // The source's size, its position kept for the caller.
     const int64_t src_pos = mftell(src);
-    state.src_size = mfseek(src, 0, SEEK_END) == 0 ? mftell(src) : 0;
+    const int64_t src_size = mfseek(src, 0, SEEK_END) == 0 ? mftell(src) : 0;
     if (src_pos < 0 || mfseek(src, src_pos, SEEK_SET) != 0) return EXIF_ERR_SEEK;
+    // The note and what it reaches must lie in the TIFF block it was read from.
+    const int64_t block_end = rec->makernote.block_end > 0 ? std::min(rec->makernote.block_end, src_size) : src_size;
+    state.source = SPAN_SOURCE{rec, src, state.src_tiff_offset, src_size, block_end, state.limit};
 
     WRITE_CURSOR c;
     c.base = state.top_base;
@@ -1310,6 +1182,7 @@ EXIF_ERROR generate_exif(MFILE *src, MFILE *out, int64_t out_offset, int64_t src
     if (rc == EXIF_OK) rc = write_fixed(&c);
     if (rc == EXIF_OK) rc = write_chain(&c, root, -1, &state.first_ifd);
     if (rc == EXIF_OK) rc = finish_data(&c);
+    if (rc == EXIF_OK && state.note.present) rc = exif_note_reach_stays_out(&state.source, c.data);
     note_removals.clear();  // they were this file's
     if (rc == EXIF_ERR_EXIF_TOO_LONG) {
         exif_error("Error: File %s: Generated EXIF data too long. File not changed.\n", rec->file_name);

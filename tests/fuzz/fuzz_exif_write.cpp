@@ -3,10 +3,8 @@
 // segment rewrite, the others by the TIFF generator), once as read and once
 // with the fixed edit. The result must either be refused with a result code
 // or read back with the same records (the edited ones aside). The maker note
-// is carried as its bytes at its place, so the fields of its first IFD come
-// back as they were; those of its deeper IFDs are left out of the
-// comparison: such an IFD may lie outside the note's bytes, and of its
-// entry table only as much is carried as its fields show.
+// is carried as its bytes at its place with everything its directories
+// reach, so the fields of every directory of it come back as they were.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +14,6 @@
 #include "blocks/iptc.h"
 #include "blocks/xmp.h"
 #include "core/exif_filetype.h"
-#include "core/exif_makernote.h"
 #include "core/exif_read.h"
 #include "core/exif_record.h"
 #include "core/pixlore.h"
@@ -55,21 +52,6 @@ static std::vector<uint8_t> rewrite(const std::vector<uint8_t> &src, FILE_RECORD
     return out;
 }
 
-// Keeps the records the rewrite must bring back: every IFD of the top chain,
-// the EXIF and GPS IFDs, the interoperability IFD and the first IFD of a
-// maker note below the EXIF IFD.
-static void drop_deep_note_fields(FILE_RECORD *rec) {
-    uint32_t n = 0;
-    for (uint32_t i = 0; i < rec->field_count; i++) {
-        const FIELD_RECORD &f = rec->fields[i];
-        uint16_t parent = ifd_link_parent_tag(f.group);
-        bool kept = f.level < 2 || parent == 0xA005 || (f.level == 2 && parent == TAG_MAKERNOTE);
-        if (kept && n != i) rec->fields[n] = f;
-        if (kept) n++;
-    }
-    rec->field_count = n;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const char *const names[] = {"fuzz.jpg", "fuzz.tif"};
     if (size == 0 || size > 0x100000) return 0;
@@ -80,7 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (before.rc != EXIF_OK || before.rec->field_count == 0 || (type != FT_JPEG && type != FT_TIFF && type != FT_ORF))
         return 0;
     ReadCopy expected = read_copy(src, name);
-    drop_deep_note_fields(expected.rec.get());
     for (int edit = 0; edit < 2; edit++) {
         ReadCopy work = read_copy(src, name);
         std::vector<FieldKey> touched;
@@ -92,7 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             fprintf(stderr, "rewritten file not readable: %s\n", exif_strerror(after.rc));
             __builtin_trap();
         }
-        drop_deep_note_fields(after.rec.get());
         std::vector<std::string> d = diff_records(expected.rec.get(), after.rec.get(), touched);
         if (!d.empty()) {
             for (const std::string &l : d) fprintf(stderr, "%s\n", l.c_str());

@@ -69,7 +69,11 @@ OUTCOME = {
     ("xmp-rejected.jpg", "clone-tiff"): "refuse",
     ("tiff-blocks.tif", "clone"): "refuse",
     ("odd-thumbnail.jpg", "exif"): "either",
-    ("canon-shifted-bare.jpg", "exif"): "either",
+    # A value out of reach is never read, so the EXIF data cannot be rewritten or copied.
+    ("value-past-segment.jpg", "exif"): "refuse",
+    ("value-past-segment.jpg", "time"): "refuse",
+    ("value-past-segment.jpg", "clone"): "refuse",
+    ("value-past-segment.jpg", "clone-tiff"): "refuse",
 }
 DATES = ("ModifyDate", "DateTimeOriginal", "CreateDate")
 DATE_GROUPS = ("IFD0:", "IFD1:", "ExifIFD:", "SubIFD")

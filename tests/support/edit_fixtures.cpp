@@ -209,6 +209,63 @@ Bytes iim_text(uint8_t dataset, const std::string &s) { return iim(2, dataset, t
 
 Bytes iim_version() { return iim(2, 0, be16(4)); }
 
+// A Nikon type-3 maker note: "Nikon" 0 2 0 0 0, then a TIFF header of its
+// own that its offsets count from, and its IFD: the usual fields and `tag`,
+// a directory pointer to `gap` bytes past the note's end. The note's count
+// covers these bytes only; behind them come `gap` zero bytes and
+// behind(at), laid out at that offset from the note's header: data the note
+// reaches beyond its count.
+Entry nikon3_note_reaching(bool be, uint16_t tag, uint32_t gap, const std::function<Bytes(uint32_t at)> &behind) {
+    std::vector<Entry> fields = {undef(0x0001, text("0210")), shorts(0x0002, {0, 200}, be), ascii(0x0004, "FINE  "),
+                                 ascii(0x0005, "AUTO        "), ascii(0x0007, "AF-S  "),
+                                 ascii(0x0008, "NORMAL      "), longs(tag, {0}, be)};
+    const uint32_t end = (uint32_t)tiff(be, ifd_block(fields, be)).size();
+    fields.back() = longs(tag, {end + gap}, be);
+    const Bytes note = text("Nikon") + hex("00 02 00 00 00") + tiff(be, ifd_block(fields, be));
+    const Bytes reached = Bytes(gap, 0) + behind(end + gap);
+    return Entry{0x927C, T_UNDEFINED, (uint32_t)note.size(), {}, [=](uint32_t) { return note + reached; }, false, -1};
+}
+
+// The Exif IFD's extra entries of the fixtures whose note reaches beyond
+// its count: the note, and after it values a rewrite lays out anew, which
+// would land on what the note reaches if that were not kept (and an
+// interoperability IFD, unless only values may follow).
+std::vector<Entry> after_note(const Entry &note, bool be, bool interop = true) {
+    std::vector<Entry> e = {
+        note,
+        ascii(0xA004, "DSC00001.WAV"),
+        rationals(0xA20B, {{32, 10}}, be),
+        rationals(0xA20E, {{4000, 7}}, be),
+        rationals(0xA20F, {{3000, 7}}, be),
+        rationals(0xA404, {{15, 10}}, be),
+        ascii(0xA420, "0123456789abcdef0123456789abcdef"),
+    };
+    if (interop) e.push_back(sub_ifd(0xA005, ifd_block({ascii(0x0001, "R98"), undef(0x0002, text("0100"))}, be)));
+    return e;
+}
+
+// The fixtures' Artist: long enough that a one-letter one makes IFD0 shrink.
+const char *const FIXTURE_ARTIST = "Fixture Photographer";
+
+// Sets the value field of the entry with `tag` in the Exif IFD of TIFF
+// data t (IFD0 at offset 8).
+void set_exif_entry_field(Bytes &t, bool be, uint16_t tag, uint32_t value) {
+    auto get = [&](size_t at, int n) {
+        uint32_t v = 0;
+        for (int i = 0; i < n; i++) v = be ? v << 8 | t.at(at + i) : v | (uint32_t)t.at(at + i) << (8 * i);
+        return v;
+    };
+    auto find = [&](uint32_t ifd, uint16_t wanted) -> size_t {
+        uint32_t n = get(ifd, 2);
+        for (uint32_t k = 0; k < n; k++)
+            if (get(ifd + 2 + 12 * k, 2) == wanted) return ifd + 2 + 12 * k;
+        throw std::logic_error("no such entry");
+    };
+    size_t entry = find(get(find(8, 0x8769) + 8, 4), tag);
+    Bytes v = u32(value, be);
+    std::copy(v.begin(), v.end(), t.begin() + (long)entry + 8);
+}
+
 const char *REJECTED_PACKET =
     "<?xpacket begin='\xEF\xBB\xBF' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
     "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
@@ -426,7 +483,86 @@ std::vector<Fixture> edit_fixtures() {
         Bytes f = hex("FF D8 FF FF") + Bytes(j.begin() + 2, j.end());
         out.push_back({"fill-bytes.jpg", "0xFF fill bytes before the markers", f});
     }
+    const std::vector<Entry> artist = {ascii(0x013B, FIXTURE_ARTIST)};
+    {
+        Entry note = nikon3_note_reaching(MM_, 0x0E10, 4, [](uint32_t) { return u16(0, MM_) + u32(0, MM_); });
+        std::vector<Entry> exif = after_note(note, II_);
+        out.push_back({"nikon-scan-ifd.jpg",
+                       "a Nikon type-3 maker note whose NikonScanIFD is an empty directory 4 bytes past its end",
+                       exif_jpeg(exif_tiff(II_, "NIKON CORPORATION", "COOLPIX P6000", exif, nullptr, artist))});
+    }
+    {
+        // The preview IFD 2 bytes behind the note, its values, then the image.
+        const Bytes preview = hex("FFD8 FFDB 0004 0102 FFD9");
+        auto preview_ifd = [=](uint32_t image_at) {
+            return std::vector<Entry>{shorts(0x0103, {6}, MM_), rationals(0x011A, {{300, 1}}, MM_),
+                                      rationals(0x011B, {{300, 1}}, MM_), shorts(0x0128, {2}, MM_),
+                                      longs(0x0201, {image_at}, MM_), longs(0x0202, {(uint32_t)preview.size()}, MM_),
+                                      shorts(0x0213, {2}, MM_)};
+        };
+        Entry note = nikon3_note_reaching(MM_, 0x0011, 2, [=](uint32_t at) {
+            const uint32_t size = (uint32_t)layout_ifd(preview_ifd(0), MM_, at).size();
+            return layout_ifd(preview_ifd(at + size), MM_, at) + preview;
+        });
+        std::vector<Entry> exif = after_note(note, II_);
+        out.push_back({"nikon-preview-after.jpg", "a Nikon maker note whose PreviewIFD and preview lie after its end",
+                       exif_jpeg(exif_tiff(II_, "NIKON CORPORATION", "COOLPIX P1", exif, nullptr, artist))});
+    }
+    {
+        // A Minolta note an editor moved 76 bytes without fixing its
+        // offsets: each one points 76 bytes past its value, and those of
+        // the last values behind the note, where other readers look (at
+        // values only: another reader takes what they point at for a
+        // directory).
+        const int32_t moved = 76;
+        Bytes settings;
+        for (uint32_t k = 0; k < 16; k++) settings += u32(k, MM_);
+        std::vector<Entry> fields = {
+            undef(0x0000, text("MLT0")),
+            undef(0x0003, settings),
+            longs(0x0040, {123456}, MM_),
+            longs(0x0100, {0}, MM_),
+            longs(0x0101, {1}, MM_),
+            undef(0x0108, hex("0000 0000 000a 0002 0001 0003")),
+        };
+        Block ifd = ifd_block(fields, MM_);
+        Entry note = undef_block(0x927C, [=](uint32_t at) { return ifd(at + moved); });
+        std::vector<Entry> exif = after_note(note, MM_, false);
+        out.push_back({"minolta-moved.jpg",
+                       "a Minolta maker note moved by an editor, its offsets left 76 bytes off, reaching past its end",
+                       exif_jpeg(exif_tiff(MM_, "Minolta Co., Ltd.", "DiMAGE 7", exif, nullptr, artist))});
+    }
+    out.push_back({"canon-moved-62.jpg",
+                   "a Canon maker note whose value offsets all sit 62 bytes before its values, without a trailer",
+                   exif_jpeg(exif_tiff(II_, "Canon", "Canon DIGITAL IXUS 40",
+                                       {undef_block(0x927C, canon_note(II_, 62, false))}))});
+    {
+        // "AOC\0MM" before an IFD of 92 entries written little-endian.
+        std::vector<Entry> e = {shorts(0x0001, {0}, II_), shorts(0x0008, {2}, II_), shorts(0x000D, {1}, II_),
+                                shorts(0x0014, {12}, II_), shorts(0x0017, {0}, II_), shorts(0x0019, {0}, II_)};
+        for (uint16_t k = 0; e.size() < 92; k++) e.push_back(shorts((uint16_t)(0x0300 + k), {k}, II_));
+        Block note = ifd_block(e, II_, text("AOC") + hex("00") + text("MM"));
+        out.push_back({"pentax-mislabelled.jpg",
+                       "a Pentax maker note that declares big-endian (\"AOC\\0MM\") over a little-endian IFD of 92 "
+                       "entries",
+                       exif_jpeg(exif_tiff(II_, "PENTAX Corporation", "PENTAX Optio 330", {undef_block(0x927C, note)}))});
+    }
+    {
+        // FocalLength points past the end of the APP1 segment, into the
+        // comment segment after it.
+        Bytes t = exif_tiff(II_, "Fixture", "Value out of reach", {rationals(0x920A, {{50, 1}}, II_)});
+        set_exif_entry_field(t, II_, 0x920A, (uint32_t)t.size() + 4);
+        Bytes comment = segment(0xFFFE, text("A comment after the EXIF segment"));
+        out.push_back({"value-past-segment.jpg", "an Exif value whose offset points past the end of its APP1 segment",
+                       exif_jpeg(t, {comment})});
+    }
     return out;
+}
+
+Bytes edit_fixture(const std::string &name) {
+    for (const Fixture &f : edit_fixtures())
+        if (f.name == name) return f.bytes;
+    throw std::logic_error("no fixture " + name);
 }
 
 }  // namespace fixtures

@@ -1,10 +1,12 @@
 // Files that real photo libraries hold and that a careless writer damages:
 // maker notes with a trailer, moved by an editor, in another byte order,
-// holding sub-directories as byte blocks, of an unknown make or as text; an
-// Exif IFD of 211 entries; two Photoshop APP13 segments; repeated IPTC
-// datasets; an XMP packet the toolkit rejects; values shared by many entries;
-// thumbnail pointers of an odd type; fill bytes before markers. Written by
-// pixlore_make_fixtures for the real-tool checks, and read by the unit tests.
+// holding sub-directories as byte blocks, of an unknown make or as text,
+// reaching directories and previews past their own bytes; a value past the
+// end of its segment; an Exif IFD of 211 entries; two Photoshop APP13
+// segments; repeated IPTC datasets; an XMP packet the toolkit rejects;
+// values shared by many entries; thumbnail pointers of an odd type; fill
+// bytes before markers. Written by pixlore_make_fixtures for the real-tool
+// checks and the fuzzers' seeds, and read by the unit tests.
 #ifndef PIXLORE_TESTS_SUPPORT_EDIT_FIXTURES_H
 #define PIXLORE_TESTS_SUPPORT_EDIT_FIXTURES_H
 
@@ -71,6 +73,9 @@ struct Fixture {
 
 // Every fixture, in a fixed order.
 std::vector<Fixture> edit_fixtures();
+
+// The bytes of the fixture of that name (std::logic_error when none).
+Bytes edit_fixture(const std::string &name);
 
 // A plain JPEG with a little EXIF, and a plain TIFF with one strip: the
 // destinations for copies.
