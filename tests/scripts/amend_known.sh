@@ -7,13 +7,5 @@ known() {
     iptc-psAPP13-wIPTC1-psAPP13-wIPTC2.jpg | two-app13.jpg)
       echo "its two IPTC blocks are written as one, which exiv2, reading the first Photoshop segment only, and exiftool show otherwise than the two blocks (check_iptc_edit.sh compares every copy)" ;;
     FotoStation.jpg) echo "its IPTC copy in a trailer after the image data is beyond the segments an edit rewrites or an erase drops, and exiftool reads both" ;;
-    # A Canon maker note that an editor moved without its offsets stays
-    # where it was, but exiv2, which reads it without the shift, takes its
-    # values from bytes outside the note, before the rewrite as after; the
-    # rewrite lays those bytes out anew, so exiv2 reads other values
-    # (exiftool, which applies the shift, reads the same). What a note
-    # reaches beyond its own bytes is not yet kept where it was.
-    canon-shifted.jpg | canon-offset-schema.jpg)
-      echo "exiv2 reads its shifted Canon maker note from bytes outside the note, which the rewrite lays out anew" ;;
   esac
 }
