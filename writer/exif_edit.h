@@ -28,6 +28,12 @@ struct EDIT_ENTRY {
     uint8_t encoded[EDIT_VALUE_SIZE];  // EXIF: the encoded value, filled when applied
     char value[EDIT_VALUE_SIZE];       // value text from the list; "" for removals and block entries
     uint8_t raw;                       // EXIF: 1 when the value is the stored form pixshow /u lists (/l)
+    // EXIF: a value taken as stored from another file (pixclone), or null:
+    // stored_count values of data_type, in the edited file's byte order.
+    const uint8_t *stored;
+    uint32_t stored_count;
+    uint16_t group;                    // of a stored value whose row is EXIF_UNKNOWN_ROW: its field's
+    uint16_t tag;                      //   group and tag, which no catalogue row names
 };
 
 // One edit table; count returns to base_count before each file.
