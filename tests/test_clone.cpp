@@ -266,233 +266,6 @@ TEST(CloneNames, MatchingAndPaths) {
 }
 
 // ---------------------------------------------------------------------------
-// The pipeline
-
-TEST(ClonePipeline, ArgumentArrays) {
-    SettingsGuard settings;
-    typedef std::vector<std::string> Args;
-    struct Case {
-        bool quiet, debug, backups;
-        const char *fields, *charset;
-        Args exif, blocks, amend;
-        CLONE_PAIR_FILTER exif_keep, blocks_keep;
-    };
-    // The EXIF fields go as stored (/u, /l), the IPTC and XMP fields as shown.
-    const Case cases[] = {
-        {false, false, true, nullptr, nullptr,
-         {"pixshow", "-u", "-n", "00", "-o", "ln", "-f", "exif", "//", "-a b.jpg"},
-         {"pixshow", "-n", "00", "-o", "ln", "-f", "iptc,xmp", "//", "-a b.jpg"},
-         {"pixamend", "-l", "-a", "@-", "//", "-c d.tif"}, clone_exif_writable, clone_block_known},
-        {true, true, false, "date-taken", nullptr,
-         {"pixshow", "-q", "-u", "-n", "00", "-o", "ln", "-f", "date-taken", "//", "-a b.jpg"},
-         {"pixshow", "-q", "-n", "00", "-o", "ln", "-f", "date-taken", "//", "-a b.jpg"},
-         {"pixamend", "-l", "-a", "@-", "-b", "-d", "-q", "//", "-c d.tif"}, clone_exif_named, clone_not_exif_named},
-        {false, false, true, nullptr, "iptc=mac",
-         {"pixshow", "-u", "-n", "00", "-p", "iptc=mac", "-o", "ln", "-f", "exif", "//", "-a b.jpg"},
-         {"pixshow", "-n", "00", "-p", "iptc=mac", "-o", "ln", "-f", "iptc,xmp", "//", "-a b.jpg"},
-         {"pixamend", "-l", "-a", "@-", "-p", "iptc=mac", "//", "-c d.tif"}, clone_exif_writable, clone_block_known},
-    };
-    for (const Case &c : cases) {
-        clone_options_reset();
-        exif_settings->no_warnings = c.quiet;
-        exif_settings->debug = c.debug;
-        clone_options.keep_backups = c.backups;
-        std::vector<CLONE_LISTING> listings;
-        Args amend;
-        build_copy_pipeline("-a b.jpg", "-c d.tif", c.fields, c.charset, &listings, &amend);
-        ASSERT_EQ(listings.size(), 2u);
-        EXPECT_EQ(listings[0].show, c.exif);
-        EXPECT_EQ(listings[1].show, c.blocks);
-        EXPECT_EQ(listings[0].keep, c.exif_keep);
-        EXPECT_EQ(listings[1].keep, c.blocks_keep);
-        EXPECT_TRUE(listings[0].own_records);
-        EXPECT_FALSE(listings[1].own_records);
-        EXPECT_EQ(amend, c.amend);
-    }
-    // A destination with a maker note of its own keeps its Make and Model.
-    {
-        std::vector<CLONE_LISTING> listings;
-        Args amend;
-        build_copy_pipeline("s.jpg", "d.orf", nullptr, nullptr, &listings, &amend, true);
-        EXPECT_EQ(listings[0].keep, clone_exif_writable_but_camera);
-        EXPECT_FALSE(clone_exif_writable_but_camera("make"));
-        EXPECT_FALSE(clone_exif_writable_but_camera("model"));
-        EXPECT_TRUE(clone_exif_writable_but_camera("artist"));
-        EXPECT_FALSE(clone_exif_writable_but_camera("th-comp"));
-    }
-    // The CRW line: the template as one argument, no /p for either program,
-    // its values as shown.
-    clone_options_reset();
-    exif_settings->no_warnings = 0;
-    exif_settings->debug = 0;
-    std::vector<CLONE_LISTING> listings;
-    Args amend;
-    build_crw_pipeline("x.crw", "y.jpg", nullptr, &listings, &amend);
-    ASSERT_EQ(listings.size(), 1u);
-    const Args &show = listings[0].show;
-    EXPECT_EQ(listings[0].keep, nullptr);
-    ASSERT_EQ(show.size(), 9u);
-    EXPECT_EQ(Args(show.begin(), show.begin() + 6), (Args{"pixshow", "-n", "00", "-o", "t", "-s"}));
-    EXPECT_EQ(show[6],
-              "make=\"{crw-vendor}\",model=\"{crw-model}\",date-taken=\"{crw-date}\",firm-ver=\"{crw-firm-ver}\","
-              "iso-speed=\"{crw-iso}\",exp-bias=\"{crw-exp-comp}\",shutter=\"{crw-shutter}\","
-              "exp-time=\"{crw-shutter}\",f-number=\"{crw-aperture}\",aperture=\"{crw-aperture}\"");
-    EXPECT_EQ(show[7], "//");
-    EXPECT_EQ(show[8], "x.crw");
-    EXPECT_EQ(amend, (Args{"pixamend", "-a", "@-", "//", "y.jpg"}));
-    build_crw_pipeline("x.crw", "y.jpg", "make={crw-vendor}", &listings, &amend);
-    EXPECT_EQ(listings[0].show[6], "make={crw-vendor}");
-}
-
-// What a copy without a field list takes of the whole listing: the fields
-// pixamend can write into any file, each pair exactly as listed.
-TEST(ClonePipeline, ListingFilters) {
-    const struct {
-        const char *nickname;
-        bool exif, block;
-    } names[] = {
-        {"make", true, false},         {"x-res", true, false},        {"exp-time", true, false},
-        {"gps-time", true, false},     {"iop-index", true, false},    {"comp-conf", true, false},
-        {"main-width", false, false},  {"photo-int", false, false},   {"ref-bw", false, false},
-        {"strip-off", false, false},   {"i-p-t-c-fields", false, false}, {"x-m-p-fields", false, false},
-        {"exif-offset", false, false}, {"th-comp", false, false},     {"maker-note", false, false},
-        {"cn-macro-mode", false, false}, {"tag-00c1", false, false},  {"dng-version", false, false},
-        {"ip-caption", false, true},   {"ip-2-0200", false, false},   {"xdc-title[x-default]", false, true},
-        {"xdc-subject[2]", false, true}, {"no-such-field", false, false},
-    };
-    for (const auto &n : names) {
-        SCOPED_TRACE(n.nickname);
-        EXPECT_EQ(clone_exif_writable(n.nickname), n.exif);
-        EXPECT_EQ(clone_block_known(n.nickname), n.block);
-    }
-    std::string listing = "make=\"A, \\\"B\\\"\",th-comp=\"6\",,artist=\"x\ny\\\\\",tag-00c1=\"1\"\n";
-    clone_keep_pairs(&listing, clone_exif_writable);
-    EXPECT_EQ(listing, "make=\"A, \\\"B\\\"\",artist=\"x\ny\\\\\"");
-    listing = "th-comp=\"6\"\n";
-    clone_keep_pairs(&listing, clone_exif_writable);
-    EXPECT_EQ(listing, "");
-}
-
-// A Sony maker note holding an entry of tag 0x9003, which the catalogue
-// knows only as the EXIF date taken: the reader lists it under that name.
-Bytes sony_with_note_date() {
-    Tiff t(II);
-    int i0 = t.ifd({ascii(0x010F, "SONY"), ascii(0x0110, "DSC-W7")});
-    int mn = t.ifd({undefined(0x9003, hex("01 dc 73 46 00 ae 00 26")), shorts(0x011F, {7}), shorts(0x0102, {1})});
-    int exif = t.ifd({ascii(0x9003, "2003:12:18 13:51:33"), note(0x927C, text("SONY DSC ") + zeros(3), mn)});
-    t.entries(i0).push_back(sub(0x8769, exif));
-    return jpeg({app1_exif(t.build())});
-}
-
-TEST(ClonePipeline, MakerNoteEntryNeverTakesAFieldsPlace) {
-    SettingsGuard settings;
-    TempDir dir;
-    const std::string path = dir.write("s.jpg", sony_with_note_date());
-    const struct {
-        std::string listing, kept;
-    } cases[] = {
-        {"make=\"SONY\",date-taken=\"2003:12:18 13:51:33\",date-taken=\"01dc734600ae0026\"\n",
-         "make=\"SONY\",date-taken=\"2003:12:18 13:51:33\""},
-        {"date-taken=\"01dc734600ae0026\",make=\"SONY\",date-taken=\"2003:12:18 13:51:33\"",
-         "make=\"SONY\",date-taken=\"2003:12:18 13:51:33\""},
-        // Neither is the file's own: neither is copied.
-        {"date-taken=\"01dc734600ae0026\",date-taken=\"2001:01:01 00:00:00\"", ""},
-        // A maker-note entry under a field the file does not hold at all.
-        {"make=\"SONY\",page-y-pos=\"7\"", "make=\"SONY\""},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.listing);
-        std::string listing = c.listing;
-        clone_keep_own_pairs(&listing, clone_exif_writable, path.c_str());
-        EXPECT_EQ(listing, c.kept);
-    }
-}
-
-// The source's records are read once while it stands as it was: a source
-// that has changed since settles the next listing by its new records.
-TEST(ClonePipeline, OwnRecordsFollowAChangedSource) {
-    SettingsGuard settings;
-    TempDir dir;
-    const std::string path = dir.write("s.jpg", sony_with_note_date());
-    const std::string listing = "make=\"SONY\",artist=\"Ann\"";
-    std::string kept = listing;
-    clone_keep_own_pairs(&kept, clone_exif_writable, path.c_str());
-    EXPECT_EQ(kept, "make=\"SONY\"");
-
-    Tiff t(II);
-    t.ifd({ascii(0x013B, "Ann")});
-    dir.write("s.jpg", jpeg({app1_exif(t.build())}));
-    kept = listing;
-    clone_keep_own_pairs(&kept, clone_exif_writable, path.c_str());
-    EXPECT_EQ(kept, "artist=\"Ann\"");
-}
-
-// A source copied into many destinations is listed once; a source that has
-// changed since is listed anew.
-TEST(ClonePipeline, ASourceIsListedOncePerState) {
-    SettingsGuard settings;
-    TempDir dir;
-    const std::string source = dir.write("s.jpg", text("one"));
-    const std::string runs = dir.file("runs");
-    const std::vector<std::string> show = {"sh", "-c", "echo run >>'" + runs + "'; printf 'make=\"X\"'", "sh", source};
-    const std::vector<std::string> amend = {"dd", "of=" + dir.file("out"), "status=none"};
-    for (int i = 0; i < 3; i++) EXPECT_EQ(clone_spawn_pipeline({{show, nullptr, false}}, amend), 0);
-    EXPECT_EQ(read_file(dir.file("out")), text("make=\"X\""));
-    EXPECT_EQ(read_file(runs), text("run\n"));
-    dir.write("s.jpg", text("changed"));
-    EXPECT_EQ(clone_spawn_pipeline({{show, nullptr, false}}, amend), 0);
-    EXPECT_EQ(read_file(runs), text("run\nrun\n"));
-}
-
-// The spawner with stand-in programs: names arrive as single arguments,
-// byte for byte, and a program that fails or cannot start fails the copy.
-TEST(ClonePipeline, ProgramsStartWithoutAShell) {
-    SettingsGuard settings;
-    TempDir dir;
-    std::string hostile = "$(touch pwned); `touch pwned2` \"q\" 'a' -x\n\xff\xfe.jpg";
-    std::string out = dir.file("out");
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    EXPECT_EQ(clone_spawn_pipeline({{{"printf", "%s", hostile}, nullptr, false}}, {"dd", "of=" + out, "status=none"}), 0);
-    EXPECT_EQ(read_file(out), text(hostile));
-    EXPECT_FALSE(file_exists(dir.file("pwned").c_str()));
-    EXPECT_FALSE(file_exists(dir.file("pwned2").c_str()));
-    EXPECT_EQ(chdir("/"), 0);
-
-    std::string err = stderr_of([&] { EXPECT_EQ(clone_spawn_pipeline({{{"printf", "a=1"}, nullptr, false}}, {"false"}), 30); });
-    EXPECT_EQ(err, "Error: Couldn't copy selected fields: false ended with status 1\n");
-    err = stderr_of([&] { EXPECT_EQ(clone_spawn_pipeline({{{"pixlore-no-such-program"}, nullptr, false}}, {"true"}), 30); });
-    EXPECT_EQ(err, "Error: Couldn't copy selected fields: pixlore-no-such-program: No such file or directory\n");
-}
-
-// pixamend starts only after every pixshow has succeeded and something is
-// left to give it: a listing cut short by a failed read writes nothing.
-TEST(ClonePipeline, AmendStartsAfterCompleteListings) {
-    SettingsGuard settings;
-    TempDir dir;
-    const std::string out = dir.file("out");
-    const std::vector<std::string> amend = {"dd", "of=" + out, "status=none"};
-    std::string err = stderr_of([&] {
-        EXPECT_EQ(clone_spawn_pipeline({{{"printf", "make=\"A\""}, nullptr, false}, {{"sh", "-c", "printf 'x=\"0\"'; exit 1"}, nullptr, false}},
-                                       amend),
-                  30);
-    });
-    EXPECT_EQ(err, "Error: Couldn't copy selected fields: sh ended with status 1; destination not changed\n");
-    EXPECT_FALSE(file_exists(out.c_str()));
-    err = stderr_of([&] {
-        EXPECT_EQ(clone_spawn_pipeline({{{"sh", "-c", "printf 'th-comp=\"6\"'", "s.jpg"}, clone_exif_writable, false}}, amend),
-                  15);
-    });
-    EXPECT_EQ(err, "Error: Source file s.jpg does not contain meta data.\n");
-    EXPECT_FALSE(file_exists(out.c_str()));
-    // Listings are joined; one longer than a pipe holds arrives whole.
-    const char *script = "printf 'artist=\"'; head -c 300000 /dev/zero | tr '\\000' v; printf '\"'";
-    EXPECT_EQ(clone_spawn_pipeline({{{"printf", "make=\"A\""}, nullptr, false}, {{"sh", "-c", script}, nullptr, false}}, amend), 0);
-    const Bytes fed = read_file(out);
-    EXPECT_EQ(fed.size(), 300000u + 18);
-    EXPECT_EQ(std::string(fed.begin(), fed.begin() + 20), "make=\"A\",artist=\"vvv");
-}
-
-// ---------------------------------------------------------------------------
 // Copies
 
 using show_support::RUN;
@@ -706,8 +479,8 @@ TEST(CloneCopy, PipelineValuesReadBackExactly) {
     }
 }
 
-// A field of a /f list that pixamend refuses fails the copy (status 1); the
-// fields it takes are copied.
+// A field of a /f list that can never be written fails the copy (status
+// 1) and nothing of it is written.
 TEST(CloneCopy, RefusedFieldFailsTheCopy) {
     TempDir dir;
     dir.write("s.tif", plain_tiff());
@@ -716,15 +489,16 @@ TEST(CloneCopy, RefusedFieldFailsTheCopy) {
         t.ifd({ascii(0x010F, "Mine")});
         return t.build();
     }()), sof0(8, 8)}));
+    const Bytes before = read_file(dir.file("d.jpg"));
     RUN r = run_bin(dir.path(), "pixclone", {"-b", "-o", "-f", "strip-off,make", "s.tif", "d.jpg"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Invalid value specified for strip-off: " + std::string(exif_strerror(EXIF_ERR_EDIT_NOT_PERMITTED)) +
-                         "\nError: Couldn't copy selected fields: pixamend ended with status 1\n");
-    EXPECT_EQ(raw_exif(dir.path(), "d.jpg"), "make=Other\n");
+    EXPECT_EQ(r.err, "Error: Can't copy strip-off from s.tif into d.jpg: it describes the source's own image; "
+                     "destination not changed\n");
+    EXPECT_EQ(read_file(dir.file("d.jpg")), before);
+    EXPECT_FALSE(file_exists(dir.file("d-be.jpg").c_str()));
 }
 
-// Nothing is written from a source that could not be read: pixshow fails,
-// pixamend never starts. A JPEG source whose EXIF block the reader cannot
+// Nothing is written from a source that could not be read whole. A JPEG source whose EXIF block the reader cannot
 // read whole is not merged either.
 TEST(CloneCopy, UnreadableSourceWritesNothing) {
     TempDir dir;
@@ -737,7 +511,8 @@ TEST(CloneCopy, UnreadableSourceWritesNothing) {
     const Bytes tif = read_file(dir.file("d.tif")), jpg = read_file(dir.file("d.jpg"));
     RUN r = run_bin(dir.path(), "pixclone", {"-b", "s.tif", "d.tif"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("Error: Couldn't copy selected fields: pixshow ended with status 1; destination not changed\n"),
+    EXPECT_NE(r.err.find("Error: Source file s.tif: EXIF data could not be read whole (" +
+                         std::string(exif_strerror(EXIF_ERR_READ)) + "); nothing copied\n"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(read_file(dir.file("d.tif")), tif);

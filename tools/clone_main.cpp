@@ -19,7 +19,10 @@
 #include "core/exif_version.h"
 #include "core/exif_walk.h"
 #include "core/exif_win.h"
+#include "blocks/iptc.h"
+#include "blocks/xmp.h"
 #include "tools/clone_merge.h"
+#include "writer/exif_edit.h"
 #include "writer/exif_write.h"
 
 namespace pixlore {
@@ -242,20 +245,10 @@ static EXIF_ERROR copy_to_held_file(const char *source, const char *destination)
     if (!(source_info->segment_based && dest_info->direct_merge && clone_options.field_list == nullptr)) {
         close_file_checked(src);
         close_file_checked(dst);
-        exif_release_held_file();  // pixamend holds the destination itself
         printf("Copying Meta data from %s to %s\n", base_name(source), base_name(destination));
         fflush(stdout);
-        // A destination's own maker note is read by its Make and Model,
-        // which a copy of the whole listing then leaves as they are.
-        const bool keep_camera =
-            source_type != FT_CRW && clone_options.field_list == nullptr && clone_has_maker_note(destination);
-        if (keep_camera)
-            exif_warning("Warning: Destination file %s has a maker note of its own: its Make and Model are kept.\n",
-                         destination);
-        r = source_type == FT_CRW
-                ? run_crw_pipeline(source, destination, clone_options.field_list)
-                : run_copy_pipeline(source, destination, clone_options.field_list, clone_options.charset, keep_camera);
-        if (clone_options.keep_backups) remember_file_name(absolute_name(backup).c_str());
+        r = run_copy_pipeline(source, destination, clone_options.field_list);
+        if (clone_options.keep_backups && r == 0) remember_file_name(absolute_name(backup).c_str());
         return r;
     }
 
@@ -473,6 +466,11 @@ void pixclone_usage() {
 int pixclone_main(int argc, char *argv[]) {
     exif_reset_file_failures();
     if (pixclone_parse_options(argc, argv) < 0) return 1;
+    // The copy of fields reads IPTC and XMP and writes through pixamend's writer.
+    iptc_startup();
+    xmp_startup();
+    find_edit_field_ids();
+    if (clone_options.charset && parse_charset_option(clone_options.charset) != 0) return 1;
     if (clone_options.help) {
         pixclone_usage();
         return 0;
@@ -493,6 +491,8 @@ int pixclone_main(int argc, char *argv[]) {
     } else {
         copy_directory(clone_options.source, base, clone_options.destination);
     }
+    // Without backups the old contents go once the new files are on disk.
+    flush_pending_backups();
     fflush(stdout);
     return exif_run_status(0);
 }
