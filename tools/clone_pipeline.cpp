@@ -937,7 +937,8 @@ static bool below(const std::string &path, const std::string &top) {
 
 // The selected XMP properties: each property of the destination gives way
 // to the source's, copied node by node with the values as stored.
-static void plan_xmp_tree(const SOURCE_COPY &s, const CLONE_SELECTION &sel, XMP_RECORD *xmp, CLONE_PLAN *plan) {
+static void plan_xmp_tree(const SOURCE_COPY &s, const CLONE_SELECTION &sel, const FILE_RECORD *dest, XMP_RECORD *xmp,
+                          CLONE_PLAN *plan) {
     std::vector<int> rows;
     for (int r = 1; r < XMP_PROPERTY_END; r++)
         if (sel.xmp[r] != 0) rows.push_back(r);
@@ -954,7 +955,11 @@ static void plan_xmp_tree(const SOURCE_COPY &s, const CLONE_SELECTION &sel, XMP_
         plan->refused.push_back({"the XMP fields", "the destination's XMP packet could not be read"});
         return;
     }
-    if (xmp->context == nullptr) xmp_create_empty_block(xmp);
+    if (xmp->context == nullptr) {
+        // A packet made for the file states the EXIF version the file states.
+        xmp_create_empty_block(xmp);
+        xmp_state_exif_version(xmp, file_exif_version(dest));
+    }
     for (int r : rows) {
         std::string top;
         if (!row_target(r, &top)) continue;
@@ -1070,7 +1075,7 @@ EXIF_ERROR run_copy_pipeline(const char *source, const char *destination, const 
         if (!sel || sel->xmp_group)
             plan_xmp_packet(s, rec, xmp, &plan);
         else if (tree)
-            plan_xmp_tree(s, *sel, xmp, &plan);
+            plan_xmp_tree(s, *sel, rec, xmp, &plan);
         if (sel)
             for (const std::string &n : sel->uncopyable) plan.refused.push_back({n, "no destination holds it"});
     }
@@ -1121,8 +1126,12 @@ EXIF_ERROR run_copy_pipeline(const char *source, const char *destination, const 
                    exif_edit_table.entries[i].group == GROUP_IFD0;
         if (!ifd0) new_minimal_exif(rec);
     }
-    EXIF_ERROR r = apply_exif_edits(rec, xmp);
-    if (r != EXIF_OK) return r;
+    // A JPEG's EXIF is written anew only when the copy changes it; a TIFF's
+    // always, its blocks being fields of its own.
+    if (plan.exif || !file_type_attrs(rec->file_type)->segment_based) {
+        EXIF_ERROR r = apply_exif_edits(rec, xmp);
+        if (r != EXIF_OK) return r;
+    }
     if (edit_failed_fields() > 0) {
         exif_error("Error: Can't copy the fields of %s into %s; destination not changed\n", source, destination);
         return EXIF_ERR_EDIT_NOT_PERMITTED;

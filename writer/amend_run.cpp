@@ -302,8 +302,7 @@ bool edit_regenerates_exif(const FILE_RECORD *rec, const XMP_RECORD *xmp, const 
     return !(only_xmp_edits(o) && !xmp->new_or_grown);
 }
 
-// The EXIF version the file's own EXIF IFD states ("0221"), or null.
-static const char *file_exif_version(const FILE_RECORD *rec) {
+const char *file_exif_version(const FILE_RECORD *rec) {
     for (uint32_t i = 0; i < rec->field_count; i++) {
         const FIELD_RECORD &f = rec->fields[i];
         if (f.row != (uint32_t)edit_rows.exif_ver || f.index == FIELD_INDEX_DELETED) continue;

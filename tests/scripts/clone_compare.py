@@ -15,7 +15,10 @@ its own, as the kind of copy says, and nothing else changes.
             the source's, the destination's others stay; the thumbnail, the
             maker notes and everything else stay.
   list T... a field list: the exiftool tags named (group:tag) are the
-            source's; everything else stays.
+            source's (where the source has them under that name), a tag
+            named with a leading '~' may change (a new packet's toolkit, a
+            CRW field that a template maps onto an EXIF tag); everything
+            else stays.
 
 A refused copy (status 1) must leave the destination byte for byte as it
 was; that is checked by the callers.
@@ -172,7 +175,9 @@ def owner(key, entry, mode, source, bin_dir, keep_camera, listed):
     family = entry["family"]
     has = lambda fam: any(e["family"] == fam for e in source.values())
     if mode == "list":
-        return "source" if key in listed else "dest"
+        if "~" + key in listed:
+            return "any"
+        return ("source" if key in source else "any") if key in listed else "dest"
     if "@" in group:
         holder = group.split("@", 1)[1]
         if holder == "MakerNotes":
@@ -180,9 +185,10 @@ def owner(key, entry, mode, source, bin_dir, keep_camera, listed):
         elif holder != "IFD0":
             return "dest"
     if mode == "merge":
-        # exiftool counts the Canon raw data of an APP0 segment and the
-        # Qualcomm data of an APP7 one among maker notes: the merge keeps them.
-        if group in ("CIFF", "Qualcomm"):
+        # exiftool counts the Canon raw data of an APP0 segment, the
+        # Qualcomm data of an APP7 one and a Minolta raw file's own blocks
+        # among maker notes: the merge keeps them.
+        if group in ("CIFF", "Qualcomm", "MinoltaRaw"):
             return "dest"
         if family in ("EXIF", "MakerNotes") or family in EXIF_HELD:
             return "source" if has("EXIF") else "dest"
@@ -229,13 +235,15 @@ def problems(bin_dir, mode, source, before, after, listed=(), source_tiff=False,
             continue
         who = owner(key, entry, mode, source, bin_dir, keep_camera, listed)
         src_entry = source.get(key)
+        if who == "any":
+            continue
         if who == "either":
             who = "source" if src_entry and exif_copied(key, src_entry, bin_dir, keep_camera) else "dest"
         want = (source if who == "source" else before).get(key)
         got = after.get(key)
         # A new EXIF block, or a new EXIF IFD, has the fields every one is
         # given where the copy brings none.
-        if want is None and got is not None and key in NEW_EXIF and key not in source and \
+        if want is None and got is not None and key in NEW_EXIF and (mode == "list" or key not in source) and \
                 not any(k.startswith(key.split(":")[0] + ":") for k in before):
             continue
         wv = want["values"] if want else None
