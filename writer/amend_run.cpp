@@ -11,6 +11,7 @@
 #include "blocks/xmp_edit.h"
 #include "blocks/xmp_nick.h"
 #include "core/exif_catalogue.h"
+#include "core/exif_charset.h"
 #include "core/exif_filetype.h"
 #include "core/exif_list.h"
 #include "core/exif_status.h"
@@ -199,12 +200,31 @@ EXIF_ERROR apply_iptc_edits(IPTC_LIST *list) {
     EXIF_ERROR last = EXIF_OK;
     const char quote = edit_run_options->quote_char;
     const char separator = exif_settings->separator;
+    // Rows whose datasets a value as stored has replaced: a further one of a
+    // row that may not repeat joins it, as the file it was listed from had it.
+    bool stored_taken[IPTC_TABLE_SIZE] = {};
     for (int i = 0; i < table->count && n < IPTC_MAX_DATASETS; i++) {
         const EDIT_ENTRY &e = table->entries[i];
         const IPTC_DATASET_DEF &def = iptc_dataset_table[e.row];
         if (e.action == EDIT_REMOVE) {
             if (mark_datasets_removed(list, e.row) == 0)
                 exif_warning("Warning: Could not delete field '%s', field not found\n", def.nickname);
+            continue;
+        }
+        if (e.raw) {
+            // One dataset, exactly as given.
+            const uint8_t *value = nullptr;
+            uint16_t length = 0;
+            EXIF_ERROR r = iptc_encode_stored(e.row, e.value, &value, &length);
+            last = r;
+            if (r != EXIF_OK) {
+                edit_field_failed(rec, "Can't add IPTC field %s: %s\n", def.nickname, exif_strerror(r));
+                continue;
+            }
+            if (def.max_repeats <= 1 && !stored_taken[e.row]) mark_datasets_removed(list, e.row);
+            stored_taken[e.row] = true;
+            append_dataset(list, e.row, sequence++, value, length);
+            n = list->count;
             continue;
         }
         if (def.max_repeats <= 1) {
@@ -273,6 +293,20 @@ EXIF_ERROR apply_xmp_edits(XMP_RECORD *xmp) {
             EXIF_ERROR r = xmp_delete_value(xmp, e.row, e.sub_part);
             if (r != EXIF_OK)
                 exif_warning("Warning: Could not delete field '%s': %s\n", def.nickname, exif_strerror(r));
+            continue;
+        }
+        if (e.raw) {
+            // The value as stored (one item of a list), in the packet's UTF-8.
+            static char utf8[4 * EDIT_VALUE_SIZE];
+            const int n = (int)strlen(e.value);
+            int length = n > 0 ? cmd_to_utf8(e.value, n, utf8, (int)sizeof utf8 - 1) : 0;
+            utf8[length > 0 ? length : 0] = '\0';
+            EXIF_ERROR r = xmp_set_value(xmp, e.row, e.sub_part, utf8);
+            if (r != EXIF_OK) {
+                exif_error("Can't encode XMP field %s: %s\n", def.nickname, exif_strerror(r));
+                edit_count_failed_field();
+                if (failed == EXIF_OK) failed = r;
+            }
             continue;
         }
         static char filled[EXPAND_SIZE];
