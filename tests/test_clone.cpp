@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,12 @@
 #include "core/exif_fileio.h"
 #include "core/exif_filetype.h"
 #include "core/exif_list.h"
+#include "core/exif_read.h"
+#include "core/exif_record.h"
+#include "blocks/iptc.h"
+#include "blocks/xmp.h"
+#include "core/exif_catalogue.h"
+#include "support/edit_fixtures.h"
 #include "core/exif_status.h"
 #include "core/exif_win.h"
 #include "support/blob.h"
@@ -525,3 +533,291 @@ TEST(CloneCopy, UnreadableSourceWritesNothing) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Values as stored
+
+// What the library reads of a file, as stored: each EXIF entry of its IFD0,
+// EXIF, GPS and interoperability IFDs (group, tag, type, count, the value's
+// bytes with numbers in big-endian order whatever the file's), each IPTC
+// dataset and Photoshop resource with its stored bytes, and the XMP packet.
+struct Stored {
+    std::map<std::pair<uint16_t, uint16_t>, std::string> entries;
+    std::vector<std::string> iptc;
+    std::string packet;
+};
+
+std::string big_endian_bytes(const Bytes &b, uint16_t type, bool big_endian) {
+    uint32_t unit = data_type_size(type);
+    if (type == 5 || type == 10) unit = 4;
+    Bytes out = b;
+    if (!big_endian && unit > 1 && type != 2 && type != 7)
+        for (size_t at = 0; at + unit <= out.size(); at += unit) std::reverse(out.begin() + at, out.begin() + at + unit);
+    return to_hex(out);
+}
+
+Stored stored_of(const std::string &path) {
+    static bool started = false;
+    if (!started) {
+        iptc_startup();
+        xmp_startup();
+        started = true;
+    }
+    SettingsGuard settings;
+    exif_settings->no_warnings = exif_settings->no_errors = 1;
+    FILE_RECORD *rec = nullptr;
+    IPTC_LIST *iptc = nullptr;
+    XMP_RECORD *xmp = nullptr;
+    Stored s;
+    if (exif_read_file(nullptr, path.c_str(), nullptr, 0, &rec, &iptc, &xmp, 0) == EXIF_ERR_OPEN_FILE) return s;
+    FILE_TYPE type = FT_UNKNOWN;
+    MFILE *f = nullptr;
+    if (open_image_file(path.c_str(), "rb", &type, &f) != 0) return s;
+    for (uint32_t i = 0; i < rec->field_count; i++) {
+        const FIELD_RECORD &r = rec->fields[i];
+        if (r.group != GROUP_IFD0 && r.group != GROUP_EXIF && r.group != GROUP_GPS && r.group != GROUP_INTEROP) continue;
+        const size_t n = (size_t)r.count * data_type_size(r.data_type);
+        Bytes b(n);
+        size_t got = 0;
+        if (n <= 4)
+            b.assign(r.raw, r.raw + n);
+        else
+            mf_read_at(f, n, r.value_offset, b.data(), &got);
+        const std::string value = std::to_string(r.data_type) + "*" + std::to_string(r.count) + ": " +
+                                  big_endian_bytes(b, r.data_type, rec->big_endian != 0);
+        if ((r.tag == 0x02BC) && r.group == GROUP_IFD0)
+            s.packet = std::string(b.begin(), b.end());
+        else
+            s.entries[{r.group, (uint16_t)r.tag}] = value;
+    }
+    for (int i = 0; i < iptc->count; i++) {
+        const IPTC_DATASET &d = iptc->datasets[i];
+        Bytes b(d.stored_length);
+        size_t got = 0;
+        iptc_read_stored(f, d.stored_offset, d.stored_length, b.data(), &got);
+        char id[8];
+        snprintf(id, sizeof id, "%04x", d.resource_id);
+        s.iptc.push_back(std::string(id) + " " + std::to_string(d.record) + ":" + std::to_string(d.dataset) + " " +
+                         to_hex(b));
+    }
+    // The datasets keep their order; the resources of one kind beside them
+    // may stand before or after them, as each container holds them.
+    std::stable_sort(s.iptc.begin(), s.iptc.end(),
+                     [](const std::string &a, const std::string &b) { return a.substr(0, 4) < b.substr(0, 4); });
+    if (rec->xmp_seg.offset != 0) {
+        Bytes b(rec->xmp_seg.length - 31);
+        size_t got = 0;
+        mf_read_at(f, b.size(), rec->xmp_seg.offset + 31, b.data(), &got);
+        s.packet = std::string(b.begin(), b.end());
+    }
+    close_file_checked(f);
+    return s;
+}
+
+const fixtures::Fixture &edit_fixture(const std::string &name) {
+    static const std::vector<fixtures::Fixture> all = fixtures::edit_fixtures();
+    for (const fixtures::Fixture &f : all)
+        if (f.name == name) return f;
+    throw std::logic_error("no fixture " + name);
+}
+
+// Without a field list every block goes as the source stores it, into a
+// TIFF from a JPEG, and into a JPEG and a TIFF from a big-endian TIFF (a
+// JPEG into a JPEG is the segment merge): each EXIF
+// entry with its type, count and bytes (a text of 4606 characters, one
+// holding a NUL, versions stored as ASCII, tags outside the catalogue), the
+// IPTC datasets and resources (a value longer than its dataset allows, one
+// that may not repeat stored twice, the one-byte copyright flag) and the
+// XMP packet byte for byte. The destination keeps its own image fields and
+// those the source lacks.
+TEST(CloneCopy, ValuesArriveAsStored) {
+    TempDir dir;
+    for (const char *source : {"stored-values.jpg", "stored-values.tif"}) {
+        for (const char *dest : {"d.jpg", "d.tif"}) {
+            if (std::string(source) == "stored-values.jpg" && std::string(dest) == "d.jpg") continue;
+            SCOPED_TRACE(std::string(source) + " into " + dest);
+            dir.write(source, edit_fixture(source).bytes);
+            dir.write(dest, std::string(dest) == "d.jpg" ? fixtures::plain_destination()
+                                                         : fixtures::plain_tiff_destination());
+            const Stored before = stored_of(dir.file(dest)), from = stored_of(dir.file(source));
+            RUN r = run_bin(dir.path(), "pixclone", {"-b", "-o", source, dest});
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.err, "");
+            const Stored after = stored_of(dir.file(dest));
+            // The image's own layout, and the places of its parts.
+            auto own_image = [](const std::pair<uint16_t, uint16_t> &key) {
+                const uint16_t tag = key.second;
+                return key.first == GROUP_IFD0 && (tag < 0x010E || (tag > 0x0110 && tag < 0x011A) || tag == 0x83BB ||
+                                                   tag == 0x8649);
+            };
+            auto moves = [](uint16_t tag) { return tag == 0x8769 || tag == 0xA005 || tag == 0x0111; };
+            for (const auto &e : from.entries) {
+                if (own_image(e.first) || moves(e.first.second)) continue;
+                EXPECT_EQ(after.entries.count(e.first) ? after.entries.at(e.first) : "none", e.second)
+                    << std::hex << "tag " << e.first.second;
+            }
+            for (const auto &e : before.entries)
+                if ((!from.entries.count(e.first) || own_image(e.first)) && !moves(e.first.second)) {
+                    EXPECT_EQ(after.entries.count(e.first) ? after.entries.at(e.first) : "none", e.second)
+                        << std::hex << "tag " << e.first.second;
+                }
+            EXPECT_EQ(after.iptc, from.iptc);
+            EXPECT_EQ(after.packet, from.packet);
+        }
+    }
+}
+
+// With a field list each value named arrives exactly as the source stores
+// it, and nothing else changes: a version stored as ASCII, a tag outside the
+// catalogue, a dataset longer than its table allows and one that may not
+// repeat stored twice (with its record's version, which the destination
+// lacks), XMP rationals and dates as written and a repeated list item.
+TEST(CloneCopy, AFieldListCopiesTheValuesNamedAsStored) {
+    TempDir dir;
+    dir.write("s.jpg", edit_fixture("stored-values.jpg").bytes);
+    for (const char *dest : {"d.jpg", "d.tif"}) {
+        SCOPED_TRACE(dest);
+        dir.write(dest, std::string(dest) == "d.jpg" ? fixtures::plain_destination()
+                                                     : fixtures::plain_tiff_destination());
+        const Stored before = stored_of(dir.file(dest)), from = stored_of(dir.file("s.jpg"));
+        RUN r = run_bin(dir.path(), "pixclone",
+                        {"-b", "-f", "artist,exif-ver,tag-a432,ip-category,ip-headline,xex-aperture,xdc-subject,"
+                                     "xmp-date-modify", "s.jpg", dest});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Stored after = stored_of(dir.file(dest));
+        std::map<std::pair<uint16_t, uint16_t>, std::string> want = before.entries;
+        for (const auto &key : {std::make_pair((uint16_t)GROUP_IFD0, (uint16_t)0x013B),
+                               std::make_pair((uint16_t)GROUP_EXIF, (uint16_t)0x9000),
+                               std::make_pair((uint16_t)GROUP_EXIF, (uint16_t)0xA432)})
+            want[key] = from.entries.at(key);
+        for (auto *m : {&want, const_cast<std::map<std::pair<uint16_t, uint16_t>, std::string> *>(&after.entries)})
+            for (uint16_t moved : {0x8769, 0x0111, 0x83BB, 0x8649}) m->erase({GROUP_IFD0, moved});  // places, blocks
+        for (const auto &e : want)
+            EXPECT_EQ(after.entries.count(e.first) ? after.entries.at(e.first) : "none", e.second)
+                << std::hex << "tag " << e.first.second;
+        EXPECT_EQ(after.entries.size(), want.size());
+        const std::vector<std::string> iptc = {"0404 2:0 00 04", "0404 2:15 43 61 74 65 67 6f 72 79",
+                                               "0404 2:105 6f 6e 65", "0404 2:105 74 77 6f"};
+        EXPECT_EQ(after.iptc, iptc);
+        RUN shown = run_bin(dir.path(), "pixshow", {"-u", "-n", "00", "-o", "ln", "-f", "xmp", dest});
+        EXPECT_EQ(shown.out, "xex-aperture=\"10043/1000\",xmp-date-modify=\"2021-06-07T08:09:10\","
+                             "xdc-subject[1]=\"twice\",xdc-subject[2]=\"twice\",xdc-subject[3]=\"once\"\n");
+    }
+}
+
+// A field that can never be written into the destination is left out of
+// the copy when the list named only its group (the maker-note fields of
+// another camera, the thumbnail's), and fails the copy, with nothing
+// written, when the list named it.
+TEST(CloneCopy, FieldsThatCannotBeWrittenAreLeftOutOrRefused) {
+    TempDir dir;
+    dir.write("canon.jpg", edit_fixture("canon-trailer.jpg").bytes);
+    dir.write("thumb.jpg", edit_fixture("odd-thumbnail.jpg").bytes);
+    const Bytes plain = fixtures::plain_destination();
+    struct Case {
+        const char *list, *source;
+        int status;
+        std::string err;
+    } const cases[] = {
+        {"exif", "canon.jpg", 0, ""},
+        {"cn-owner", "canon.jpg", 1, "Error: Can't copy cn-owner from canon.jpg into d.jpg: the destination's maker "
+                                     "note has no such field; destination not changed\n"},
+        {"th-comp", "thumb.jpg", 1, "Error: Can't copy th-comp from thumb.jpg into d.jpg: it describes the source's "
+                                    "thumbnail, which is not copied; destination not changed\n"},
+        {"make,file-size", "canon.jpg", 1, "Error: Can't copy file-size from canon.jpg into d.jpg: no destination "
+                                           "holds it; destination not changed\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.list);
+        dir.write("d.jpg", plain);
+        RUN r = run_bin(dir.path(), "pixclone", {"-b", "-f", c.list, c.source, "d.jpg"});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(names_in(dir.path()), "canon.jpg d.jpg thumb.jpg");
+        if (c.status != 0) {
+            EXPECT_EQ(read_file(dir.file("d.jpg")), plain);
+            continue;
+        }
+        // The group's own fields came; the maker note's stayed behind.
+        const Stored after = stored_of(dir.file("d.jpg"));
+        EXPECT_EQ(after.entries.count({GROUP_EXIF, 0x927C}), 0u);
+        EXPECT_EQ(after.entries.at({GROUP_IFD0, 0x010F}),
+                  stored_of(dir.file(c.source)).entries.at({GROUP_IFD0, 0x010F}));
+    }
+}
+
+RUN run_shell(const std::string &dir, const std::string &line) {
+    blob::TempDir io;
+    const std::string cmd = "cd " + show_support::shell_quote(dir) + " && " + line + " </dev/null >" +
+                            show_support::shell_quote(io.file("out")) + " 2>" + show_support::shell_quote(io.file("err"));
+    const int raw = system(cmd.c_str());
+    RUN r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = std::string((const char *)read_file(io.file("out")).data(), read_file(io.file("out")).size());
+    r.err = std::string((const char *)read_file(io.file("err")).data(), read_file(io.file("err")).size());
+    return r;
+}
+
+// A copy that fails writes nothing: a write refused by a full disk or a
+// file-size limit, a rename or a link that fails, each leaves the
+// destination byte for byte as it was, with no temporary file and no
+// backup beside it, and status 1 (a failed write that was no write of the
+// new file, to standard output, leaves the whole copy made). Killed at the
+// step that puts the new file in place, the destination still holds its
+// old content and so does the backup that stands beside it.
+TEST(CloneCopy, AFailedCopyWritesNothing) {
+    if (system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
+    TempDir dir;
+    dir.write("s.jpg", edit_fixture("stored-values.jpg").bytes);
+    const std::string clone = show_support::shell_quote(std::string(PIXLORE_BIN_DIR) + "/pixclone");
+    for (const char *dest : {"d.jpg", "d.tif"}) {
+        const Bytes old = std::string(dest) == "d.jpg" ? fixtures::plain_destination() : fixtures::plain_tiff_destination();
+        const std::string d = dest;
+        // Into the JPEG the whole copy is the segment merge.
+        const std::string whole = " -o s.jpg " + d, list = " -f artist,ip-city,xdc-title s.jpg " + d;
+        std::map<std::string, Bytes> made;
+        for (const std::string &run : {whole, list}) {
+            dir.write(dest, old);
+            ASSERT_EQ(run_shell(dir.path(), clone + " -b" + run).status, 0);
+            made[run] = read_file(dir.file(dest));
+        }
+        int failed = 0;
+        for (const std::string &run : {whole, list}) {
+            std::vector<std::string> failing = {"ulimit -f 1; ", "strace -f -o /dev/null -e inject=rename:error=EIO "};
+            for (int when = 1; when <= 6; when++)
+                failing.push_back("strace -f -o /dev/null -e trace=write -e inject=write:error=ENOSPC:when=" +
+                                  std::to_string(when) + " ");
+            for (const std::string &wrapper : failing) {
+                SCOPED_TRACE(wrapper + run);
+                dir.write(dest, old);
+                RUN r = run_shell(dir.path(), wrapper + clone + " -b" + run);
+                EXPECT_EQ(read_file(dir.file(dest)), r.status == 0 ? made[run] : old);
+                EXPECT_TRUE(r.status == 0 || (r.status == 1 && r.err != "")) << r.status << r.err;
+                EXPECT_EQ(names_in(dir.path()), std::string(dest) + " s.jpg");
+                failed += r.status == 1;
+            }
+            // With a backup kept, it is a second name of the old file first.
+            dir.write(dest, old);
+            RUN r = run_shell(dir.path(), "strace -f -o /dev/null -e inject=link,linkat:error=EIO " + clone + run);
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_EQ(read_file(dir.file(dest)), old);
+            EXPECT_EQ(names_in(dir.path()), std::string(dest) + " s.jpg");
+        }
+        EXPECT_GE(failed, 6);  // the injections reached the writes of the new file
+        SCOPED_TRACE("killed before the new file takes the name");
+        dir.write(dest, old);
+        run_shell(dir.path(), "strace -f -o /dev/null -e inject=rename:signal=KILL " + clone + list);
+        EXPECT_EQ(read_file(dir.file(dest)), old);
+        EXPECT_EQ(read_file(dir.file(d.substr(0, 1) + "-be" + d.substr(1))), old);
+        unlink(dir.file(d.substr(0, 1) + "-be" + d.substr(1)).c_str());
+        for (DIR_LISTING *l = dir_open(dir.path().c_str()); l;) {
+            DIR_ENTRY *e = dir_read(l);
+            if (!e) {
+                dir_close(l);
+                break;
+            }
+            if (strncmp(e->name, "pixlore_", 8) == 0) unlink(dir.file(e->name).c_str());
+        }
+        unlink(dir.file(dest).c_str());
+    }
+}

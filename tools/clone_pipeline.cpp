@@ -219,7 +219,7 @@ static bool record_bytes(MFILE *file, const FIELD_RECORD &f, std::vector<uint8_t
 static void take_fields(const FILE_RECORD *rec, MFILE *file, SOURCE_COPY *s) {
     for (uint32_t i = 0; i < rec->field_count; i++) {
         const FIELD_RECORD &f = rec->fields[i];
-        if (f.tag > 0xFFFFu || f.group == GROUP_THUMB) continue;
+        if (f.tag > 0xFFFFu) continue;
         SOURCE_FIELD sf;
         sf.group = f.group;
         sf.level = f.level;
@@ -572,6 +572,8 @@ static const char *field_refusal(const SOURCE_FIELD &f, const FILE_RECORD *dest)
             return "it describes the source's own image";
     } else if (f.group == GROUP_EXIF || f.group == GROUP_GPS || f.group == GROUP_INTEROP) {
         if (in_list(DATA_POINTER_TAGS, f.tag)) return "its offsets hold only in the source";
+    } else if (f.group == GROUP_THUMB) {
+        return "it describes the source's thumbnail, which is not copied";
     } else if (is_maker_note_group(f.group)) {
         // Only a field the destination's own note has, in its first
         // directory, with room for the value where the old one stands.
