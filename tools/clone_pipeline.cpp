@@ -200,20 +200,24 @@ static std::string file_stamp(const std::string &path) {
     return b;
 }
 
-static bool read_bytes(MFILE *file, int64_t offset, uint64_t n, std::vector<uint8_t> *out) {
+// n bytes at offset of the file, which holds size bytes: false (nothing
+// allocated) for bytes that do not lie inside it.
+static bool read_bytes(MFILE *file, uint64_t size, int64_t offset, uint64_t n, std::vector<uint8_t> *out) {
+    out->clear();
+    if (offset < 0 || n > size || (uint64_t)offset > size - n) return false;
     out->assign((size_t)n, 0);
     size_t got = 0;
     return n == 0 || (mf_read_at(file, (size_t)n, offset, out->data(), &got) == EXIF_OK && got == n);
 }
 
 // The stored bytes of a record: its value field, or count values at its offset.
-static bool record_bytes(MFILE *file, const FIELD_RECORD &f, std::vector<uint8_t> *out) {
-    const uint64_t size = (uint64_t)f.count * data_type_size(f.data_type);
-    if (size <= 4) {
-        out->assign(f.raw, f.raw + size);
+static bool record_bytes(MFILE *file, uint64_t size, const FIELD_RECORD &f, std::vector<uint8_t> *out) {
+    const uint64_t n = (uint64_t)f.count * data_type_size(f.data_type);
+    if (n <= 4) {
+        out->assign(f.raw, f.raw + n);
         return data_type_size(f.data_type) != 0;
     }
-    return read_bytes(file, f.value_offset, size, out);
+    return read_bytes(file, size, f.value_offset, n, out);
 }
 
 static void take_fields(const FILE_RECORD *rec, MFILE *file, SOURCE_COPY *s) {
@@ -229,7 +233,12 @@ static void take_fields(const FILE_RECORD *rec, MFILE *file, SOURCE_COPY *s) {
         sf.row = own ? f.row : (uint32_t)EXIF_UNKNOWN_ROW;
         sf.type = f.data_type;
         sf.count = f.count;
-        if (!record_bytes(file, f, &sf.bytes)) continue;
+        // A value out of reach leaves the source not read whole.
+        if (!record_bytes(file, rec->file_size, f, &sf.bytes)) {
+            s->read = EXIF_ERR_BAD_OFFSET;
+            s->fields.clear();
+            return;
+        }
         if (f.group == GROUP_IFD0 && f.level == 0 && is_block_tag(sf.tag)) {
             BLOCK_FIELD &b = sf.tag == TAG_XMP ? s->xmp_field : sf.tag == TAG_IPTC ? s->iim_field : s->photoshop_field;
             if (!b.present) b = {true, sf.type, sf.bytes};
@@ -243,20 +252,23 @@ static void take_segments(MFILE *file, const FILE_RECORD *rec, SOURCE_COPY *s) {
     for (const META_SEGMENT &seg : photoshop_segments(file, FT_JPEG)) {
         std::vector<uint8_t> data;
         const int64_t skip = 2 + IPTC_SEGMENT_HEADER;
-        if (seg.length < skip || !read_bytes(file, seg.offset + skip, (uint64_t)(seg.length - skip), &data)) continue;
+        if (seg.length < skip || !read_bytes(file, rec->file_size, seg.offset + skip, (uint64_t)(seg.length - skip), &data))
+            continue;
         s->resources.insert(s->resources.end(), data.begin(), data.end());
         s->has_resources = true;
     }
     // The packet behind the segment's signature.
     const int64_t head = 2 + 29;
     if (rec->xmp_seg.offset != 0 && rec->xmp_seg.length > head)
-        s->has_packet = read_bytes(file, (int64_t)rec->xmp_seg.offset + head, rec->xmp_seg.length - head, &s->packet);
+        s->has_packet =
+            read_bytes(file, rec->file_size, (int64_t)rec->xmp_seg.offset + head, rec->xmp_seg.length - head, &s->packet);
 }
 
-static void take_datasets(const IPTC_LIST *iptc, MFILE *file, SOURCE_COPY *s) {
+static void take_datasets(const IPTC_LIST *iptc, MFILE *file, uint64_t rec_size, SOURCE_COPY *s) {
     for (int i = 0; i < iptc->count; i++) {
         const IPTC_DATASET &d = iptc->datasets[i];
         SOURCE_DATASET sd{d.row, d.resource_id, d.record, d.dataset, std::string(d.resource_name, d.name_length), {}};
+        if (d.stored_length > rec_size) continue;
         sd.bytes.assign(d.stored_length, 0);
         size_t got = 0;
         if (d.stored_length > 0 &&
@@ -318,9 +330,10 @@ static const SOURCE_COPY &read_source(const char *path, bool nodes, const char *
     if (rec->file_type == FT_CRW) {
         take_crw_list(field_list, &kept);
     } else {
-        take_fields(rec, file, &kept);
+        // The EXIF of a source not read whole is not copied: it is not taken.
+        if ((kept.read == 0 || kept.read == EXIF_ERR_NO_EXIF) && kept.skipped == 0) take_fields(rec, file, &kept);
         if (rec->file_type == FT_JPEG) take_segments(file, rec, &kept);
-        take_datasets(iptc, file, &kept);
+        take_datasets(iptc, file, rec->file_size, &kept);
         if (nodes) take_nodes(xmp, &kept);
     }
     close_file_checked(file);
@@ -354,12 +367,18 @@ static std::vector<std::string> plain_names(const char *text) {
     return names;
 }
 
-static bool is_named(const std::vector<std::string> &names, const char *nickname, bool case_blind) {
+// Whether one of the names stands for the row, as the field list's scan
+// takes a plain name: its first match.
+static bool is_named(const std::vector<std::string> &names, int (*find)(const char *), int row) {
     for (const std::string &n : names)
-        if (case_blind ? str_nicmp(n.c_str(), nickname, IPTC_NICKNAME_MAX) == 0 && strlen(nickname) == n.size()
-                       : n == nickname)
-            return true;
+        if (find(n.c_str()) == row) return true;
     return false;
+}
+
+static int exif_row_of(const char *name) { return catalogue_find_nickname(name); }
+static int xmp_row_of(const char *name) {
+    const char *sub_part = "";
+    return xmp_find_nickname(name, &sub_part);
 }
 
 // Reads the list once (the selection of pixshow's field lists): nullptr
@@ -386,7 +405,7 @@ static const CLONE_SELECTION *selection_of(const char *field_list) {
     kept.exif.assign(EXIF_CATALOGUE_ROWS, 0);
     for (int32_t r = 1; r < EXIF_END_ROW; r++)
         if (exif_catalogue[r].slot >= 0) {
-            const bool named = is_named(names, exif_catalogue[r].nickname, true);
+            const bool named = is_named(names, exif_row_of, r);
             if (exif_catalogue[r].group == GROUP_RICOH_CUSTOM) {
                 if (named) kept.uncopyable.push_back(exif_catalogue[r].nickname);
                 continue;
@@ -396,17 +415,12 @@ static const CLONE_SELECTION *selection_of(const char *field_list) {
     kept.iptc.assign(IPTC_TABLE_SIZE, 0);
     for (int r = 1; r < IPTC_END_ROW; r++)
         if (iptc_dataset_table[r].slot >= 0)
-            kept.iptc[r] = is_named(names, iptc_dataset_table[r].nickname, false) ? NAMED : SELECTED;
+            kept.iptc[r] = is_named(names, iptc_find_nickname, r) ? NAMED : SELECTED;
     kept.xmp.assign(XMP_PROPERTY_ROWS + 1, 0);
     for (int r = 1; r < XMP_PROPERTY_END; r++)
         if (xmp_properties[r].slot >= 0) {
             // A list item or language names its property: the whole of it is copied.
-            bool named = false;
-            for (const std::string &n : names) {
-                const char *sub_part = "";
-                named = named || (xmp_find_nickname(n.c_str(), &sub_part) == r);
-            }
-            kept.xmp[r] = named ? NAMED : SELECTED;
+            kept.xmp[r] = is_named(names, xmp_row_of, r) ? NAMED : SELECTED;
         }
     for (int r = 0; r < PSEUDO_END_ROW; r++)
         if (pseudo_fields[r].slot >= 0 && !pseudo_fields[r].group) kept.uncopyable.push_back(pseudo_fields[r].nickname);
@@ -620,7 +634,9 @@ static bool field_selected(const SOURCE_FIELD &f, const CLONE_SELECTION &sel, bo
             *named = sel.exif[r] == NAMED;
             return true;
         }
-    return sel.exif_group;
+    // The group takes the tags no row names but where they may not describe
+    // the source's own image (in IFD0 they may: GeoTIFF, raw processing).
+    return sel.exif_group && f.group != GROUP_IFD0;
 }
 
 static void plan_exif(const SOURCE_COPY &s, const CLONE_SELECTION *sel, const FILE_RECORD *dest, bool keep_camera,
@@ -1025,15 +1041,17 @@ EXIF_ERROR run_copy_pipeline(const char *source, const char *destination, const 
         sel = selection_of(field_list);
         if (sel == nullptr) return EXIF_ERR_NO_NICKNAMES;
     }
-    const bool tree = sel && !sel->xmp_group && std::any_of(sel->xmp.begin(), sel->xmp.end(), [](uint8_t v) { return v; });
+    const bool tree = sel && !sel->xmp_group && std::any_of(sel->xmp.begin(), sel->xmp.end(), [](uint8_t v) { return v != 0; });
     const SOURCE_COPY &s = read_source(source, tree, field_list);
     if (s.read == EXIF_ERR_OPEN_FILE) return EXIF_ERR_UNRECOGNISED_OR_NO_EXIF;
-    if ((s.read != 0 && s.read != EXIF_ERR_NO_EXIF) || s.skipped > 0) {
+    const auto any = [](const std::vector<uint8_t> &rows) { return std::any_of(rows.begin(), rows.end(), [](uint8_t v) { return v; }); };
+    const bool exif_wanted = !sel || sel->exif_group || any(sel->exif);
+    if (exif_wanted && ((s.read != 0 && s.read != EXIF_ERR_NO_EXIF) || s.skipped > 0)) {
         exif_error("Error: Source file %s: EXIF data could not be read whole (%s); nothing copied\n", source,
                    exif_strerror(s.read != 0 ? s.read : EXIF_ERR_END_OF_BUFFER));
         return EXIF_ERR_UNRECOGNISED_OR_NO_EXIF;
     }
-    if (s.iptc_read != 0 && (!sel || sel->iptc_group || std::any_of(sel->iptc.begin(), sel->iptc.end(), [](uint8_t v) { return v; }))) {
+    if (s.iptc_read != 0 && (!sel || sel->iptc_group || any(sel->iptc))) {
         exif_error("Error: Source file %s: IPTC data could not be read whole (%s); nothing copied\n", source,
                    exif_strerror(s.iptc_read));
         return EXIF_ERR_UNRECOGNISED_OR_NO_EXIF;
