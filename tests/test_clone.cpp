@@ -512,7 +512,7 @@ TEST(CloneCopy, UnreadableSourceWritesNothing) {
     TempDir dir;
     Tiff bad(II);
     bad.ifd({ascii(0x010F, "Canon"), ascii(0x013B, "Old"), field(0x8298, 2, 40, 0x7FFFFF00)});
-    dir.write("s.tif", bad.build() + zeros(60));  // pixshow lists Make and Artist, then fails
+    dir.write("s.tif", bad.build() + zeros(60));  // Make and Artist are read, the copyright is out of reach
     dir.write("p.jpg", jpeg({app1_exif(bad.build()), sof0(8, 8)}));
     dir.write("d.tif", plain_tiff());
     dir.write("d.jpg", jpeg_of({"APP0", "DQT"}));
@@ -529,6 +529,19 @@ TEST(CloneCopy, UnreadableSourceWritesNothing) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Error: Source file p.jpg: EXIF data could not be read whole (" +
                          std::string(exif_strerror(EXIF_ERR_BAD_OFFSET)) + "); nothing copied\n");
+    EXPECT_EQ(read_file(dir.file("d.jpg")), jpg);
+    // Counts of a billion values, as hostile files hold them, are refused
+    // as soon as they are read, whatever the list asks of the file.
+    Tiff huge(MM);
+    huge.ifd({ascii(0x010F, "Canon"), field(0x013B, 2, 0x40000000, 8), field(0x9286, 7, 0xFFFFFFF0, 8)});
+    dir.write("h.tif", huge.build() + zeros(60));
+    for (const std::vector<std::string> &args : {std::vector<std::string>{"-b", "h.tif", "d.tif"},
+                                                 std::vector<std::string>{"-b", "-f", "make,artist", "h.tif", "d.jpg"}}) {
+        r = run_bin(dir.path(), "pixclone", args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("Error: Source file h.tif: EXIF data could not be read whole"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(read_file(dir.file("d.tif")), tif);
     EXPECT_EQ(read_file(dir.file("d.jpg")), jpg);
 }
 
