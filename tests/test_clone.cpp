@@ -779,6 +779,9 @@ RUN run_shell(const std::string &dir, const std::string &line) {
 // step that puts the new file in place, the destination still holds its
 // old content and so does the backup that stands beside it.
 TEST(CloneCopy, AFailedCopyWritesNothing) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's own writes would take the injected failures";
+#endif
     if (system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
     TempDir dir;
     dir.write("s.jpg", edit_fixture("stored-values.jpg").bytes);
