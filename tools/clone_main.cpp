@@ -1,4 +1,4 @@
-// pixclone's command line, the per-file copy (direct merge or pipeline), the
+// pixclone's command line, the per-file copy (direct merge or copy of fields), the
 // two directory modes with their name matching, and the usage screen.
 #include "tools/clone_main.h"
 
@@ -33,7 +33,7 @@ CLONE_OPTIONS clone_options;
 static const char CLONE_OPTION_STRING[] = ":bcdf:h?im:op:qv";
 
 // Texts of /f and /p; a relative "@file" list is made absolute here, so that
-// the pipeline reads the file the user meant whatever directory it runs in.
+// the list file read is the one the user meant whatever directory a walk is in.
 static std::string field_list_text;
 static std::string charset_text;
 

@@ -1,6 +1,6 @@
 // pixclone: copies the metadata of one image file, or of every file of a
 // directory, into matching files, by merging segments into a JPEG
-// destination or by running pixshow piped into pixamend.
+// destination or by copying the fields through pixamend's writer.
 #ifndef PIXLORE_CLONE_MAIN_H
 #define PIXLORE_CLONE_MAIN_H
 
