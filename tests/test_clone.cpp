@@ -837,3 +837,50 @@ TEST(CloneCopy, AFailedCopyWritesNothing) {
         unlink(dir.file(dest).c_str());
     }
 }
+
+namespace {
+
+// A CRW file of a camera's make and model and the date taken.
+Bytes crw_source() {
+    Bytes names = text("Canon") + Bytes{0} + text("Canon PowerShot S40");
+    names.resize(32, 0);
+    Bytes camera = ciff_heap({{0x080A, names}});
+    return crw(ciff_heap({{0x180E, le32(1114278876) + zeros(8)}, {0x2807, camera}}));
+}
+
+// A CRW source's fields go through its template, the built-in one or the
+// field list given: all of them, or none when one cannot be made.
+TEST(CloneCopy, ACrwSourceCopiesThroughItsTemplate) {
+    TempDir dir;
+    dir.write("s.crw", crw_source());
+    const Bytes plain = fixtures::plain_destination();
+    struct Case {
+        const char *list;  // null: the built-in template
+        int status;
+        std::string make, model, err;
+    } const cases[] = {
+        {nullptr, 0, "Canon", "Canon PowerShot S40", ""},
+        {"make=\"{crw-vendor}\"", 0, "Canon", "Plain", ""},
+        {"make=\"{crw-vendor}\",no-such-field=\"x\"", 1, "Destination", "Plain",
+         "Error: Can't copy no-such-field from s.crw into d.jpg: " + std::string(exif_strerror(EXIF_ERR_UNKNOWN_FIELD)) +
+             "; destination not changed\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.list ? c.list : "built-in");
+        dir.write("d.jpg", plain);
+        std::vector<std::string> args = {"-b", "-o"};
+        if (c.list) args.insert(args.end(), {"-f", c.list});
+        args.insert(args.end(), {"s.crw", "d.jpg"});
+        RUN r = run_bin(dir.path(), "pixclone", args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        const std::string listed = raw_exif(dir.path(), "d.jpg");
+        EXPECT_NE(listed.find("make=" + c.make + "\n"), std::string::npos) << listed;
+        EXPECT_NE(listed.find("model=" + c.model + "\n"), std::string::npos) << listed;
+        if (c.status != 0) {
+            EXPECT_EQ(read_file(dir.file("d.jpg")), plain);
+        }
+    }
+}
+
+}  // namespace

@@ -248,7 +248,8 @@ static EXIF_ERROR copy_to_held_file(const char *source, const char *destination)
         close_file_checked(dst);
         printf("Copying Meta data from %s to %s\n", base_name(source), base_name(destination));
         fflush(stdout);
-        r = run_copy_pipeline(source, destination, clone_options.field_list);
+        r = source_type == FT_CRW ? run_crw_pipeline(source, destination, clone_options.field_list)
+                                  : run_copy_pipeline(source, destination, clone_options.field_list);
         if (clone_options.keep_backups && r == 0) remember_file_name(absolute_name(backup).c_str());
         return r;
     }

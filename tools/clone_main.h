@@ -91,6 +91,8 @@ void pixclone_usage();
 // no destination can hold it); 45 for a field list that names nothing; the
 // reader's and the writer's codes, the destination unchanged.
 EXIF_ERROR run_copy_pipeline(const char *source, const char *destination, const char *field_list);
+// The same for a CRW source, whose field list is the template.
+EXIF_ERROR run_crw_pipeline(const char *source, const char *destination, const char *field_list);
 
 // The add list a CRW source's fields are copied through: the field list
 // given with it, or the built-in mapping of its fields onto EXIF fields.

@@ -1011,18 +1011,22 @@ static void plan_xmp_tree(const SOURCE_COPY &s, const CLONE_SELECTION &sel, cons
 static void plan_text_list(const std::string &list, const FILE_RECORD *dest, CLONE_PLAN *plan) {
     const char *pos = list.c_str(), *end = pos + list.size();
     for (;;) {
-        const char *name = nullptr, *value = nullptr;
-        list_next_pair(&pos, end, &name, &value, '"');
-        if (!name) break;
-        const int32_t row = catalogue_find_nickname(name);
+        const char *pair_name = nullptr, *pair_value = nullptr;
+        list_next_pair(&pos, end, &pair_name, &pair_value, '"');
+        if (!pair_name) break;
+        // The scanner's buffers are reused while a value is encoded.
+        const std::string name = pair_name, value = pair_value;
+        const int32_t row = catalogue_find_nickname(name.c_str());
         if (row < 0) {
             plan->refused.push_back({name, exif_strerror(EXIF_ERR_UNKNOWN_FIELD)});
             continue;
         }
+        if (value.empty()) continue;  // a field the source lacks
         uint8_t out[EXIF_ENCODE_BUFFER];
         uint32_t count = 0;
-        EXIF_ERROR r = exif_encode_field((uint16_t)row, dest->big_endian, dest->camera_id, value, out, &count, 0);
-        if (r == EXIF_ERR_EMPTY_SUBSTITUTION || (r == 0 && value[0] == '\0')) continue;
+        EXIF_ERROR r =
+            exif_encode_field((uint16_t)row, dest->big_endian, dest->camera_id, value.c_str(), out, &count, 0);
+        if (r == EXIF_ERR_EMPTY_SUBSTITUTION) continue;
         if (r != 0) {
             plan->refused.push_back({name, exif_strerror(r)});
             continue;
@@ -1035,9 +1039,21 @@ static void plan_text_list(const std::string &list, const FILE_RECORD *dest, CLO
     }
 }
 
+// The copy of either kind; crw: a CRW source, whose field list is the
+// template its fields go through.
+static EXIF_ERROR copy_fields(const char *source, const char *destination, const char *field_list, bool crw);
+
 EXIF_ERROR run_copy_pipeline(const char *source, const char *destination, const char *field_list) {
+    return copy_fields(source, destination, field_list, false);
+}
+
+EXIF_ERROR run_crw_pipeline(const char *source, const char *destination, const char *field_list) {
+    return copy_fields(source, destination, field_list, true);
+}
+
+static EXIF_ERROR copy_fields(const char *source, const char *destination, const char *field_list, bool crw) {
     const CLONE_SELECTION *sel = nullptr;
-    if (field_list) {
+    if (field_list && !crw) {
         sel = selection_of(field_list);
         if (sel == nullptr) return EXIF_ERR_NO_NICKNAMES;
     }
