@@ -976,7 +976,7 @@ static void plan_xmp_tree(const SOURCE_COPY &s, const CLONE_SELECTION &sel, cons
     if (xmp->context == nullptr) {
         // A packet made for the file states the EXIF version the file states.
         xmp_create_empty_block(xmp);
-        xmp_state_exif_version(xmp, file_exif_version(dest));
+        xmp_state_exif_version(xmp, edit_file_exif_version(dest));
     }
     for (int r : rows) {
         std::string top;

@@ -48,7 +48,7 @@ bool edit_regenerates_exif(const FILE_RECORD *rec, const XMP_RECORD *xmp, const 
 
 // The EXIF version the file's own EXIF IFD states ("0221"), or null: what an
 // XMP packet made for the file states (xmp_state_exif_version).
-const char *file_exif_version(const FILE_RECORD *rec);
+const char *edit_file_exif_version(const FILE_RECORD *rec);
 
 // Gives a record without any field record the IFD0 software field and the
 // EXIF version "0221". A record that holds fields fails the internal check.

@@ -336,7 +336,7 @@ bool edit_regenerates_exif(const FILE_RECORD *rec, const XMP_RECORD *xmp, const 
     return !(only_xmp_edits(o) && !xmp->new_or_grown);
 }
 
-const char *file_exif_version(const FILE_RECORD *rec) {
+const char *edit_file_exif_version(const FILE_RECORD *rec) {
     for (uint32_t i = 0; i < rec->field_count; i++) {
         const FIELD_RECORD &f = rec->fields[i];
         if (f.row != (uint32_t)edit_rows.exif_ver || f.index == FIELD_INDEX_DELETED) continue;
@@ -365,7 +365,7 @@ EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECO
         return EXIF_ERR_XMP_STREAM;
     }
     // Taken before a file without EXIF gets the minimal fields.
-    const char *exif_version = file_exif_version(rec);
+    const char *exif_version = edit_file_exif_version(rec);
 
     if (rec->field_count == 0) new_minimal_exif(rec);
     if ((options->thumb_action == THUMB_GENERATE || options->thumb_action == THUMB_USER_FILE) &&
