@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times pixclone copying the metadata of one JPEG into many destination JPEGs,
-# by the direct merge and by the pipeline (pixshow into pixamend), against
+# by the direct merge and by the copy of fields a field list takes (the
+# fields put into each destination through pixamend's writer), against
 # exiftool (one process for all destinations) and exiv2 (-ea from the source,
 # then -ia into every destination), in the same run. Each timed run starts
 # from fresh copies of the destinations; whole-process wall time, best of the
@@ -17,8 +18,7 @@ runs=${3:-3}
 bin=${PIXLORE_BIN:-build/programs}
 if [ ! -x "$bin/pixclone" ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build -j4 --target pixclone pixshow >/dev/null
-  cmake --build build -j4 --target pixamend >/dev/null 2>&1 || true
+  cmake --build build -j4 --target pixclone >/dev/null
 fi
 bin=$(realpath "$bin")
 work=$(mktemp -d)
@@ -56,10 +56,11 @@ t_pipe=$(best_time none "$bin/pixclone" -o -m 0 -f exif-common "$src" "$work/d")
 t_exiftool=$(best_time none exiftool -q -overwrite_original -TagsFromFile "$src" -all:all "$work/d")
 t_exiv2=$(best_time exv_setup exv_insert)
 printf '%-34s %8s s\n' "pixclone (direct merge)" "$t_merge" "pixclone /b (merge, fsync each)" "$t_merge_b" \
-  "pixclone /f (pipeline)" "$t_pipe" \
+  "pixclone /f (copy of fields)" "$t_pipe" \
   "exiftool -TagsFromFile" "$t_exiftool" "exiv2 -ia (after -ea)" "$t_exiv2"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", (b > 0 ? a / b : 0) }'; }
 printf 'merge / exiv2       = %s (at most 0.5)\n' "$(ratio "$t_merge" "$t_exiv2")"
 printf 'merge /b / exiv2    = %s\n' "$(ratio "$t_merge_b" "$t_exiv2")"
 printf 'merge / exiftool    = %s\n' "$(ratio "$t_merge" "$t_exiftool")"
-printf 'pipeline / exiv2    = %s\n' "$(ratio "$t_pipe" "$t_exiv2")"
+printf 'fields / exiv2      = %s (at most 0.5)\n' "$(ratio "$t_pipe" "$t_exiv2")"
+printf 'fields / exiftool   = %s\n' "$(ratio "$t_pipe" "$t_exiftool")"

@@ -4,6 +4,7 @@
 
 #include <md5.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "core/exif_buf.h"
@@ -12,6 +13,7 @@
 #include "core/exif_date.h"
 #include "core/exif_encode.h"
 #include "core/exif_fileio.h"
+#include "core/exif_list.h"
 #include "core/exif_filetype.h"
 #include "core/exif_memfile.h"
 #include "core/exif_template.h"
@@ -90,8 +92,14 @@ static EXIF_ERROR encode_listed(const IPTC_DATASET_DEF *def, const char *text,
             return EXIF_ERR_INVALID_VALUE;
         return hand_out(stored, n, EXIF_OK, value, length, validate);
     }
+    // The number a raw listing shows stands for itself.
     int32_t number = 0;
-    if (!value_list_find_text(def->value_list, ALL_CAMERAS, text, &number)) return EXIF_ERR_INVALID_VALUE;
+    if (!value_list_find_text(def->value_list, ALL_CAMERAS, text, &number)) {
+        const size_t n = strlen(text);
+        if (n == 0 || n > 5 || !is_all_digits(text, static_cast<int>(n)) || atoi(text) > 0xFFFF)
+            return EXIF_ERR_INVALID_VALUE;
+        number = atoi(text);
+    }
     uint8_t out[EXIF_ENCODE_BUFFER];
     uint32_t count = 0;
     switch (def->type) {
@@ -101,6 +109,12 @@ static EXIF_ERROR encode_listed(const IPTC_DATASET_DEF *def, const char *text,
         return hand_out(out, 1, EXIF_OK, value, length, validate);
     case IPTC_T_U16:
     case IPTC_T_U32: {
+        // The copyright flag is one byte, which the reader takes as the
+        // high half of its number.
+        if (def->resource_id == IPTC_RES_COPYRIGHT) {
+            out[0] = static_cast<uint8_t>(number >> 8);
+            return hand_out(out, 1, EXIF_OK, value, length, validate);
+        }
         DATA_TYPE type = def->type == IPTC_T_U16 ? DT_USHORT : DT_ULONG;
         EXIF_ERROR rc = encode_enum_value(type, 1, 1, number, out, &count);
         if (rc != EXIF_OK) return rc;
@@ -167,6 +181,22 @@ EXIF_ERROR iptc_encode_field(int row, const char *text, const uint8_t **value, u
     default:
         return EXIF_ERR_FORMAT_UNSUPPORTED;
     }
+}
+
+EXIF_ERROR iptc_encode_stored(int row, const char *text, const uint8_t **value, uint16_t *length) {
+    if (row < 0 || row >= IPTC_END_ROW) return EXIF_ERR_UNKNOWN_FIELD;
+    const IPTC_DATASET_DEF *def = &iptc_dataset_table[row];
+    if (!def->editable) return EXIF_ERR_EDIT_NOT_PERMITTED;
+    // A text's list names stored texts; the raw form is the stored text itself.
+    const bool as_text = def->type == IPTC_T_TEXT || def->type == IPTC_T_DATE || def->type == IPTC_T_TIME;
+    if (!as_text || def->value_list) return iptc_encode_field(row, text, value, length, false);
+    if (!text) text = "";
+    static char converted[CONVERT_SIZE];
+    bool cut = false;
+    int n = iptc_text(text, static_cast<int>(strlen(text)), CONVERT_SIZE - 1, converted, &cut);
+    // A dataset's length is 15 bits; a longer one is no plain dataset.
+    if (cut || n > IPTC_STORED_MAX) return EXIF_ERR_VALUE_TOO_LONG;
+    return hand_out(converted, n, EXIF_OK, value, length, false);
 }
 
 // ---------------------------------------------------------------------------

@@ -48,6 +48,16 @@ extern IPTC_BLOCK iptc_block;
 // codes.
 EXIF_ERROR iptc_encode_field(int row, const char *text, const uint8_t **value, uint16_t *length, bool validate);
 
+// Encodes text as the dataset stores it, the form pixshow lists (pixamend
+// /l): a text, date or time is taken as it is, in the IPTC code page,
+// without templates and without the row's length limit (a date or time
+// keeps the form and zone it has, or none; a text whose list names stored
+// texts is the stored text); numbers and numeric value lists are encoded
+// as iptc_encode_field encodes them. *value/*length as there. 0,
+// 17 for more than IPTC_STORED_MAX bytes, or iptc_encode_field's codes.
+const int IPTC_STORED_MAX = 0x7FFF;  // bytes a dataset's 15-bit length holds
+EXIF_ERROR iptc_encode_stored(int row, const char *text, const uint8_t **value, uint16_t *length);
+
 void iptc_block_init(IPTC_BLOCK *block, uint8_t *buffer, int32_t capacity);
 
 // Builds the segment into the static area from iptc_list (sorted, removed

@@ -325,7 +325,19 @@ static void format_value(BUF_CURSOR* v, FILE_RECORD* record, uint32_t tag, uint1
     const FIELD_DEF* def = &exif_catalogue[row];
     int32_t camera = record->camera_id;
     if (exif_settings->raw_values) {
-        format_raw_value(v, type, count, text);
+        // The IPTC and XMP blocks a TIFF's fields hold are read whatever
+        // form their values are shown in.
+        const uint32_t low = tag & 0xFFFFu;
+        if ((low == 0x02BC || low == 0x83BB || low == 0x8649) && (group == GROUP_IFD0 || group == GROUP_TIFF)) {
+            BUF_CURSOR block;
+            buf_copy(v, &block);
+            static char shown[FORMAT_TEXT_SIZE];
+            format_exif_value(&block, tag, type, count, camera, shown);
+        }
+        // Text where the field holds bytes (a version stored as ASCII) is
+        // shown in the bytes' raw form, which reads back as the same bytes.
+        const bool bytes_row = row != 0 && (def->data_type == DT_UNDEFINED || def->data_type == DT_UBYTE);
+        format_raw_value(v, type == DT_STRING && bytes_row ? (uint16_t)DT_UNDEFINED : type, count, text);
         return;
     }
     if (!data_type_matches(type, def)) {

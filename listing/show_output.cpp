@@ -160,8 +160,10 @@ static void list_catalogue_group(const FILE_RECORD *record, bool *first, bool rm
   for (uint32_t i = 0; i < record->field_count; i++) {
     const FIELD_RECORD &f = record->fields[i];
     if ((f.group == GROUP_RICOH_CUSTOM) != rmeta) continue;
+    // A record that only borrowed a row (a maker-note entry with the tag of
+    // a standard field) is not that field: an add list would take it for one.
     const char *nick;
-    if (f.row != 0 && f.row < (uint32_t)EXIF_CATALOGUE_ROWS) {
+    if (f.row != 0 && f.row < (uint32_t)EXIF_CATALOGUE_ROWS && field_standing(&f, (int32_t)f.row) == FIELD_OWN) {
       nick = exif_catalogue[f.row].nickname;
     } else {
       snprintf(nickname, sizeof nickname, "tag-%04x", (unsigned)f.tag);

@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,12 @@
 #include "core/exif_fileio.h"
 #include "core/exif_filetype.h"
 #include "core/exif_list.h"
+#include "core/exif_read.h"
+#include "core/exif_record.h"
+#include "blocks/iptc.h"
+#include "blocks/xmp.h"
+#include "core/exif_catalogue.h"
+#include "support/edit_fixtures.h"
 #include "core/exif_status.h"
 #include "core/exif_win.h"
 #include "support/blob.h"
@@ -266,233 +274,6 @@ TEST(CloneNames, MatchingAndPaths) {
 }
 
 // ---------------------------------------------------------------------------
-// The pipeline
-
-TEST(ClonePipeline, ArgumentArrays) {
-    SettingsGuard settings;
-    typedef std::vector<std::string> Args;
-    struct Case {
-        bool quiet, debug, backups;
-        const char *fields, *charset;
-        Args exif, blocks, amend;
-        CLONE_PAIR_FILTER exif_keep, blocks_keep;
-    };
-    // The EXIF fields go as stored (/u, /l), the IPTC and XMP fields as shown.
-    const Case cases[] = {
-        {false, false, true, nullptr, nullptr,
-         {"pixshow", "-u", "-n", "00", "-o", "ln", "-f", "exif", "//", "-a b.jpg"},
-         {"pixshow", "-n", "00", "-o", "ln", "-f", "iptc,xmp", "//", "-a b.jpg"},
-         {"pixamend", "-l", "-a", "@-", "//", "-c d.tif"}, clone_exif_writable, clone_block_known},
-        {true, true, false, "date-taken", nullptr,
-         {"pixshow", "-q", "-u", "-n", "00", "-o", "ln", "-f", "date-taken", "//", "-a b.jpg"},
-         {"pixshow", "-q", "-n", "00", "-o", "ln", "-f", "date-taken", "//", "-a b.jpg"},
-         {"pixamend", "-l", "-a", "@-", "-b", "-d", "-q", "//", "-c d.tif"}, clone_exif_named, clone_not_exif_named},
-        {false, false, true, nullptr, "iptc=mac",
-         {"pixshow", "-u", "-n", "00", "-p", "iptc=mac", "-o", "ln", "-f", "exif", "//", "-a b.jpg"},
-         {"pixshow", "-n", "00", "-p", "iptc=mac", "-o", "ln", "-f", "iptc,xmp", "//", "-a b.jpg"},
-         {"pixamend", "-l", "-a", "@-", "-p", "iptc=mac", "//", "-c d.tif"}, clone_exif_writable, clone_block_known},
-    };
-    for (const Case &c : cases) {
-        clone_options_reset();
-        exif_settings->no_warnings = c.quiet;
-        exif_settings->debug = c.debug;
-        clone_options.keep_backups = c.backups;
-        std::vector<CLONE_LISTING> listings;
-        Args amend;
-        build_copy_pipeline("-a b.jpg", "-c d.tif", c.fields, c.charset, &listings, &amend);
-        ASSERT_EQ(listings.size(), 2u);
-        EXPECT_EQ(listings[0].show, c.exif);
-        EXPECT_EQ(listings[1].show, c.blocks);
-        EXPECT_EQ(listings[0].keep, c.exif_keep);
-        EXPECT_EQ(listings[1].keep, c.blocks_keep);
-        EXPECT_TRUE(listings[0].own_records);
-        EXPECT_FALSE(listings[1].own_records);
-        EXPECT_EQ(amend, c.amend);
-    }
-    // A destination with a maker note of its own keeps its Make and Model.
-    {
-        std::vector<CLONE_LISTING> listings;
-        Args amend;
-        build_copy_pipeline("s.jpg", "d.orf", nullptr, nullptr, &listings, &amend, true);
-        EXPECT_EQ(listings[0].keep, clone_exif_writable_but_camera);
-        EXPECT_FALSE(clone_exif_writable_but_camera("make"));
-        EXPECT_FALSE(clone_exif_writable_but_camera("model"));
-        EXPECT_TRUE(clone_exif_writable_but_camera("artist"));
-        EXPECT_FALSE(clone_exif_writable_but_camera("th-comp"));
-    }
-    // The CRW line: the template as one argument, no /p for either program,
-    // its values as shown.
-    clone_options_reset();
-    exif_settings->no_warnings = 0;
-    exif_settings->debug = 0;
-    std::vector<CLONE_LISTING> listings;
-    Args amend;
-    build_crw_pipeline("x.crw", "y.jpg", nullptr, &listings, &amend);
-    ASSERT_EQ(listings.size(), 1u);
-    const Args &show = listings[0].show;
-    EXPECT_EQ(listings[0].keep, nullptr);
-    ASSERT_EQ(show.size(), 9u);
-    EXPECT_EQ(Args(show.begin(), show.begin() + 6), (Args{"pixshow", "-n", "00", "-o", "t", "-s"}));
-    EXPECT_EQ(show[6],
-              "make=\"{crw-vendor}\",model=\"{crw-model}\",date-taken=\"{crw-date}\",firm-ver=\"{crw-firm-ver}\","
-              "iso-speed=\"{crw-iso}\",exp-bias=\"{crw-exp-comp}\",shutter=\"{crw-shutter}\","
-              "exp-time=\"{crw-shutter}\",f-number=\"{crw-aperture}\",aperture=\"{crw-aperture}\"");
-    EXPECT_EQ(show[7], "//");
-    EXPECT_EQ(show[8], "x.crw");
-    EXPECT_EQ(amend, (Args{"pixamend", "-a", "@-", "//", "y.jpg"}));
-    build_crw_pipeline("x.crw", "y.jpg", "make={crw-vendor}", &listings, &amend);
-    EXPECT_EQ(listings[0].show[6], "make={crw-vendor}");
-}
-
-// What a copy without a field list takes of the whole listing: the fields
-// pixamend can write into any file, each pair exactly as listed.
-TEST(ClonePipeline, ListingFilters) {
-    const struct {
-        const char *nickname;
-        bool exif, block;
-    } names[] = {
-        {"make", true, false},         {"x-res", true, false},        {"exp-time", true, false},
-        {"gps-time", true, false},     {"iop-index", true, false},    {"comp-conf", true, false},
-        {"main-width", false, false},  {"photo-int", false, false},   {"ref-bw", false, false},
-        {"strip-off", false, false},   {"i-p-t-c-fields", false, false}, {"x-m-p-fields", false, false},
-        {"exif-offset", false, false}, {"th-comp", false, false},     {"maker-note", false, false},
-        {"cn-macro-mode", false, false}, {"tag-00c1", false, false},  {"dng-version", false, false},
-        {"ip-caption", false, true},   {"ip-2-0200", false, false},   {"xdc-title[x-default]", false, true},
-        {"xdc-subject[2]", false, true}, {"no-such-field", false, false},
-    };
-    for (const auto &n : names) {
-        SCOPED_TRACE(n.nickname);
-        EXPECT_EQ(clone_exif_writable(n.nickname), n.exif);
-        EXPECT_EQ(clone_block_known(n.nickname), n.block);
-    }
-    std::string listing = "make=\"A, \\\"B\\\"\",th-comp=\"6\",,artist=\"x\ny\\\\\",tag-00c1=\"1\"\n";
-    clone_keep_pairs(&listing, clone_exif_writable);
-    EXPECT_EQ(listing, "make=\"A, \\\"B\\\"\",artist=\"x\ny\\\\\"");
-    listing = "th-comp=\"6\"\n";
-    clone_keep_pairs(&listing, clone_exif_writable);
-    EXPECT_EQ(listing, "");
-}
-
-// A Sony maker note holding an entry of tag 0x9003, which the catalogue
-// knows only as the EXIF date taken: the reader lists it under that name.
-Bytes sony_with_note_date() {
-    Tiff t(II);
-    int i0 = t.ifd({ascii(0x010F, "SONY"), ascii(0x0110, "DSC-W7")});
-    int mn = t.ifd({undefined(0x9003, hex("01 dc 73 46 00 ae 00 26")), shorts(0x011F, {7}), shorts(0x0102, {1})});
-    int exif = t.ifd({ascii(0x9003, "2003:12:18 13:51:33"), note(0x927C, text("SONY DSC ") + zeros(3), mn)});
-    t.entries(i0).push_back(sub(0x8769, exif));
-    return jpeg({app1_exif(t.build())});
-}
-
-TEST(ClonePipeline, MakerNoteEntryNeverTakesAFieldsPlace) {
-    SettingsGuard settings;
-    TempDir dir;
-    const std::string path = dir.write("s.jpg", sony_with_note_date());
-    const struct {
-        std::string listing, kept;
-    } cases[] = {
-        {"make=\"SONY\",date-taken=\"2003:12:18 13:51:33\",date-taken=\"01dc734600ae0026\"\n",
-         "make=\"SONY\",date-taken=\"2003:12:18 13:51:33\""},
-        {"date-taken=\"01dc734600ae0026\",make=\"SONY\",date-taken=\"2003:12:18 13:51:33\"",
-         "make=\"SONY\",date-taken=\"2003:12:18 13:51:33\""},
-        // Neither is the file's own: neither is copied.
-        {"date-taken=\"01dc734600ae0026\",date-taken=\"2001:01:01 00:00:00\"", ""},
-        // A maker-note entry under a field the file does not hold at all.
-        {"make=\"SONY\",page-y-pos=\"7\"", "make=\"SONY\""},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.listing);
-        std::string listing = c.listing;
-        clone_keep_own_pairs(&listing, clone_exif_writable, path.c_str());
-        EXPECT_EQ(listing, c.kept);
-    }
-}
-
-// The source's records are read once while it stands as it was: a source
-// that has changed since settles the next listing by its new records.
-TEST(ClonePipeline, OwnRecordsFollowAChangedSource) {
-    SettingsGuard settings;
-    TempDir dir;
-    const std::string path = dir.write("s.jpg", sony_with_note_date());
-    const std::string listing = "make=\"SONY\",artist=\"Ann\"";
-    std::string kept = listing;
-    clone_keep_own_pairs(&kept, clone_exif_writable, path.c_str());
-    EXPECT_EQ(kept, "make=\"SONY\"");
-
-    Tiff t(II);
-    t.ifd({ascii(0x013B, "Ann")});
-    dir.write("s.jpg", jpeg({app1_exif(t.build())}));
-    kept = listing;
-    clone_keep_own_pairs(&kept, clone_exif_writable, path.c_str());
-    EXPECT_EQ(kept, "artist=\"Ann\"");
-}
-
-// A source copied into many destinations is listed once; a source that has
-// changed since is listed anew.
-TEST(ClonePipeline, ASourceIsListedOncePerState) {
-    SettingsGuard settings;
-    TempDir dir;
-    const std::string source = dir.write("s.jpg", text("one"));
-    const std::string runs = dir.file("runs");
-    const std::vector<std::string> show = {"sh", "-c", "echo run >>'" + runs + "'; printf 'make=\"X\"'", "sh", source};
-    const std::vector<std::string> amend = {"dd", "of=" + dir.file("out"), "status=none"};
-    for (int i = 0; i < 3; i++) EXPECT_EQ(clone_spawn_pipeline({{show, nullptr, false}}, amend), 0);
-    EXPECT_EQ(read_file(dir.file("out")), text("make=\"X\""));
-    EXPECT_EQ(read_file(runs), text("run\n"));
-    dir.write("s.jpg", text("changed"));
-    EXPECT_EQ(clone_spawn_pipeline({{show, nullptr, false}}, amend), 0);
-    EXPECT_EQ(read_file(runs), text("run\nrun\n"));
-}
-
-// The spawner with stand-in programs: names arrive as single arguments,
-// byte for byte, and a program that fails or cannot start fails the copy.
-TEST(ClonePipeline, ProgramsStartWithoutAShell) {
-    SettingsGuard settings;
-    TempDir dir;
-    std::string hostile = "$(touch pwned); `touch pwned2` \"q\" 'a' -x\n\xff\xfe.jpg";
-    std::string out = dir.file("out");
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    EXPECT_EQ(clone_spawn_pipeline({{{"printf", "%s", hostile}, nullptr, false}}, {"dd", "of=" + out, "status=none"}), 0);
-    EXPECT_EQ(read_file(out), text(hostile));
-    EXPECT_FALSE(file_exists(dir.file("pwned").c_str()));
-    EXPECT_FALSE(file_exists(dir.file("pwned2").c_str()));
-    EXPECT_EQ(chdir("/"), 0);
-
-    std::string err = stderr_of([&] { EXPECT_EQ(clone_spawn_pipeline({{{"printf", "a=1"}, nullptr, false}}, {"false"}), 30); });
-    EXPECT_EQ(err, "Error: Couldn't copy selected fields: false ended with status 1\n");
-    err = stderr_of([&] { EXPECT_EQ(clone_spawn_pipeline({{{"pixlore-no-such-program"}, nullptr, false}}, {"true"}), 30); });
-    EXPECT_EQ(err, "Error: Couldn't copy selected fields: pixlore-no-such-program: No such file or directory\n");
-}
-
-// pixamend starts only after every pixshow has succeeded and something is
-// left to give it: a listing cut short by a failed read writes nothing.
-TEST(ClonePipeline, AmendStartsAfterCompleteListings) {
-    SettingsGuard settings;
-    TempDir dir;
-    const std::string out = dir.file("out");
-    const std::vector<std::string> amend = {"dd", "of=" + out, "status=none"};
-    std::string err = stderr_of([&] {
-        EXPECT_EQ(clone_spawn_pipeline({{{"printf", "make=\"A\""}, nullptr, false}, {{"sh", "-c", "printf 'x=\"0\"'; exit 1"}, nullptr, false}},
-                                       amend),
-                  30);
-    });
-    EXPECT_EQ(err, "Error: Couldn't copy selected fields: sh ended with status 1; destination not changed\n");
-    EXPECT_FALSE(file_exists(out.c_str()));
-    err = stderr_of([&] {
-        EXPECT_EQ(clone_spawn_pipeline({{{"sh", "-c", "printf 'th-comp=\"6\"'", "s.jpg"}, clone_exif_writable, false}}, amend),
-                  15);
-    });
-    EXPECT_EQ(err, "Error: Source file s.jpg does not contain meta data.\n");
-    EXPECT_FALSE(file_exists(out.c_str()));
-    // Listings are joined; one longer than a pipe holds arrives whole.
-    const char *script = "printf 'artist=\"'; head -c 300000 /dev/zero | tr '\\000' v; printf '\"'";
-    EXPECT_EQ(clone_spawn_pipeline({{{"printf", "make=\"A\""}, nullptr, false}, {{"sh", "-c", script}, nullptr, false}}, amend), 0);
-    const Bytes fed = read_file(out);
-    EXPECT_EQ(fed.size(), 300000u + 18);
-    EXPECT_EQ(std::string(fed.begin(), fed.begin() + 20), "make=\"A\",artist=\"vvv");
-}
-
-// ---------------------------------------------------------------------------
 // Copies
 
 using show_support::RUN;
@@ -706,8 +487,8 @@ TEST(CloneCopy, PipelineValuesReadBackExactly) {
     }
 }
 
-// A field of a /f list that pixamend refuses fails the copy (status 1); the
-// fields it takes are copied.
+// A field of a /f list that can never be written fails the copy (status
+// 1) and nothing of it is written.
 TEST(CloneCopy, RefusedFieldFailsTheCopy) {
     TempDir dir;
     dir.write("s.tif", plain_tiff());
@@ -716,28 +497,30 @@ TEST(CloneCopy, RefusedFieldFailsTheCopy) {
         t.ifd({ascii(0x010F, "Mine")});
         return t.build();
     }()), sof0(8, 8)}));
+    const Bytes before = read_file(dir.file("d.jpg"));
     RUN r = run_bin(dir.path(), "pixclone", {"-b", "-o", "-f", "strip-off,make", "s.tif", "d.jpg"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Invalid value specified for strip-off: " + std::string(exif_strerror(EXIF_ERR_EDIT_NOT_PERMITTED)) +
-                         "\nError: Couldn't copy selected fields: pixamend ended with status 1\n");
-    EXPECT_EQ(raw_exif(dir.path(), "d.jpg"), "make=Other\n");
+    EXPECT_EQ(r.err, "Error: Can't copy strip-off from s.tif into d.jpg: it describes the source's own image; "
+                     "destination not changed\n");
+    EXPECT_EQ(read_file(dir.file("d.jpg")), before);
+    EXPECT_FALSE(file_exists(dir.file("d-be.jpg").c_str()));
 }
 
-// Nothing is written from a source that could not be read: pixshow fails,
-// pixamend never starts. A JPEG source whose EXIF block the reader cannot
+// Nothing is written from a source that could not be read whole. A JPEG source whose EXIF block the reader cannot
 // read whole is not merged either.
 TEST(CloneCopy, UnreadableSourceWritesNothing) {
     TempDir dir;
     Tiff bad(II);
     bad.ifd({ascii(0x010F, "Canon"), ascii(0x013B, "Old"), field(0x8298, 2, 40, 0x7FFFFF00)});
-    dir.write("s.tif", bad.build() + zeros(60));  // pixshow lists Make and Artist, then fails
+    dir.write("s.tif", bad.build() + zeros(60));  // Make and Artist are read, the copyright is out of reach
     dir.write("p.jpg", jpeg({app1_exif(bad.build()), sof0(8, 8)}));
     dir.write("d.tif", plain_tiff());
     dir.write("d.jpg", jpeg_of({"APP0", "DQT"}));
     const Bytes tif = read_file(dir.file("d.tif")), jpg = read_file(dir.file("d.jpg"));
     RUN r = run_bin(dir.path(), "pixclone", {"-b", "s.tif", "d.tif"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("Error: Couldn't copy selected fields: pixshow ended with status 1; destination not changed\n"),
+    EXPECT_NE(r.err.find("Error: Source file s.tif: EXIF data could not be read whole (" +
+                         std::string(exif_strerror(EXIF_ERR_READ)) + "); nothing copied\n"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(read_file(dir.file("d.tif")), tif);
@@ -747,6 +530,358 @@ TEST(CloneCopy, UnreadableSourceWritesNothing) {
     EXPECT_EQ(r.err, "Error: Source file p.jpg: EXIF data could not be read whole (" +
                          std::string(exif_strerror(EXIF_ERR_BAD_OFFSET)) + "); nothing copied\n");
     EXPECT_EQ(read_file(dir.file("d.jpg")), jpg);
+    // Counts of a billion values, as hostile files hold them, are refused
+    // as soon as they are read, whatever the list asks of the file.
+    Tiff huge(MM);
+    huge.ifd({ascii(0x010F, "Canon"), field(0x013B, 2, 0x40000000, 8), field(0x9286, 7, 0xFFFFFFF0, 8)});
+    dir.write("h.tif", huge.build() + zeros(60));
+    for (const std::vector<std::string> &args : {std::vector<std::string>{"-b", "h.tif", "d.tif"},
+                                                 std::vector<std::string>{"-b", "-f", "make,artist", "h.tif", "d.jpg"}}) {
+        r = run_bin(dir.path(), "pixclone", args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("Error: Source file h.tif: EXIF data could not be read whole"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(read_file(dir.file("d.tif")), tif);
+    EXPECT_EQ(read_file(dir.file("d.jpg")), jpg);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Values as stored
+
+// What the library reads of a file, as stored: each EXIF entry of its IFD0,
+// EXIF, GPS and interoperability IFDs (group, tag, type, count, the value's
+// bytes with numbers in big-endian order whatever the file's), each IPTC
+// dataset and Photoshop resource with its stored bytes, and the XMP packet.
+struct Stored {
+    std::map<std::pair<uint16_t, uint16_t>, std::string> entries;
+    std::vector<std::string> iptc;
+    std::string packet;
+};
+
+std::string big_endian_bytes(const Bytes &b, uint16_t type, bool big_endian) {
+    uint32_t unit = data_type_size(type);
+    if (type == 5 || type == 10) unit = 4;
+    Bytes out = b;
+    if (!big_endian && unit > 1 && type != 2 && type != 7)
+        for (size_t at = 0; at + unit <= out.size(); at += unit) std::reverse(out.begin() + at, out.begin() + at + unit);
+    return to_hex(out);
+}
+
+Stored stored_of(const std::string &path) {
+    static bool started = false;
+    if (!started) {
+        iptc_startup();
+        xmp_startup();
+        started = true;
+    }
+    SettingsGuard settings;
+    exif_settings->no_warnings = exif_settings->no_errors = 1;
+    FILE_RECORD *rec = nullptr;
+    IPTC_LIST *iptc = nullptr;
+    XMP_RECORD *xmp = nullptr;
+    Stored s;
+    if (exif_read_file(nullptr, path.c_str(), nullptr, 0, &rec, &iptc, &xmp, 0) == EXIF_ERR_OPEN_FILE) return s;
+    FILE_TYPE type = FT_UNKNOWN;
+    MFILE *f = nullptr;
+    if (open_image_file(path.c_str(), "rb", &type, &f) != 0) return s;
+    for (uint32_t i = 0; i < rec->field_count; i++) {
+        const FIELD_RECORD &r = rec->fields[i];
+        if (r.group != GROUP_IFD0 && r.group != GROUP_EXIF && r.group != GROUP_GPS && r.group != GROUP_INTEROP) continue;
+        const size_t n = (size_t)r.count * data_type_size(r.data_type);
+        Bytes b(n);
+        size_t got = 0;
+        if (n <= 4)
+            b.assign(r.raw, r.raw + n);
+        else
+            mf_read_at(f, n, r.value_offset, b.data(), &got);
+        const std::string value = std::to_string(r.data_type) + "*" + std::to_string(r.count) + ": " +
+                                  big_endian_bytes(b, r.data_type, rec->big_endian != 0);
+        if ((r.tag == 0x02BC) && r.group == GROUP_IFD0)
+            s.packet = std::string(b.begin(), b.end());
+        else
+            s.entries[{r.group, (uint16_t)r.tag}] = value;
+    }
+    for (int i = 0; i < iptc->count; i++) {
+        const IPTC_DATASET &d = iptc->datasets[i];
+        Bytes b(d.stored_length);
+        size_t got = 0;
+        iptc_read_stored(f, d.stored_offset, d.stored_length, b.data(), &got);
+        char id[8];
+        snprintf(id, sizeof id, "%04x", d.resource_id);
+        s.iptc.push_back(std::string(id) + " " + std::to_string(d.record) + ":" + std::to_string(d.dataset) + " " +
+                         to_hex(b));
+    }
+    // The datasets keep their order; the resources of one kind beside them
+    // may stand before or after them, as each container holds them.
+    std::stable_sort(s.iptc.begin(), s.iptc.end(),
+                     [](const std::string &a, const std::string &b) { return a.substr(0, 4) < b.substr(0, 4); });
+    if (rec->xmp_seg.offset != 0) {
+        Bytes b(rec->xmp_seg.length - 31);
+        size_t got = 0;
+        mf_read_at(f, b.size(), rec->xmp_seg.offset + 31, b.data(), &got);
+        s.packet = std::string(b.begin(), b.end());
+    }
+    close_file_checked(f);
+    return s;
+}
+
+const fixtures::Fixture &edit_fixture(const std::string &name) {
+    static const std::vector<fixtures::Fixture> all = fixtures::edit_fixtures();
+    for (const fixtures::Fixture &f : all)
+        if (f.name == name) return f;
+    throw std::logic_error("no fixture " + name);
+}
+
+// Without a field list every block goes as the source stores it, into a
+// TIFF from a JPEG, and into a JPEG and a TIFF from a big-endian TIFF (a
+// JPEG into a JPEG is the segment merge): each EXIF
+// entry with its type, count and bytes (a text of 4606 characters, one
+// holding a NUL, versions stored as ASCII, tags outside the catalogue), the
+// IPTC datasets and resources (a value longer than its dataset allows, one
+// that may not repeat stored twice, the one-byte copyright flag) and the
+// XMP packet byte for byte. The destination keeps its own image fields and
+// those the source lacks.
+TEST(CloneCopy, ValuesArriveAsStored) {
+    TempDir dir;
+    for (const char *source : {"stored-values.jpg", "stored-values.tif"}) {
+        for (const char *dest : {"d.jpg", "d.tif"}) {
+            if (std::string(source) == "stored-values.jpg" && std::string(dest) == "d.jpg") continue;
+            SCOPED_TRACE(std::string(source) + " into " + dest);
+            dir.write(source, edit_fixture(source).bytes);
+            dir.write(dest, std::string(dest) == "d.jpg" ? fixtures::plain_destination()
+                                                         : fixtures::plain_tiff_destination());
+            const Stored before = stored_of(dir.file(dest)), from = stored_of(dir.file(source));
+            RUN r = run_bin(dir.path(), "pixclone", {"-b", "-o", source, dest});
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.err, "");
+            const Stored after = stored_of(dir.file(dest));
+            // The image's own layout, and the places of its parts.
+            auto own_image = [](const std::pair<uint16_t, uint16_t> &key) {
+                const uint16_t tag = key.second;
+                return key.first == GROUP_IFD0 && (tag < 0x010E || (tag > 0x0110 && tag < 0x011A) || tag == 0x83BB ||
+                                                   tag == 0x8649);
+            };
+            auto moves = [](uint16_t tag) { return tag == 0x8769 || tag == 0xA005 || tag == 0x0111; };
+            for (const auto &e : from.entries) {
+                if (own_image(e.first) || moves(e.first.second)) continue;
+                EXPECT_EQ(after.entries.count(e.first) ? after.entries.at(e.first) : "none", e.second)
+                    << std::hex << "tag " << e.first.second;
+            }
+            for (const auto &e : before.entries)
+                if ((!from.entries.count(e.first) || own_image(e.first)) && !moves(e.first.second)) {
+                    EXPECT_EQ(after.entries.count(e.first) ? after.entries.at(e.first) : "none", e.second)
+                        << std::hex << "tag " << e.first.second;
+                }
+            EXPECT_EQ(after.iptc, from.iptc);
+            EXPECT_EQ(after.packet, from.packet);
+        }
+    }
+}
+
+// With a field list each value named arrives exactly as the source stores
+// it, and nothing else changes: a version stored as ASCII, a tag outside the
+// catalogue, a dataset longer than its table allows and one that may not
+// repeat stored twice (with its record's version, which the destination
+// lacks), XMP rationals and dates as written and a repeated list item.
+TEST(CloneCopy, AFieldListCopiesTheValuesNamedAsStored) {
+    TempDir dir;
+    dir.write("s.jpg", edit_fixture("stored-values.jpg").bytes);
+    for (const char *dest : {"d.jpg", "d.tif"}) {
+        SCOPED_TRACE(dest);
+        dir.write(dest, std::string(dest) == "d.jpg" ? fixtures::plain_destination()
+                                                     : fixtures::plain_tiff_destination());
+        const Stored before = stored_of(dir.file(dest)), from = stored_of(dir.file("s.jpg"));
+        RUN r = run_bin(dir.path(), "pixclone",
+                        {"-b", "-f", "artist,exif-ver,tag-a432,ip-category,ip-headline,xex-aperture,xdc-subject,"
+                                     "xmp-date-modify", "s.jpg", dest});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Stored after = stored_of(dir.file(dest));
+        std::map<std::pair<uint16_t, uint16_t>, std::string> want = before.entries;
+        for (const auto &key : {std::make_pair((uint16_t)GROUP_IFD0, (uint16_t)0x013B),
+                               std::make_pair((uint16_t)GROUP_EXIF, (uint16_t)0x9000),
+                               std::make_pair((uint16_t)GROUP_EXIF, (uint16_t)0xA432)})
+            want[key] = from.entries.at(key);
+        for (auto *m : {&want, const_cast<std::map<std::pair<uint16_t, uint16_t>, std::string> *>(&after.entries)})
+            for (uint16_t moved : {0x8769, 0x0111, 0x83BB, 0x8649}) m->erase({GROUP_IFD0, moved});  // places, blocks
+        for (const auto &e : want)
+            EXPECT_EQ(after.entries.count(e.first) ? after.entries.at(e.first) : "none", e.second)
+                << std::hex << "tag " << e.first.second;
+        EXPECT_EQ(after.entries.size(), want.size());
+        const std::vector<std::string> iptc = {"0404 2:0 00 04", "0404 2:15 43 61 74 65 67 6f 72 79",
+                                               "0404 2:105 6f 6e 65", "0404 2:105 74 77 6f"};
+        EXPECT_EQ(after.iptc, iptc);
+        RUN shown = run_bin(dir.path(), "pixshow", {"-u", "-n", "00", "-o", "ln", "-f", "xmp", dest});
+        EXPECT_EQ(shown.out, "xex-aperture=\"10043/1000\",xmp-date-modify=\"2021-06-07T08:09:10\","
+                             "xdc-subject[1]=\"twice\",xdc-subject[2]=\"twice\",xdc-subject[3]=\"once\"\n");
+    }
+}
+
+// A field that can never be written into the destination is left out of
+// the copy when the list named only its group (the maker-note fields of
+// another camera, the thumbnail's), and fails the copy, with nothing
+// written, when the list named it.
+TEST(CloneCopy, FieldsThatCannotBeWrittenAreLeftOutOrRefused) {
+    TempDir dir;
+    dir.write("canon.jpg", edit_fixture("canon-trailer.jpg").bytes);
+    dir.write("thumb.jpg", edit_fixture("odd-thumbnail.jpg").bytes);
+    const Bytes plain = fixtures::plain_destination();
+    struct Case {
+        const char *list, *source;
+        int status;
+        std::string err;
+    } const cases[] = {
+        {"exif", "canon.jpg", 0, ""},
+        {"cn-owner", "canon.jpg", 1, "Error: Can't copy cn-owner from canon.jpg into d.jpg: the destination's maker "
+                                     "note has no such field; destination not changed\n"},
+        {"th-comp", "thumb.jpg", 1, "Error: Can't copy th-comp from thumb.jpg into d.jpg: it describes the source's "
+                                    "thumbnail, which is not copied; destination not changed\n"},
+        {"make,file-size", "canon.jpg", 1, "Error: Can't copy file-size from canon.jpg into d.jpg: no destination "
+                                           "holds it; destination not changed\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.list);
+        dir.write("d.jpg", plain);
+        RUN r = run_bin(dir.path(), "pixclone", {"-b", "-f", c.list, c.source, "d.jpg"});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(names_in(dir.path()), "canon.jpg d.jpg thumb.jpg");
+        if (c.status != 0) {
+            EXPECT_EQ(read_file(dir.file("d.jpg")), plain);
+            continue;
+        }
+        // The group's own fields came; the maker note's stayed behind.
+        const Stored after = stored_of(dir.file("d.jpg"));
+        EXPECT_EQ(after.entries.count({GROUP_EXIF, 0x927C}), 0u);
+        EXPECT_EQ(after.entries.at({GROUP_IFD0, 0x010F}),
+                  stored_of(dir.file(c.source)).entries.at({GROUP_IFD0, 0x010F}));
+    }
+}
+
+RUN run_shell(const std::string &dir, const std::string &line) {
+    blob::TempDir io;
+    const std::string cmd = "cd " + show_support::shell_quote(dir) + " && " + line + " </dev/null >" +
+                            show_support::shell_quote(io.file("out")) + " 2>" + show_support::shell_quote(io.file("err"));
+    const int raw = system(cmd.c_str());
+    RUN r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = std::string((const char *)read_file(io.file("out")).data(), read_file(io.file("out")).size());
+    r.err = std::string((const char *)read_file(io.file("err")).data(), read_file(io.file("err")).size());
+    return r;
+}
+
+// A copy that fails writes nothing: a write refused by a full disk or a
+// file-size limit, a rename or a link that fails, each leaves the
+// destination byte for byte as it was, with no temporary file and no
+// backup beside it, and status 1 (a failed write that was no write of the
+// new file, to standard output, leaves the whole copy made). Killed at the
+// exchange that puts the new file in place, the destination still holds its
+// old content and so does the backup that stands beside it.
+TEST(CloneCopy, AFailedCopyWritesNothing) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's own writes would take the injected failures";
+#endif
+    if (system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
+    TempDir dir;
+    dir.write("s.jpg", edit_fixture("stored-values.jpg").bytes);
+    const std::string clone = show_support::shell_quote(std::string(PIXLORE_BIN_DIR) + "/pixclone");
+    for (const char *dest : {"d.jpg", "d.tif"}) {
+        const Bytes old = std::string(dest) == "d.jpg" ? fixtures::plain_destination() : fixtures::plain_tiff_destination();
+        const std::string d = dest;
+        // Into the JPEG the whole copy is the segment merge.
+        const std::string whole = " -o s.jpg " + d, list = " -f artist,ip-city,xdc-title s.jpg " + d;
+        std::map<std::string, Bytes> made;
+        for (const std::string &run : {whole, list}) {
+            dir.write(dest, old);
+            ASSERT_EQ(run_shell(dir.path(), clone + " -b" + run).status, 0);
+            made[run] = read_file(dir.file(dest));
+        }
+        int failed = 0;
+        for (const std::string &run : {whole, list}) {
+            std::vector<std::string> failing = {"ulimit -f 1; ", "strace -f -o /dev/null -e inject=renameat2:error=EIO "};
+            for (int when = 1; when <= 6; when++)
+                failing.push_back("strace -f -o /dev/null -e trace=write -e inject=write:error=ENOSPC:when=" +
+                                  std::to_string(when) + " ");
+            for (const std::string &wrapper : failing) {
+                SCOPED_TRACE(wrapper + run);
+                dir.write(dest, old);
+                RUN r = run_shell(dir.path(), wrapper + clone + " -b" + run);
+                EXPECT_EQ(read_file(dir.file(dest)), r.status == 0 ? made[run] : old);
+                EXPECT_TRUE(r.status == 0 || (r.status == 1 && r.err != "")) << r.status << r.err;
+                EXPECT_EQ(names_in(dir.path()), std::string(dest) + " s.jpg");
+                failed += r.status == 1;
+            }
+            // With a backup kept, it is a second name of the old file before
+            // the exchange of names, and goes again when the exchange fails.
+            dir.write(dest, old);
+            RUN r = run_shell(dir.path(), "strace -f -o /dev/null -e inject=renameat2:error=EIO " + clone + run);
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_EQ(read_file(dir.file(dest)), old);
+            EXPECT_EQ(names_in(dir.path()), std::string(dest) + " s.jpg");
+        }
+        EXPECT_GE(failed, 6);  // the injections reached the writes of the new file
+        SCOPED_TRACE("killed before the new file takes the name");
+        dir.write(dest, old);
+        run_shell(dir.path(), "strace -f -o /dev/null -e inject=renameat2:signal=KILL " + clone + list);
+        EXPECT_EQ(read_file(dir.file(dest)), old);
+        EXPECT_EQ(read_file(dir.file(d.substr(0, 1) + "-be" + d.substr(1))), old);
+        unlink(dir.file(d.substr(0, 1) + "-be" + d.substr(1)).c_str());
+        for (DIR_LISTING *l = dir_open(dir.path().c_str()); l;) {
+            DIR_ENTRY *e = dir_read(l);
+            if (!e) {
+                dir_close(l);
+                break;
+            }
+            if (strncmp(e->name, "pixlore_", 8) == 0) unlink(dir.file(e->name).c_str());
+        }
+        unlink(dir.file(dest).c_str());
+    }
+}
+
+namespace {
+
+// A CRW file of a camera's make and model and the date taken.
+Bytes crw_source() {
+    Bytes names = text("Canon") + Bytes{0} + text("Canon PowerShot S40");
+    names.resize(32, 0);
+    Bytes camera = ciff_heap({{0x080A, names}});
+    return crw(ciff_heap({{0x180E, le32(1114278876) + zeros(8)}, {0x2807, camera}}));
+}
+
+// A CRW source's fields go through its template, the built-in one or the
+// field list given: all of them, or none when one cannot be made.
+TEST(CloneCopy, ACrwSourceCopiesThroughItsTemplate) {
+    TempDir dir;
+    dir.write("s.crw", crw_source());
+    const Bytes plain = fixtures::plain_destination();
+    struct Case {
+        const char *list;  // null: the built-in template
+        int status;
+        std::string make, model, err;
+    } const cases[] = {
+        {nullptr, 0, "Canon", "Canon PowerShot S40", ""},
+        {"make=\"{crw-vendor}\"", 0, "Canon", "Plain", ""},
+        {"make=\"{crw-vendor}\",no-such-field=\"x\"", 1, "Destination", "Plain",
+         "Error: Can't copy no-such-field from s.crw into d.jpg: " + std::string(exif_strerror(EXIF_ERR_UNKNOWN_FIELD)) +
+             "; destination not changed\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.list ? c.list : "built-in");
+        dir.write("d.jpg", plain);
+        std::vector<std::string> args = {"-b", "-o"};
+        if (c.list) args.insert(args.end(), {"-f", c.list});
+        args.insert(args.end(), {"s.crw", "d.jpg"});
+        RUN r = run_bin(dir.path(), "pixclone", args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        const std::string listed = raw_exif(dir.path(), "d.jpg");
+        EXPECT_NE(listed.find("make=" + c.make + "\n"), std::string::npos) << listed;
+        EXPECT_NE(listed.find("model=" + c.model + "\n"), std::string::npos) << listed;
+        if (c.status != 0) {
+            EXPECT_EQ(read_file(dir.file("d.jpg")), plain);
+        }
+    }
 }
 
 }  // namespace

@@ -69,12 +69,11 @@ TEST_F(FileMessages, RefusedXmpPacket) {
       {"pixamend", {"-a", "xdc-title=T", "f.jpg"}, 1,
        named("f.jpg") + "Error: File f.jpg: its XMP packet could not be read; XMP edits refused, file not changed\n"
                         "Error: File f.jpg: Invalid XMP Stream\n"},
-      // Through pixshow, whose listing of the make needs no XMP: the make
-      // is copied, and pixamend, reading the destination, tells of its packet.
-      {"pixclone", {"-f", "make", "f.jpg", "photos/f.jpg"}, 0, named("photos/f.jpg")},
-      // A listing that is not whole copies nothing.
+      // A copy of the make needs neither packet; one of an XMP field cannot
+      // be made from a packet that was not read, and copies nothing.
+      {"pixclone", {"-f", "make", "f.jpg", "photos/f.jpg"}, 0, ""},
       {"pixclone", {"-f", "xdc-title", "f.jpg", "photos/f.jpg"}, 1,
-       named("f.jpg") + "Error: Couldn't copy selected fields: pixshow ended with status 1; destination not changed\n"},
+       named("f.jpg") + "Error: Source file f.jpg: XMP data could not be read whole (Invalid XMP Stream); nothing copied\n"},
       {"pixrename", {"-n", "{make}{xdc-title}.jpg", "f.jpg"}, 0, named("f.jpg")},
   };
   for (const Case &c : cases) {

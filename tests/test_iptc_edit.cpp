@@ -62,14 +62,15 @@ TEST_F(IptcEdit, EncodeByTypeAndValueList)
         const char *nickname;
         std::string text;
         EXIF_ERROR rc;
-        const char *bytes;  // hex
+        const char *bytes;    // hex
+        bool stored = false;  // iptc_encode_stored
     } const cases[] = {
         {"ip-urgency", "5", 0, "35"},
         {"ip-urgency", "56", 54, "35"},  // cut to the row's length
         {"ip-image-orient", "landscape", 0, "4C"},
         {"ip-image-orient", "sideways", 25, ""},
-        {"ip-copyrighted", "yes", 0, "01 00"},
-        {"ip-copyrighted", "n", 0, "00 00"},
+        {"ip-copyrighted", "yes", 0, "01"},  // one byte, as Photoshop stores the flag
+        {"ip-copyrighted", "n", 0, "00"},
         {"ip-action-advised", "replace", 0, "30 32"},
         {"ip-action-advised", "burn", 25, ""},
         {"ip-date", "2011:02:05", 0, "32 30 31 31 30 32 30 35"},
@@ -84,12 +85,28 @@ TEST_F(IptcEdit, EncodeByTypeAndValueList)
         {"ip3-color-seq", "1 2", 16, ""},
         {"ip-exif", "x", 21, ""},
         {"ip-caption", "", 0, ""},
+        // The stored form (pixamend /l): texts, dates and times as given,
+        // whatever the row's length; numbers and numeric lists as encoded,
+        // their raw numbers too.
+        {"ip-category", "Category", 0, "43 61 74 65 67 6F 72 79", true},  // longer than the row allows
+        {"ip-time", "080910", 0, "30 38 30 39 31 30", true},              // no zone added
+        {"ip-date", "2021:06:07", 0, "32 30 32 31 3A 30 36 3A 30 37", true},
+        {"ip-caption", "end\\\\", 0, "65 6E 64 5C 5C", true},               // no template halves the backslashes
+        {"ip-caption", "{make}", 0, "7B 6D 61 6B 65 7D", true},
+        {"ip1-char-set", "\x1b%G", 0, "1B 25 47", true},                   // the stored text of a named one
+        {"ip-copyrighted", "256", 0, "01", true},                          // the raw number of the flag
+        {"ip-copyrighted", "Yes", 0, "01", true},
+        {"ip-copyrighted", "70000", 25, "", true},
+        {"ip-urgency", "56", 0, "35 36", true},
+        {"ip-version", "4", 0, "00 04", true},
+        {"ip-exif", "x", 21, "", true},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.nickname) + "=" + c.text);
+        SCOPED_TRACE(std::string(c.nickname) + "=" + c.text + (c.stored ? " (stored)" : ""));
         const uint8_t *value = nullptr;
         uint16_t length = 0;
-        EXIF_ERROR rc = iptc_encode_field(row_of(c.nickname), c.text.c_str(), &value, &length, false);
+        EXIF_ERROR rc = c.stored ? iptc_encode_stored(row_of(c.nickname), c.text.c_str(), &value, &length)
+                                 : iptc_encode_field(row_of(c.nickname), c.text.c_str(), &value, &length, false);
         EXPECT_EQ(rc, c.rc);
         if (rc == 0 || rc == 54) {
             EXPECT_EQ(hex(value, length), c.bytes);

@@ -1,8 +1,9 @@
-// pixclone's command line, the per-file copy (direct merge or pipeline), the
+// pixclone's command line, the per-file copy (direct merge or copy of fields), the
 // two directory modes with their name matching, and the usage screen.
 #include "tools/clone_main.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +20,10 @@
 #include "core/exif_version.h"
 #include "core/exif_walk.h"
 #include "core/exif_win.h"
+#include "blocks/iptc.h"
+#include "blocks/xmp.h"
 #include "tools/clone_merge.h"
+#include "writer/exif_edit.h"
 #include "writer/exif_write.h"
 
 namespace pixlore {
@@ -29,7 +33,7 @@ CLONE_OPTIONS clone_options;
 static const char CLONE_OPTION_STRING[] = ":bcdf:h?im:op:qv";
 
 // Texts of /f and /p; a relative "@file" list is made absolute here, so that
-// the pipeline reads the file the user meant whatever directory it runs in.
+// the list file read is the one the user meant whatever directory a walk is in.
 static std::string field_list_text;
 static std::string charset_text;
 
@@ -242,20 +246,11 @@ static EXIF_ERROR copy_to_held_file(const char *source, const char *destination)
     if (!(source_info->segment_based && dest_info->direct_merge && clone_options.field_list == nullptr)) {
         close_file_checked(src);
         close_file_checked(dst);
-        exif_release_held_file();  // pixamend holds the destination itself
         printf("Copying Meta data from %s to %s\n", base_name(source), base_name(destination));
         fflush(stdout);
-        // A destination's own maker note is read by its Make and Model,
-        // which a copy of the whole listing then leaves as they are.
-        const bool keep_camera =
-            source_type != FT_CRW && clone_options.field_list == nullptr && clone_has_maker_note(destination);
-        if (keep_camera)
-            exif_warning("Warning: Destination file %s has a maker note of its own: its Make and Model are kept.\n",
-                         destination);
-        r = source_type == FT_CRW
-                ? run_crw_pipeline(source, destination, clone_options.field_list)
-                : run_copy_pipeline(source, destination, clone_options.field_list, clone_options.charset, keep_camera);
-        if (clone_options.keep_backups) remember_file_name(absolute_name(backup).c_str());
+        r = source_type == FT_CRW ? run_crw_pipeline(source, destination, clone_options.field_list)
+                                  : run_copy_pipeline(source, destination, clone_options.field_list);
+        if (clone_options.keep_backups && r == 0) remember_file_name(absolute_name(backup).c_str());
         return r;
     }
 
@@ -477,8 +472,16 @@ void pixclone_usage() {
 }
 
 int pixclone_main(int argc, char *argv[]) {
+    // A file-size limit makes a write fail (EFBIG), which removes the new
+    // file and says so, instead of ending the program halfway through it.
+    signal(SIGXFSZ, SIG_IGN);
     exif_reset_file_failures();
     if (pixclone_parse_options(argc, argv) < 0) return 1;
+    // The copy of fields reads IPTC and XMP and writes through pixamend's writer.
+    iptc_startup();
+    xmp_startup();
+    find_edit_field_ids();
+    if (clone_options.charset && parse_charset_option(clone_options.charset) != 0) return 1;
     if (clone_options.help) {
         pixclone_usage();
         return 0;
@@ -499,6 +502,8 @@ int pixclone_main(int argc, char *argv[]) {
     } else {
         copy_directory(clone_options.source, base, clone_options.destination);
     }
+    // Without backups the old contents go once the new files are on disk.
+    flush_pending_backups();
     fflush(stdout);
     return exif_run_status(0);
 }

@@ -1,12 +1,11 @@
 // pixclone: copies the metadata of one image file, or of every file of a
 // directory, into matching files, by merging segments into a JPEG
-// destination or by running pixshow piped into pixamend.
+// destination or by copying the fields through pixamend's writer.
 #ifndef PIXLORE_CLONE_MAIN_H
 #define PIXLORE_CLONE_MAIN_H
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "core/pixlore.h"
 
@@ -70,74 +69,34 @@ const char *base_name(const char *path);
 
 void pixclone_usage();
 
-// A filter of a listing's pairs, by nickname.
-typedef bool (*CLONE_PAIR_FILTER)(const char *nickname);
-
-// One listing of the source that the pipeline gives pixamend.
-struct CLONE_LISTING {
-    std::vector<std::string> show;  // pixshow's arguments, program name first, the source last
-    CLONE_PAIR_FILTER keep;         // the pairs copied; null: the listing as it stands
-    bool own_records;               // EXIF: a nickname listed twice is settled by the source's records
-};
-
-// The pipeline: pixshow's listings of the source given to pixamend's add list
-// for the destination. 0, or 30 when a program could not be started, failed
-// or was killed, 15 when nothing is left to copy.
-// keep_camera: the destination has a maker note of its own, which its Make
-// and Model say how to read: without /f those two are not copied.
-EXIF_ERROR run_copy_pipeline(const char *source, const char *destination, const char *field_list,
-                             const char *charset, bool keep_camera = false);
+// The copy of fields, where the segment merge does not apply: the source is
+// read once while it stands as it was, however many destinations it is
+// copied into, and its fields go into the destination in this process
+// through pixamend's writer (no other program is started). Without a field
+// list the XMP packet and the Photoshop resources go whole (in a TIFF as
+// its XMP, IPTC-NAA and Photoshop fields), and every EXIF entry of IFD0
+// (but for those that describe the source's image), the EXIF, GPS and
+// interoperability IFDs with its type, count and bytes, unknown tags
+// included; not the thumbnail, the maker note or what points into the
+// source; a destination with a maker note of its own keeps its Make and
+// Model. With a field list (pixshow's: nicknames, wildcards, group names)
+// each selected value goes as stored; a whole group takes its block whole.
+// A field that can never be written into the destination (a pointer, a
+// maker-note field its own note lacks or has no room for) is left out
+// when the list named only its group. A CRW source gives its fields through
+// a template (clone_crw_template), encoded as pixamend encodes a value.
+// The destination gets all of its copy or nothing: 0; 15 after a message
+// when the source cannot be read whole or holds nothing to copy; 21 after a
+// message naming each value that cannot go as stored (the list named it, or
+// no destination can hold it); 45 for a field list that names nothing; the
+// reader's and the writer's codes, the destination unchanged.
+EXIF_ERROR run_copy_pipeline(const char *source, const char *destination, const char *field_list);
+// The same for a CRW source, whose field list is the template.
 EXIF_ERROR run_crw_pipeline(const char *source, const char *destination, const char *field_list);
 
-// The listings and pixamend's arguments of each pipeline. A copy lists the
-// EXIF fields with their stored values (pixshow /u, pixamend /l) and the
-// IPTC and XMP fields as shown; without /f the whole blocks, narrowed to
-// what pixamend writes.
-void build_copy_pipeline(const char *source, const char *destination, const char *field_list,
-                         const char *charset, std::vector<CLONE_LISTING> *listings, std::vector<std::string> *amend,
-                         bool keep_camera = false);
-void build_crw_pipeline(const char *source, const char *destination, const char *field_list,
-                        std::vector<CLONE_LISTING> *listings, std::vector<std::string> *amend);
-
-// Runs each pixshow to its end, collecting its listing; only when all have
-// succeeded (and their pairs kept are not nothing) is pixamend started and
-// given them on its standard input, so that nothing is written from a source
-// that could not be read. Returns 0; 30 after "Error: Couldn't copy selected
-// fields: %s\n" when a program could not be started, failed or was killed;
-// 15 after "Error: Source file %s does not contain meta data.\n" (the last
-// argument of the first listing) when there is nothing to give. Tests
-// replace the runner to see the arrays.
-typedef EXIF_ERROR (*CLONE_PIPELINE_RUNNER)(const std::vector<CLONE_LISTING> &listings,
-                                            const std::vector<std::string> &amend);
-extern CLONE_PIPELINE_RUNNER clone_pipeline_runner;
-EXIF_ERROR clone_spawn_pipeline(const std::vector<CLONE_LISTING> &listings, const std::vector<std::string> &amend);
-
-// The pair filters. clone_exif_writable: an editable EXIF field of IFD0
-// (less the tags that describe the source's own image, and the IPTC and XMP
-// block fields) or of the EXIF, GPS or interoperability IFD; thumbnail,
-// maker-note and unknown fields are not copied. clone_block_known: a known
-// IPTC dataset or XMP property. clone_exif_named: any EXIF nickname;
-// clone_not_exif_named: any other name.
-bool clone_exif_writable(const char *nickname);
-bool clone_exif_writable_but_camera(const char *nickname);  // less Make and Model
-bool clone_block_known(const char *nickname);
-bool clone_exif_named(const char *nickname);
-bool clone_not_exif_named(const char *nickname);
-
-// True when the file holds a maker note (read quietly, XMP packets not parsed).
-bool clone_has_maker_note(const char *path);
-
-// Keeps the pairs of an ln listing whose nickname keep accepts, each exactly
-// as listed, joined by ','; nothing when none is kept.
-void clone_keep_pairs(std::string *listing, CLONE_PAIR_FILTER keep);
-
-// The same for a raw EXIF listing of source (a path as pixshow was given it),
-// settled by the source's own records of each field, as the reader reads the
-// source (raw values, XMP packets not parsed): a nickname whose field the
-// source does not hold (a maker-note entry listed under the nickname of a
-// standard field with its tag) is dropped, and one listed more than once
-// keeps only the pair whose value is that of the source's own record.
-void clone_keep_own_pairs(std::string *listing, CLONE_PAIR_FILTER keep, const char *source);
+// The add list a CRW source's fields are copied through: the field list
+// given with it, or the built-in mapping of its fields onto EXIF fields.
+std::string clone_crw_template(const char *field_list);
 
 }  // namespace pixlore
 

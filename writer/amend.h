@@ -54,6 +54,10 @@ void edit_run_set_read_result(EXIF_ERROR read_result);
 // anything but an XMP edit whose packet keeps its room).
 bool edit_regenerates_exif(const FILE_RECORD *rec, const XMP_RECORD *xmp, const EDIT_OPTIONS *options);
 
+// The EXIF version the file's own EXIF IFD states ("0221"), or null: what an
+// XMP packet made for the file states (xmp_state_exif_version).
+const char *edit_file_exif_version(const FILE_RECORD *rec);
+
 // Gives a record without any field record the IFD0 software field and the
 // EXIF version "0221". A record that holds fields fails the internal check.
 void new_minimal_exif(FILE_RECORD *rec);

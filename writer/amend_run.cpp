@@ -11,6 +11,7 @@
 #include "blocks/xmp_edit.h"
 #include "blocks/xmp_nick.h"
 #include "core/exif_catalogue.h"
+#include "core/exif_charset.h"
 #include "core/exif_filetype.h"
 #include "core/exif_list.h"
 #include "core/exif_status.h"
@@ -199,6 +200,9 @@ EXIF_ERROR apply_iptc_edits(IPTC_LIST *list) {
     EXIF_ERROR last = EXIF_OK;
     const char quote = edit_run_options->quote_char;
     const char separator = exif_settings->separator;
+    // Rows whose datasets a value as stored has replaced: a further one of a
+    // row that may not repeat joins it, as the file it was listed from had it.
+    bool stored_taken[IPTC_TABLE_SIZE] = {};
     for (int i = 0; i < table->count && n < IPTC_MAX_DATASETS; i++) {
         const EDIT_ENTRY &e = table->entries[i];
         const IPTC_DATASET_DEF &def = iptc_dataset_table[e.row];
@@ -210,6 +214,23 @@ EXIF_ERROR apply_iptc_edits(IPTC_LIST *list) {
             } else if (edit_removal_missed(&e)) {
                 exif_warning("Warning: Could not delete field '%s', field not found\n", def.nickname);
             }
+            continue;
+        }
+        if (e.raw) {
+            // One dataset, exactly as given.
+            const uint8_t *value = nullptr;
+            uint16_t length = 0;
+            EXIF_ERROR r = iptc_encode_stored(e.row, e.value, &value, &length);
+            last = r;
+            if (r != EXIF_OK) {
+                edit_field_failed(rec, "Can't add IPTC field %s: %s\n", def.nickname, exif_strerror(r));
+                continue;
+            }
+            if (def.max_repeats <= 1 && !stored_taken[e.row]) mark_datasets_removed(list, e.row);
+            stored_taken[e.row] = true;
+            append_dataset(list, e.row, sequence++, value, length);
+            n = list->count;
+            if (asked) edit_count_change();
             continue;
         }
         if (def.max_repeats <= 1) {
@@ -289,6 +310,22 @@ EXIF_ERROR apply_xmp_edits(XMP_RECORD *xmp) {
             }
             continue;
         }
+        if (e.raw) {
+            // The value as stored (one item of a list), in the packet's UTF-8.
+            static char utf8[4 * EDIT_VALUE_SIZE];
+            const int n = (int)strlen(e.value);
+            int length = n > 0 ? cmd_to_utf8(e.value, n, utf8, (int)sizeof utf8 - 1) : 0;
+            utf8[length > 0 ? length : 0] = '\0';
+            EXIF_ERROR r = xmp_set_value(xmp, e.row, e.sub_part, utf8);
+            if (r != EXIF_OK) {
+                exif_error("Can't encode XMP field %s: %s\n", def.nickname, exif_strerror(r));
+                edit_count_failed_field();
+                if (failed == EXIF_OK) failed = r;
+            } else {
+                edit_count_change();
+            }
+            continue;
+        }
         static char filled[EXPAND_SIZE];
         const bool substituted = template_expand(e.value, (int)strlen(e.value), 1, filled, EXPAND_SIZE) == EXIF_OK;
         // Substitutions that all came out empty make no value: the encoder
@@ -316,8 +353,7 @@ bool edit_regenerates_exif(const FILE_RECORD *rec, const XMP_RECORD *xmp, const 
     return !(only_xmp_edits(o) && !xmp->new_or_grown);
 }
 
-// The EXIF version the file's own EXIF IFD states ("0221"), or null.
-static const char *file_exif_version(const FILE_RECORD *rec) {
+const char *edit_file_exif_version(const FILE_RECORD *rec) {
     for (uint32_t i = 0; i < rec->field_count; i++) {
         const FIELD_RECORD &f = rec->fields[i];
         if (f.row != (uint32_t)edit_rows.exif_ver || f.index == FIELD_INDEX_DELETED) continue;
@@ -360,7 +396,7 @@ EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECO
         return EXIF_ERR_XMP_STREAM;
     }
     // Taken before a file without EXIF gets the minimal fields.
-    const char *exif_version = file_exif_version(rec);
+    const char *exif_version = edit_file_exif_version(rec);
 
     if (rec->field_count == 0) new_minimal_exif(rec);
     if ((options->thumb_action == THUMB_GENERATE || options->thumb_action == THUMB_USER_FILE) &&

@@ -281,6 +281,11 @@ static uint32_t values_covering(int32_t length, uint16_t type) {
 // substitution (skipped quietly) or another code after its message.
 static EXIF_ERROR entry_value(EDIT_ENTRY *e, const FILE_RECORD *rec, const XMP_RECORD *xmp,
                               const uint8_t **bytes, uint32_t *count) {
+    if (e->stored != nullptr) {
+        *bytes = e->stored;
+        *count = e->stored_count;
+        return 0;
+    }
     const int row = e->row;
     if (row == edit_rows.iptc_fields) {
         // Whole values are written: the datasets are padded with zeros up
@@ -393,6 +398,19 @@ static void tiff_block_edits(FILE_RECORD *rec, uint32_t n, const EDIT_OPTIONS *o
     if (o->xmp_add || o->xmp_remove) add_xmp_block_edit(t);
 }
 
+// The field an entry edits: its catalogue row, or for a stored value of a
+// field no row names, the unknown row with the field's own group and tag.
+static const FIELD_DEF *entry_field(const EDIT_ENTRY *e, FIELD_DEF *unknown) {
+    if (e->row != EXIF_UNKNOWN_ROW || e->stored == nullptr) return &exif_catalogue[e->row];
+    static char name[16];
+    *unknown = exif_catalogue[EXIF_UNKNOWN_ROW];
+    unknown->tag = e->tag;
+    unknown->group = e->group;
+    snprintf(name, sizeof name, "tag-%04x", (unsigned)e->tag);
+    unknown->nickname = unknown->long_name = name;
+    return unknown;
+}
+
 EXIF_ERROR apply_exif_edits(FILE_RECORD *rec, XMP_RECORD *xmp) {
     const EDIT_OPTIONS *o = edit_run_options;
     EDIT_TABLE *t = &exif_edit_table;
@@ -416,7 +434,8 @@ EXIF_ERROR apply_exif_edits(FILE_RECORD *rec, XMP_RECORD *xmp) {
 
     for (int32_t i = 0; i < t->count && n < EXIF_MAX_FIELDS; i++) {
         EDIT_ENTRY *e = &t->entries[i];
-        const FIELD_DEF *def = &exif_catalogue[e->row];
+        FIELD_DEF unknown;
+        const FIELD_DEF *def = entry_field(e, &unknown);
         rec->field_count = n;  // the scans below see the deleted records too
         // The new value is made, and its place known, before the old one goes.
         const uint8_t *bytes = nullptr;

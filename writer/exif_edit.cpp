@@ -72,6 +72,10 @@ EDIT_ENTRY *edit_new_entry(EDIT_TABLE *table, int32_t action, int row, uint16_t 
     e->value[0] = '\0';
     e->raw = 0;
     e->pattern = 0;
+    e->stored = nullptr;
+    e->stored_count = 0;
+    e->group = 0;
+    e->tag = 0;
     return e;
 }
 

@@ -27,7 +27,14 @@ struct EDIT_ENTRY {
     char sub_part[EDIT_SUBPART_SIZE];  // XMP: "[n]", "[*]", "[lang]" that followed the nickname, or ""
     uint8_t encoded[EDIT_VALUE_SIZE];  // EXIF: the encoded value, filled when applied
     char value[EDIT_VALUE_SIZE];       // value text from the list; "" for removals and block entries
-    uint8_t raw;                       // EXIF: 1 when the value is the stored form pixshow /u lists (/l)
+    uint8_t raw;                       // 1 when the value is the stored form pixshow /u lists (/l): EXIF
+                                       //   as its raw text, IPTC and XMP exactly as given, one dataset or item
+    // EXIF: a value taken as stored from another file (pixclone), or null:
+    // stored_count values of data_type, in the edited file's byte order.
+    const uint8_t *stored;
+    uint32_t stored_count;
+    uint16_t group;                    // of a stored value whose row is EXIF_UNKNOWN_ROW: its field's
+    uint16_t tag;                      //   group and tag, which no catalogue row names
     uint16_t pattern;                  // removal made for a nickname pattern ("gps-*"): its number
                                        //   (edit_pattern_name); 0 for a plain nickname
 };
@@ -85,7 +92,11 @@ extern uint16_t ifd_pointer_tags[64];
 // Edit lists: inline text, "@file" or "@-". Rejected pairs and names are
 // reported and skipped, and each counts as a failure for the run's exit
 // status (exif_note_file_failure): the edit asked for is not made. With raw,
-// the EXIF values are the stored forms pixshow /u lists (EXIF_ENCODE_RAW).
+// the values are the stored forms pixshow /u lists: EXIF values as
+// EXIF_ENCODE_RAW takes them; IPTC and XMP values exactly as given, no
+// template, no length limit of the dataset table (iptc_encode_stored), no
+// encoding (an XMP rational or date as written), each pair one dataset or
+// list item, so that a dataset listed twice is stored twice.
 void parse_add_list(const char *list, char quote, uint8_t *exif_add, uint8_t *iptc_add, uint8_t *xmp_add,
                     bool raw = false);
 void parse_remove_list(const char *list, char quote, uint8_t *exif_remove, uint8_t *iptc_remove,

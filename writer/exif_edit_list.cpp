@@ -58,11 +58,14 @@ static void add_pair(const char *name, const char *value, uint8_t *exif_add, uin
         EDIT_ENTRY *e = edit_new_entry(&iptc_edit_table, EDIT_ADD, row, iptc_dataset_table[row].type);
         const uint8_t *bytes = nullptr;
         uint16_t length = 0;
-        EXIF_ERROR r = iptc_encode_field(row, value, &bytes, &length, true);
+        // A value as stored is judged as it is encoded, for each file.
+        EXIF_ERROR r = raw && iptc_dataset_table[row].editable ? EXIF_OK
+                                                               : iptc_encode_field(row, value, &bytes, &length, true);
         if (r != 0 && r != EXIF_ERR_VALUE_TRUNCATED) {
             exif_error("Invalid value specified for %s: %s\n", name, exif_strerror(r));
             refused();
         } else {
+            e->raw = raw ? 1 : 0;
             keep_entry(&iptc_edit_table, e, value, iptc_add);
         }
         return;
@@ -73,11 +76,14 @@ static void add_pair(const char *name, const char *value, uint8_t *exif_add, uin
         EDIT_ENTRY *e = edit_new_entry(&xmp_edit_table, EDIT_ADD, row, (uint16_t)xmp_properties[row].value_type);
         copy_sub_part(e, sub_part);
         const char *encoded = nullptr;
-        EXIF_ERROR r = xmp_encode_value(nullptr, row, value, &encoded, true);
+        EXIF_ERROR r = raw && xmp_properties[row].kind != XMP_KIND_STRUCT
+                           ? EXIF_OK
+                           : xmp_encode_value(nullptr, row, value, &encoded, true);
         if (r != 0) {
             exif_error("Invalid value specified for %s: %s\n", name, exif_strerror(r));
             refused();
         } else {
+            e->raw = raw ? 1 : 0;
             keep_entry(&xmp_edit_table, e, value, xmp_add);
         }
         return;

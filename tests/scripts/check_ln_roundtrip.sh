@@ -1,75 +1,55 @@
 #!/usr/bin/env bash
 # What pixshow lists, pixamend takes back. Every value that pixshow prints
-# with the options of pixclone's pipeline (`/u /n 00 /o ln /f exif`, the
-# EXIF fields as stored, and `/n 00 /o ln /f iptc,xmp`), fed back through
-# `pixamend /l /a @-` into a copy of another sample file, must read back
-# identical, in pixshow and in exiftool. The fields are those pixclone's
-# pipeline chooses (all it can write: no maker-note, thumbnail or image
-# structure fields), recorded as it feeds pixamend for a TIFF destination,
-# then given to pixamend for a JPEG destination too. Fields pixamend refuses
-# as not editable or unknown are counted apart; any other refusal, and any
-# value that reads back otherwise, fails unless it is a known fault below.
-# CRW sources take the template path, not a listing, and are passed over.
-# The sources are the sample files of the corpus, or the photos of
-# PIXLORE_PHOTOS (tests/scripts/photos.sh); the destinations are two sample
-# files without a maker note, or else the builder's plain JPEG and TIFF.
-# Prints per source file: fields listed, fields fed, fields identical.
+# in its list form with the values as stored (`/u /n 00 /o ln /f exif`, and
+# `/u /n 00 /o ln /f iptc,xmp`), fed back through `pixamend /l /a @-` into a
+# copy of another file, a TIFF and a JPEG, must read back identical, in
+# pixshow and in exiftool. The EXIF fields fed are those a copy of the
+# whole source takes (IFD0 but for its image structure, the EXIF, GPS and
+# interoperability IFDs; no maker-note or thumbnail field). Fields pixamend
+# refuses as not editable or unknown are counted apart; any other refusal,
+# and any value that reads back otherwise, fails unless it is a known fault
+# below. The sources are the sample files of the corpus, or the photos of
+# PIXLORE_PHOTOS (tests/scripts/photos.sh; CRW sources have no list form of
+# their fields and are passed over), and the builder's files of values a
+# copy must carry as stored. Prints per source file: fields listed, fields fed,
+# fields identical.
 #   check_ln_roundtrip.sh BIN_DIR CORPUS_DIR SOURCE_DIR
 set -u
 bin=$(realpath "$1") src=$(realpath "$3")
 . "$src/tests/scripts/photos.sh"
-corpus=$(photo_dir "$2") || { echo "no sample files: skipped"; exit 77; }
-for p in pixclone pixshow pixamend pixfields; do [ -x "$bin/$p" ] || { echo "no $p: skipped"; exit 77; }; done
+maker=$bin/../tests/pixlore_make_fixtures
+for p in pixshow pixamend pixfields; do [ -x "$bin/$p" ] || { echo "no $p: skipped"; exit 77; }; done
+[ -x "$maker" ] || { echo "pixlore_make_fixtures not built: skipped"; exit 77; }
 command -v exiftool >/dev/null || { echo "no exiftool: skipped"; exit 77; }
 command -v python3 >/dev/null || { echo "no python3: skipped"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-photo_files "$corpus" jpg jpeg tif tiff orf arw raf mrw eps
-jpeg_dest=$corpus/exiv2-gc.jpg tiff_dest=$corpus/mini9.tif
-if [ ! -f "$jpeg_dest" ] || [ ! -f "$tiff_dest" ]; then
-  maker=$bin/../tests/pixlore_make_fixtures
-  [ -x "$maker" ] || { echo "no destination files: skipped"; exit 77; }
-  mkdir "$work/dest"
-  "$maker" "$work/dest" >/dev/null || { echo "fixture maker failed"; exit 1; }
-  jpeg_dest=$work/dest/destination.jpg.in tiff_dest=$work/dest/destination.tif.in
-fi
+mkdir "$work/fixtures"
+"$maker" "$work/fixtures" >/dev/null || exit 1
+photos=()
+if corpus=$(photo_dir "$2"); then photo_files "$corpus" jpg jpeg tif tiff orf arw raf mrw eps; fi
 
-# pixclone finds pixamend beside itself: a copy of it beside a pixamend that
-# records the listing it is given shows what the pipeline feeds.
-mkdir "$work/bin"
-cp "$bin/pixclone" "$work/bin/pixclone"
-ln -s "$bin/pixshow" "$work/bin/pixshow"
-cat >"$work/bin/pixamend" <<EOF
-#!/usr/bin/env bash
-tee "\$ROUNDTRIP_FED" | "$bin/pixamend" "\$@"
-EOF
-chmod +x "$work/bin/pixamend"
-
-python3 - "$bin" "$corpus" "$work" "$jpeg_dest" "$tiff_dest" "${photos[@]}" <<'PYTHON'
+python3 - "$bin" "$work" "${photos[@]}" <<'PYTHON'
 import json, os, re, shutil, subprocess, sys
 
-bin_dir, corpus, work, jpeg_dest, tiff_dest = sys.argv[1:6]
-photos = sys.argv[6:]
+bin_dir, work = sys.argv[1:3]
+photos = sys.argv[3:]
+fixtures = os.path.join(work, "fixtures")
 SHOWS = [[bin_dir + "/pixshow", "-q", "-u", "-n", "00", "-o", "ln", "-f", "exif", "//"],
-         [bin_dir + "/pixshow", "-q", "-n", "00", "-o", "ln", "-f", "iptc,xmp", "//"]]
+         [bin_dir + "/pixshow", "-q", "-u", "-n", "00", "-o", "ln", "-f", "iptc,xmp", "//"]]
 AMEND = [bin_dir + "/pixamend", "-b", "-l", "-a", "@-", "//"]
-CLONE = [work + "/bin/pixclone", "-b", "-o", "//"]
+# Destinations without a maker note: the builder's plain files, which the
+# sample files' own stand beside.
+DESTS = {"tif": os.path.join(fixtures, "destination.tif.in"), "jpg": os.path.join(fixtures, "destination.jpg.in")}
 
-# Faults that lie outside the EXIF value steps, by source file and problem
-# text ("*" for any file), each with what goes wrong.
+# What the list form cannot carry, by source file and problem text ("*"
+# for any file), each with the reason.
 KNOWN = [
-    ("PhotoMechanic.jpg", r"ip-category: cut|exiftool IPTC:Category",
-     "a source value longer than its dataset allows is cut by the IPTC encoder (with its warning)"),
-    ("Reagan.tiff", r"ip-byline: cut|exiftool IPTC:By-line",
-     "a source value longer than its dataset allows is cut by the IPTC encoder (with its warning)"),
-    ("*", r"ip[0-9]*-[a-z0-9-]+: listed \[('[^']*'), \1\], reads back \[\1\]",
-     "a dataset that may not repeat, stored twice with the same value: an add list keeps one"),
-    ("iptc-psAPP13-wIPTC1-psAPP13-wIPTC2.jpg", r"exiftool IPTC:Credit|ip-credit: ",
-     "its two Photoshop APP13 segments repeat datasets that may not repeat: both are read, an add list keeps one"),
-    # The number is copied exactly (0 as 0/1); the listing names no data
-    # type, so the written field can only take the catalogue's.
+    ("stored-values\\..*", r"exiftool IFD0:(ImageDescription|Artist)",
+     "an EXIF text longer than the 2000 characters a value of an add list holds (pixclone copies it whole)"),
+    ("stored-values\\..*", r"exiftool (IFD0:Copyright|IPTC:City)|ip-city: listed \['before'\]",
+     "a text holding a NUL: the list shows it up to the NUL (pixclone copies it whole)"),
 ]
-
 def known(name, problem):
     for files, pattern, why in KNOWN:
         if (files == "*" or re.fullmatch(files, name)) and re.match(pattern, problem):
@@ -122,10 +102,13 @@ def parse_ln(text):
             pairs.append((name, text[i:j].rstrip()))
             i = j
 
+def listings(path):
+    """The EXIF listing and the IPTC and XMP listing of the file."""
+    return [subprocess.run(show + [path], capture_output=True).stdout.decode("utf-8", "surrogateescape").strip("\n")
+            for show in SHOWS]
+
 def listing(path):
-    parts = [subprocess.run(show + [path], capture_output=True).stdout.decode("utf-8", "surrogateescape").strip("\n")
-             for show in SHOWS]
-    return ",".join(p for p in parts if p)
+    return ",".join(p for p in listings(path) if p)
 
 def values(pairs):
     out = {}
@@ -133,13 +116,34 @@ def values(pairs):
         out.setdefault(name, []).append(value)
     return out
 
-# Long names of the catalogue, for pixamend's messages that name a field so.
-long_names = {}
+# The catalogue's EXIF fields by nickname: group heading, attributes, tag;
+# and their long names, for pixamend's messages that name a field so.
+long_names, exif_fields = {}, {}
 fields = subprocess.run([bin_dir + "/pixfields", "-f", "exif"], capture_output=True).stdout.decode("utf-8", "replace")
+heading = None
 for line in fields.splitlines():
-    m = re.match(r"^  (\S+)\s+\S{4}\s+[0-9a-f]{4}\s+(.*\S)\s*$", line)
+    if line and not line.startswith(" "):
+        heading = line.strip()
+    m = re.match(r"^  (\S+)\s+(\S{4})\s+([0-9a-f]{4})\s+(.*\S)\s*$", line)
     if m:
-        long_names.setdefault(m.group(2), set()).add(m.group(1))
+        long_names.setdefault(m.group(4), set()).add(m.group(1))
+        exif_fields.setdefault(m.group(1), (heading, m.group(2), int(m.group(3), 16)))
+
+# IFD0 tags describing the source's own image, and the blocks IFD0 holds:
+# a copy of the whole source leaves them.
+IMAGE_TAGS = [(0x00FE, 0x0109), (0x010A, 0x010A), (0x0111, 0x0111), (0x0115, 0x0119), (0x011C, 0x011C),
+              (0x0122, 0x0125), (0x0129, 0x0129), (0x012D, 0x012D), (0x013D, 0x0155), (0x0200, 0x0214),
+              (0x828D, 0x828E), (0x8773, 0x8773), (0xC612, 0xC7FF), (0x02BC, 0x02BC), (0x83BB, 0x83BB),
+              (0x8649, 0x8649)]
+
+def fed_exif_pair(name):
+    """Whether a pair of the EXIF listing is one a copy of the whole source takes."""
+    if name not in exif_fields:
+        return False  # a maker-note field of a sub-directory, a field no row names
+    heading, attributes, tag = exif_fields[name]
+    if heading not in ("Camera", "Image", "GPS", "InterOp") or attributes[2] != "W":
+        return False
+    return heading != "Camera" or not any(a <= tag <= b for a, b in IMAGE_TAGS)
 
 def refusals(err, pairs):
     """Nicknames pixamend did not take: kind -> set, and the failures."""
@@ -175,47 +179,56 @@ def refusals(err, pairs):
             failed[m.group(1)] = "cut"
     return excluded, failed
 
-runs = []   # (label, source, listed pairs, fed pairs, dest before, dest after, stderr)
+runs = []   # (label, source path, listed pairs, fed pairs, dest before, dest after, stderr)
+sources = photos + [os.path.join(fixtures, f) for f in ("stored-values.jpg", "stored-values.tif")]
 os.mkdir(work + "/out")
-for src in photos:
+for src in sources:
     name = os.path.basename(src)
-    pairs = parse_ln(listing(src))
-    if not pairs:
+    exif, blocks = (parse_ln(text) for text in listings(src))
+    pairs = exif + blocks
+    fed = [(n, v) for n, v in exif if fed_exif_pair(n)] + blocks
+    if not fed:
         continue
-    # Into a TIFF through pixclone's pipeline, recording what it feeds.
-    out = "%s/out/%s.tif" % (work, name)
-    shutil.copy(tiff_dest, out)
-    fed_path = out + ".fed"
-    env = dict(os.environ, ROUNDTRIP_FED=fed_path)
-    r = subprocess.run(CLONE + [src, out], capture_output=True, env=env)
-    fed_text = open(fed_path, "rb").read() if os.path.exists(fed_path) else b""
-    fed = parse_ln(fed_text.decode("utf-8", "surrogateescape"))
-    runs.append(("pixclone", name, pairs, fed, tiff_dest, out, r.stderr.decode("utf-8", "replace")))
-    # The same listing into a JPEG through pixamend itself (the destination
-    # taken into another sample file).
-    dest = jpeg_dest
-    if os.path.realpath(src) == os.path.realpath(jpeg_dest):
-        dest = os.path.join(corpus, "GPS.jpg")
-        if not os.path.isfile(dest):
-            continue
-    out = "%s/out/%s.jpg" % (work, name)
-    shutil.copy(dest, out)
-    r = subprocess.run(AMEND + [out], input=fed_text, capture_output=True)
-    runs.append(("pixamend", name, pairs, fed, dest, out, r.stderr.decode("utf-8", "replace")))
+    text = ",".join('%s="%s"' % (n, re.sub(r'(\\*)("|$)', lambda m: m.group(1) * 2 + ("\\" + m.group(2) if m.group(2) else ""), v))
+                    for n, v in fed).encode("utf-8", "surrogateescape")
+    for kind, dest in sorted(DESTS.items()):
+        out = "%s/out/%s.%s" % (work, name, kind)
+        shutil.copy(dest, out)
+        r = subprocess.run(AMEND + [out], input=text, capture_output=True)
+        runs.append((kind, src, pairs, fed, dest, out, r.stderr.decode("utf-8", "replace")))
 
 # exiftool once over every file met.
-source_of = {os.path.basename(p): p for p in photos}
-paths = sorted({p for run in runs for p in (source_of[run[1]], run[4], run[5])})
-tool = json.loads(subprocess.run(["exiftool", "-j", "-G1", "-n", "-q", "-q"] + paths,
-                                 capture_output=True).stdout.decode("utf-8", "replace") or "[]")
+paths = sorted({p for run in runs for p in (run[1], run[4], run[5])})
+def tag_lists(pairs):
+    """Each tag with the sorted list of its values: the copies of a tag met
+    more than once (family 4, Copy1, ...) join it, and a JPEG's IPTC blocks
+    of several segments (IPTC2, ...) are one, as the programs read them."""
+    tags, source = {}, ""
+    for key, value in pairs:
+        if key == "SourceFile":
+            source = value
+            continue
+        parts = [p for p in key.split(":") if not re.fullmatch(r"Copy\d+", p)]
+        if parts[0].startswith("IPTC") and parts[0][4:].isdigit() and not source.lower().endswith((".tif", ".tiff")):
+            parts[0] = "IPTC"
+        tags.setdefault(":".join(parts), []).append(value)
+    tags = {k: sorted(v, key=repr) for k, v in tags.items()}
+    tags["SourceFile"] = source
+    return tags
+
+tool = json.loads(subprocess.run(["exiftool", "-j", "-a", "-G1:4", "-n", "-q", "-q"] + paths,
+                                 capture_output=True).stdout.decode("utf-8", "replace") or "[]",
+                  object_pairs_hook=lambda pairs: pairs)
+tool = [tag_lists(t) for t in tool]
 by_file = {os.path.realpath(t["SourceFile"]): t for t in tool}
 GROUPS = re.compile(r"^(IFD0|ExifIFD|GPS|InteropIFD|IPTC|XMP-[^:]*):")
 REWRITTEN = {"XMP-x:XMPToolkit"}  # the toolkit that wrote the packet names itself
 
 fail = 0
 known_seen = {}
-total = {"pixamend": [0, 0, 0], "pixclone": [0, 0, 0]}
-for label, name, listed, fed, before, after, err in runs:
+total = {"jpg": [0, 0, 0], "tif": [0, 0, 0]}
+for label, src, listed, fed, before, after, err in runs:
+    name = os.path.basename(src)
     excluded, failed = refusals(err, fed)
     got = values(parse_ln(listing(after)))
     want = values(fed)
@@ -233,12 +246,12 @@ for label, name, listed, fed, before, after, err in runs:
             continue
         problems.append("%s: %s" % (nick, why if why else "listed %r, reads back %r" % (vals[:3], have[:3])))
     # exiftool: a tag the write gave a value must have the source's value.
-    s, b, a = (by_file.get(os.path.realpath(p), {}) for p in (source_of[name], before, after))
+    s, b, a = (by_file.get(os.path.realpath(p), {}) for p in (src, before, after))
     for tag, value in s.items():
         if not GROUPS.match(tag) or tag in REWRITTEN or tag not in a or a[tag] == value or b.get(tag) == a[tag]:
             continue
-        if tag.startswith("IFD0:") and label == "pixclone":
-            continue  # the TIFF's own image fields are not copied
+        if tag.startswith("IFD0:") and label == "tif" and tag in b:
+            continue  # the TIFF's own image fields are not fed
         problems.append("exiftool %s: source %r, written %r" % (tag, value, a[tag]))
     if a.get("ExifTool:Warning") and a.get("ExifTool:Warning") != b.get("ExifTool:Warning"):
         problems.append("exiftool warns: %s" % a["ExifTool:Warning"])
@@ -246,7 +259,7 @@ for label, name, listed, fed, before, after, err in runs:
     t[0] += len(listed)
     t[1] += taken
     t[2] += identical
-    print("%-9s %-45s listed %4d  fed %4d  identical %4d" % (label, name, len(listed), taken, identical))
+    print("into %s %-45s listed %4d  fed %4d  identical %4d" % (label, name, len(listed), taken, identical))
     for p in problems:
         reason = known(name, p)
         if reason:
@@ -256,7 +269,7 @@ for label, name, listed, fed, before, after, err in runs:
             print("    FAIL " + p)
             fail = 1
 for label, t in total.items():
-    print("%-9s all files: listed %d, fed %d, identical %d" % (label, t[0], t[1], t[2]))
+    print("into %s, all files: listed %d, fed %d, identical %d" % (label, t[0], t[1], t[2]))
 for reason, where in sorted(known_seen.items()):
     print("known fault (%s): %s" % (reason, ", ".join(sorted(where))))
 print("FAILED" if fail else "passed: every value fed reads back identical, but for the known faults")

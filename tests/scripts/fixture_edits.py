@@ -24,27 +24,15 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import clone_compare  # noqa: E402
+
 # Tags that describe the file rather than its metadata, or the places a
 # rewrite moves blocks to.
 VOLATILE_GROUPS = ("System:", "File:", "Composite:", "ExifTool:ExifToolVersion")
 VOLATILE_TAGS = ("ThumbnailOffset", "StripOffsets", "PreviewImageStart", "ExifOffset", "GPSInfo",
                  "InteropOffset", "MakerNoteOffset", "SubIFDs", "OtherImageStart", "JpgFromRawStart",
                  "MPImageStart")
-# What a metadata copy between JPEG files carries: the EXIF, FlashPix and
-# APP13 blocks, which exiftool puts in these family-0 groups (but for the
-# Canon raw data of an APP0 segment and the Qualcomm data of an APP7 one,
-# which it counts among maker notes).
-COPIED_FAMILIES = ("EXIF", "MakerNotes", "IPTC", "Photoshop")
-NOT_COPIED = ("CIFF:", "Qualcomm:")
-# Tags the suite has no field for, which a copy through pixshow's listing
-# cannot carry.
-NOT_LISTED = ("OffsetSchema", "Padding", "Gamma", "Prefs")
-# Values of the corpus that a copy through an add list cannot carry as they
-# are, by file and tag, with the reason.
-KNOWN = {
-    ("PhotoMechanic.jpg", "IPTC:Category"): "longer than the dataset allows: cut, with a warning, as peers do",
-    ("Reagan.tiff", "IPTC:By-line"): "longer than the dataset allows: cut, with a warning, as peers do",
-}
 # Tags an edit may add or change besides the one it sets.
 DIGESTS = ("Photoshop:IPTCDigest", "Photoshop:CurrentIPTCDigest", "File:CurrentIPTCDigest")
 
@@ -64,10 +52,6 @@ ECHOES = {"XMP-exif:ExifVersion": "ExifIFD:ExifVersion"}
 OUTCOME = {
     ("xmp-rejected.jpg", "xmp"): "refuse",
     ("tiff-blocks.tif", "xmp"): "refuse",
-    # Through pixshow, whose listing of a file with a packet the toolkit
-    # refuses is not whole: nothing is copied.
-    ("xmp-rejected.jpg", "clone-tiff"): "refuse",
-    ("tiff-blocks.tif", "clone"): "refuse",
     ("odd-thumbnail.jpg", "exif"): "either",
     # A value out of reach is never read, so the EXIF data cannot be rewritten or copied.
     ("value-past-segment.jpg", "exif"): "refuse",
@@ -121,22 +105,6 @@ def exiftool(path):
             copies = v if isinstance(v, list) and v and all(isinstance(c, list) for c in v) else [v]
             found.setdefault(":".join(parts), []).extend(copies)
     return {k: sorted(v, key=repr) if len(v) > 1 else v for k, v in found.items()}
-
-
-def families(path):
-    """The family-0 group of every family-1 tag name exiftool shows."""
-    r = subprocess.run(["exiftool", "-a", "-G0:1", "-u", "-n", "-j", path], capture_output=True, text=True,
-                       errors="replace")
-    data = json.loads(r.stdout or "[{}]", object_pairs_hook=pairs_hook)
-    out = {}
-    for key in (data[0] if data else {}):
-        parts = key.split(":")
-        if len(parts) == 3:
-            group = parts[1]
-            if group.startswith("IPTC") and group[4:].isdigit() and not is_tiff(path):
-                group = "IPTC"
-            out[group + ":" + parts[2]] = parts[0]
-    return out
 
 
 def exiv2_notes(path):
@@ -213,8 +181,9 @@ class Case:
         return r.returncode, (r.stdout + r.stderr).strip()
 
 
-def refusal(case, original, status, output):
-    """None when the run refused the file cleanly, else what is wrong."""
+def refusal(case, original, status, output, target=None, target_original=None):
+    """None when the run refused the file cleanly, else what is wrong. A
+    copy is refused only when its destination, too, is as it was."""
     if status != 1:
         return "status %d: %s" % (status, output[:300])
     if not output:
@@ -222,6 +191,10 @@ def refusal(case, original, status, output):
     with open(case.path, "rb") as f:
         if f.read() != original:
             return "refused (%s) but the file changed" % output[:200]
+    if target is not None:
+        with open(target, "rb") as f:
+            if f.read() != target_original:
+                return "refused (%s) but the destination changed" % output[:200]
     left = sorted(set(os.listdir(case.dir)) - {case.name, "dest.jpg", "dest.tif"})
     if left:
         return "refused but left %s" % left
@@ -258,53 +231,31 @@ def check_case(bin_dir, fixtures_dir, top, name, op, any_may_refuse=False):
         dest = "dest.tif" if op == "clone-tiff" else "dest.jpg"
         target = os.path.join(case.dir, dest)
         shutil.copy(os.path.join(fixtures_dir, "destination%s.in" % dest[4:]), target)
-        dest_before = exiftool(target)
+        with open(target, "rb") as f:
+            target_original = f.read()
+        dest_before = clone_compare.read_tags(target)
+        dest_notes = exiv2_notes(target)
         status, output = case.run([os.path.join(bin_dir, "pixclone"), "-b", "-o", name, dest])
     if status != 0:
         if outcome == "ok":
             return "FAIL", "status %d: %s" % (status, output[:300])
-        why = refusal(case, original, status, output)
+        why = refusal(case, original, status, output, *((target, target_original) if target != case.path else ()))
         return ("FAIL", why) if why else ("refused", output.splitlines()[0] if output else "")
     if outcome == "refuse":
         return "FAIL", "should have been refused, exit 0: %s" % output[:200]
-    after = exiftool(target)
     notes = []
     if op.startswith("clone"):
-        # Every EXIF, maker-note and IPTC value of the source now stands in
-        # the destination (the merge copies those blocks, not XMP).
-        problems = []
-        if is_tiff(name) or op == "clone-tiff":
-            # Through pixshow and pixamend: the EXIF and IPTC fields, not
-            # the TIFF's image structure (nor the copy of its datasets in
-            # its Photoshop field, IPTC2).
-            descriptive = ("Make", "Model", "Artist", "Copyright", "ModifyDate", "Software", "ImageDescription")
-            wanted = {k: v for k, v in before.items() if not volatile(k) and (
-                k.startswith(("ExifIFD:", "GPS:", "InteropIFD:", "IPTC:")) or
-                (k.startswith("IFD0:") and k[5:] in descriptive))
-                and k.rsplit(":", 1)[-1] not in NOT_LISTED and ":Exif_0x" not in k}
-        else:
-            family = families(case.path)
-            wanted = {k: v for k, v in before.items() if not volatile(k) and family.get(k) in COPIED_FAMILIES
-                      and not k.startswith(NOT_COPIED)}
-        pipeline = is_tiff(name) or op == "clone-tiff"
-        for key, value in sorted(wanted.items()):
-            got = after.get(key)
-            # A field stored twice in the source (a dataset that may not
-            # repeat, in two APP13 segments) reaches pixamend's add list
-            # twice, which keeps one of them.
-            if pipeline and len(value) > 1 and got and len(got) == 1 and got[0] in value:
-                continue
-            # An empty text carries nothing to copy.
-            if pipeline and got is None and value == [""]:
-                continue
-            if got != value and (name, key) in KNOWN:
-                notes.append("known: %s %s" % (key, KNOWN[(name, key)]))
-            elif got != value:
-                problems.append("%s is %r in the copy, %r in the source" % (key, after.get(key), value))
-        new = warnings(after) - warnings(before) - warnings(dest_before)
-        if new:
-            problems.append("new exiftool warning: %s" % "; ".join(sorted(new)))
+        # Every group of the destination: the source's blocks and fields
+        # where the copy takes them, the destination's own everywhere else.
+        mode = "merge" if op == "clone" and name.endswith(".jpg") else "pipeline"
+        problems = clone_compare.problems(bin_dir, mode, clone_compare.read_tags(case.path), dest_before,
+                                          clone_compare.read_tags(target),
+                                          source_tiff=name.endswith((".tif", ".tiff")), dest_tiff=op == "clone-tiff")
+        if exiv2_notes(target) > max(dest_notes, notes_before):
+            r = subprocess.run(["exiv2", "-pa", target], capture_output=True, text=True, errors="replace")
+            problems.append("new exiv2 warning or error: %s" % r.stderr.strip().splitlines()[0])
     else:
+        after = exiftool(target)
         problems = compare(before, after, expect, may_change)
         if exiv2_notes(case.path) > notes_before:
             r = subprocess.run(["exiv2", "-pa", case.path], capture_output=True, text=True, errors="replace")

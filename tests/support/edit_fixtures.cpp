@@ -292,6 +292,72 @@ std::string xmp_packet_of(const std::string &body) {
            body + "\n</rdf:Description></rdf:RDF></x:xmpmeta>\n<?xpacket end='w'?>";
 }
 
+// Values a copy must carry as they are stored: texts longer than a value
+// text holds, a text holding a NUL, versions stored as ASCII, EXIF tags the
+// catalogue lacks, XMP rationals with many digits, times without a zone,
+// trailing backslashes, an IPTC value longer than its dataset allows, a
+// dataset that may not repeat stored twice, a repeated list item, and the
+// one-byte Photoshop copyright flag.
+const char STORED_PACKET[] =
+    "<?xpacket begin='\xEF\xBB\xBF' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+    "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
+    "<rdf:Description rdf:about='' xmlns:exif='http://ns.adobe.com/exif/1.0/' xmlns:tiff='http://ns.adobe.com/tiff/1.0/'"
+    " xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmlns:dc='http://purl.org/dc/elements/1.1/'"
+    " xmlns:photoshop='http://ns.adobe.com/photoshop/1.0/'>\n"
+    "<exif:ApertureValue>10043/1000</exif:ApertureValue>\n"
+    "<exif:FocalLength>154375/10000</exif:FocalLength>\n"
+    "<exif:FocalPlaneXResolution>81142857/10000</exif:FocalPlaneXResolution>\n"
+    "<exif:ExposureBiasValue>3333/10000</exif:ExposureBiasValue>\n"
+    "<tiff:XResolution>72009/1000</tiff:XResolution>\n"
+    "<xmp:ModifyDate>2021-06-07T08:09:10</xmp:ModifyDate>\n"
+    "<exif:DateTimeOriginal>2021-06-07T08:09:10</exif:DateTimeOriginal>\n"
+    "<tiff:DateTime>2021-06-07T08:09:10</tiff:DateTime>\n"
+    "<photoshop:City>end\\\\</photoshop:City>\n"
+    "<dc:subject><rdf:Bag><rdf:li>twice</rdf:li><rdf:li>twice</rdf:li><rdf:li>once</rdf:li></rdf:Bag></dc:subject>\n"
+    "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>Stored values</rdf:li></rdf:Alt></dc:title>\n"
+    "</rdf:Description></rdf:RDF></x:xmpmeta>\n"
+    "<?xpacket end='w'?>";
+
+std::vector<Entry> stored_ifd0(bool be) {
+    std::string description;
+    while (description.size() < 4606) description += "A description longer than a value text holds. ";
+    description.resize(4606);
+    return {
+        ascii(0x010E, description),
+        ascii(0x010F, "Fixture"),
+        ascii(0x0110, "Stored values"),
+        rationals(0x011A, {{72, 1}}, be),
+        rationals(0x011B, {{72, 1}}, be),
+        shorts(0x0128, {2}, be),
+        ascii(0x0132, "2021:06:07 08:09:10"),
+        ascii(0x013B, std::string(2500, 'a')),
+        Entry{0x8298, T_ASCII, 0, textz("photographer") + textz("editor"), nullptr, false, -1},
+    };
+}
+
+std::vector<Entry> stored_exif(bool be) {
+    return {
+        rationals(0x829A, {{1, 60}}, be),
+        rationals(0x829D, {{56, 10}}, be),
+        shorts(0x8830, {2}, be),
+        ascii(0x9000, "0220"),
+        ascii(0x9003, "2021:06:07 08:09:10"),
+        ascii(0xA000, "0100"),
+        rationals(0xA432, {{24, 1}, {70, 1}, {28, 10}, {28, 10}}, be),
+        ascii(0xA433, "Lens Maker"),
+        ascii(0xA434, "Zoom 24-70"),
+        rationals(0xA500, {{22, 10}}, be),
+    };
+}
+
+Bytes stored_iim() {
+    return iim_version() + iim_text(15, "Category") + iim(2, 60, text("080910")) + iim(2, 63, text("080910")) +
+           iim(2, 90, text("before") + Bytes{0} + text("after")) + iim_text(105, "one") + iim_text(105, "two") +
+           iim_text(120, "end\\\\");
+}
+
+Bytes stored_resources() { return ps_resource(0x040A, Bytes{1}) + ps_resource(0x0404, stored_iim()); }
+
 }  // namespace
 
 Bytes plain_destination() {
@@ -476,6 +542,33 @@ std::vector<Fixture> edit_fixtures() {
         Bytes iptc = app13_photoshop(ps_resource(0x0404, iim_version() + iim_text(90, "Old City")));
         out.push_back({"pointer-only-ifd0.jpg", "an IFD0 that holds only the Exif IFD pointer, with IPTC and XMP",
                        exif_jpeg(t, {iptc, app1_xmp(xmp_packet_of("<dc:format>image/jpeg</dc:format>"))})});
+    }
+    {
+        std::vector<Entry> ifd0 = stored_ifd0(II_);
+        ifd0.push_back(sub_ifd(0x8769, ifd_block(stored_exif(II_), II_)));
+        out.push_back({"stored-values.jpg",
+                       "values a copy must carry as stored: long texts, a NUL, ASCII versions, tags outside the "
+                       "catalogue, XMP rationals and times, an over-long and a repeated IPTC value",
+                       exif_jpeg(tiff(II_, ifd_block(ifd0, II_)),
+                                 {app1_xmp(STORED_PACKET), app13_photoshop(stored_resources())})});
+    }
+    {
+        // The same in a big-endian TIFF, its IPTC in both of its fields.
+        Bytes strip(64, 0x40);
+        const Bytes iim = stored_iim();
+        std::vector<Entry> ifd0 = stored_ifd0(MM_);
+        const std::vector<Entry> image = {
+            shorts(0x0100, {8}, MM_), shorts(0x0101, {8}, MM_), shorts(0x0102, {8}, MM_), shorts(0x0103, {1}, MM_),
+            shorts(0x0106, {1}, MM_), sub_ifd(0x0111, [=](uint32_t) { return strip; }), shorts(0x0115, {1}, MM_),
+            longs(0x0116, {8}, MM_), longs(0x0117, {(uint32_t)strip.size()}, MM_),
+            Entry{0x02BC, T_BYTE, 0, text(STORED_PACKET), nullptr, false, -1},
+            Entry{0x83BB, T_LONG, 0, pad_to(iim, (iim.size() + 3) / 4 * 4), nullptr, false, -1},
+            Entry{0x8649, T_BYTE, 0, stored_resources(), nullptr, false, -1},
+            sub_ifd(0x8769, ifd_block(stored_exif(MM_), MM_)),
+        };
+        ifd0.insert(ifd0.end(), image.begin(), image.end());
+        out.push_back({"stored-values.tif", "the stored values in a big-endian TIFF, its IPTC in both fields",
+                       tiff(MM_, ifd_block(ifd0, MM_))});
     }
     {
         Bytes j = exif_jpeg(exif_tiff(II_, "Fixture", "Fill bytes", {}));
