@@ -4,9 +4,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/pixlore.h"
 
@@ -37,6 +40,8 @@ MFILE *mfopen_memfile(void *buffer, int capacity, int data_length) {
   f->cached = nullptr;
   f->cached_length = 0;
   f->cached_pos = 0;
+  f->shared = f->at_start = 0;
+  f->fd_state = nullptr;
   return f;
 }
 
@@ -51,11 +56,22 @@ static MFILE *stream_handle(FILE *stream, const char *tag) {
 static int shared_fd = -1;        // the descriptor shared by mf_share_descriptor, -1 none
 static std::string shared_path;   // and the name it was opened by
 static FILE *duplicate_stream;    // the open stream over a duplicate of it, or null
+// The bytes the longest read of the shared file from its start gave (at
+// most MF_HEAD_MAX): the editor's source serves them without reading again.
+static std::vector<uint8_t> shared_head;
 
 void mf_share_descriptor(const char *path, int fd) {
   shared_fd = path != nullptr ? fd : -1;
   shared_path = shared_fd >= 0 ? path : "";
   duplicate_stream = nullptr;
+  shared_head.clear();
+}
+
+// A read of the shared file from its start: its bytes are kept when they
+// are more than those kept already.
+static void keep_head(const void *data, size_t n) {
+  if (n > (size_t)MF_HEAD_MAX) n = (size_t)MF_HEAD_MAX;
+  if (n > shared_head.size()) shared_head.assign((const uint8_t *)data, (const uint8_t *)data + n);
 }
 
 // A duplicate of the shared descriptor (its offset is the descriptor's),
@@ -75,6 +91,8 @@ static bool is_shared(const char *path) { return shared_fd >= 0 && path != nullp
 
 int mf_open_shared(const char *path, int flags) {
   if (!is_shared(path)) return open(path, flags);
+  // What is written through the new descriptor is not in the kept bytes.
+  if ((flags & O_ACCMODE) != O_RDONLY) shared_head.clear();
   // The descriptor's own link in /proc opens its inode anew, with an offset
   // of its own; without /proc a duplicate of the descriptor, rewound, serves.
   char link[64];
@@ -116,10 +134,16 @@ MFILE *mfopen(const char *path, const char *mode) {
     return nullptr;
   }
   // The shared file in a read mode; any other mode, or name, is opened as usual.
-  FILE *stream = is_shared(path) && mode[0] == 'r' ? open_shared_stream(path, mode) : fopen(path, mode);
+  const bool shared = is_shared(path) && mode[0] == 'r';
+  FILE *stream = shared ? open_shared_stream(path, mode) : fopen(path, mode);
   if (stream == nullptr) return nullptr;
   MFILE *f = stream_handle(stream, EXIF_OWNER_FH);
-  if (f == nullptr) fclose(stream);
+  if (f == nullptr) {
+    fclose(stream);
+  } else if (shared) {
+    f->shared = 1;
+    f->at_start = 1;  // a rewound duplicate, or a new open file
+  }
   return f;
 }
 
@@ -130,8 +154,8 @@ MFILE *mfopen_stream(FILE *stream) {
   return stream_handle(stream, EXIF_OWNER_FH);
 }
 
-static int64_t write_calls = 0;      // calls of mfwrite since the fault was set
-static int64_t failing_write = 0;    // the call that fails, 0 none
+static int64_t write_calls = 0;      // writes since the fault was set
+static int64_t failing_write = 0;    // the write that fails, 0 none
 
 void mf_fail_write_at(int64_t call) {
   failing_write = call;
@@ -139,6 +163,12 @@ void mf_fail_write_at(int64_t call) {
 }
 
 int64_t mf_write_calls() { return write_calls; }
+
+// Counts one write (of mfwrite, or a system write of a spool): true for the
+// one that is to fail.
+static bool write_fails_here() { return ++write_calls == failing_write; }
+
+static void descriptor_close(MFILE *f, int *result);
 
 int mfclose(MFILE *f) {
   if (f == nullptr) return 0;
@@ -149,6 +179,7 @@ int mfclose(MFILE *f) {
   }
   if (f->stream != nullptr && f->stream == duplicate_stream) duplicate_stream = nullptr;
   if (f->stream != nullptr) result = fclose(f->stream);
+  if (f->fd_state != nullptr) descriptor_close(f, &result);
   exif_mfree(f, EXIF_OWNER_FH);
   return result;
 }
@@ -195,10 +226,375 @@ void mf_cache_stream(MFILE *f, const uint8_t *data, int64_t length) {
   f->cached_pos = pos < 0 ? 0 : pos;
 }
 
+// ---------------------------------------------------------------------------
+// Descriptor sources and spools
+
+static int last_write_error = 0;  // errno of the last short write to a file
+
+namespace {
+
+enum : uint8_t { KIND_SOURCE = 1, KIND_SPOOL = 2 };
+
+// A written range [first, second) of a spool's held bytes.
+typedef std::pair<int64_t, int64_t> RUN;
+
+}  // namespace
+
+struct MF_DESCRIPTOR {
+  uint8_t kind;
+  int fd;
+  int64_t pos;    // the position
+  int64_t size;   // source: the file's size; spool: the end of what was written
+  int error;      // errno of the last failure, 0 none
+  // source
+  std::vector<uint8_t> block;  // the bytes of [block_start, block_start + block_length)
+  int64_t block_start, block_length;
+  // spool
+  std::vector<uint8_t> held;   // the bytes of [low, low + held.size())
+  int64_t low;
+  std::vector<RUN> runs;       // what was written of held: sorted, neither overlapping nor touching
+};
+
+static MFILE *descriptor_handle(int fd, uint8_t kind, int64_t size) {
+  MFILE *f = stream_handle(nullptr, EXIF_OWNER_FH);
+  if (f == nullptr) return nullptr;
+  f->fd_state = new MF_DESCRIPTOR();
+  MF_DESCRIPTOR *d = f->fd_state;
+  d->kind = kind;
+  d->fd = fd;
+  d->pos = 0;
+  d->size = size < 0 ? 0 : size;
+  d->error = 0;
+  d->block_start = d->block_length = 0;
+  d->low = 0;
+  return f;
+}
+
+MFILE *mfopen_descriptor(int fd, int64_t size) { return fd < 0 ? nullptr : descriptor_handle(fd, KIND_SOURCE, size); }
+
+MFILE *mfopen_spool(int fd) { return fd < 0 ? nullptr : descriptor_handle(fd, KIND_SPOOL, 0); }
+
+static ssize_t pread_retry(int fd, void *dst, size_t n, int64_t at) {
+  for (;;) {
+    ssize_t r = pread(fd, dst, n, (off_t)at);
+    if (r >= 0 || errno != EINTR) return r;
+  }
+}
+
+// A failed write of a spool: kept for mferror and mf_last_write_error.
+static bool write_failed(MF_DESCRIPTOR *d) {
+  if (errno == 0) errno = EIO;
+  d->error = errno;
+  last_write_error = errno;
+  return false;
+}
+
+// Writes n bytes at `at`, every system call counted for mf_fail_write_at.
+static bool pwrite_all(MF_DESCRIPTOR *d, const uint8_t *data, size_t n, int64_t at) {
+  while (n > 0) {
+    if (write_fails_here()) {
+      errno = ENOSPC;
+      return write_failed(d);
+    }
+    ssize_t w = pwrite(d->fd, data, n, (off_t)at);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = EIO;
+      return write_failed(d);
+    }
+    data += w;
+    n -= (size_t)w;
+    at += w;
+  }
+  return true;
+}
+
+// Writes out the held runs, in position order.
+static int spool_flush(MF_DESCRIPTOR *d) {
+  bool ok = true;
+  for (size_t i = 0; ok && i < d->runs.size(); i++) {
+    const RUN &r = d->runs[i];
+    ok = pwrite_all(d, d->held.data() + (r.first - d->low), (size_t)(r.second - r.first), r.first);
+  }
+  d->runs.clear();
+  d->held.clear();
+  return ok ? 0 : -1;
+}
+
+// Notes [a, b) as written, joining the runs it overlaps or touches.
+static void add_run(std::vector<RUN> *runs, int64_t a, int64_t b) {
+  if (runs->empty() || runs->back().second < a) {
+    runs->push_back(RUN(a, b));
+    return;
+  }
+  auto first = std::lower_bound(runs->begin(), runs->end(), a, [](const RUN &r, int64_t v) { return r.second < v; });
+  auto last = first;
+  for (; last != runs->end() && last->first <= b; ++last) {
+    a = std::min(a, last->first);
+    b = std::max(b, last->second);
+  }
+  first = runs->erase(first, last);
+  runs->insert(first, RUN(a, b));
+}
+
+// Puts n bytes at the spool's position.
+static bool spool_put(MF_DESCRIPTOR *d, const uint8_t *data, size_t n) {
+  if (n == 0) return true;
+  const int64_t at = d->pos;
+  if (n > (size_t)INT64_MAX || at > INT64_MAX - (int64_t)n) {
+    errno = EFBIG;
+    return write_failed(d);
+  }
+  // What is held must stay within one window: else it is written out first.
+  if (!d->runs.empty() && (at < d->low || n > (size_t)MF_SPOOL_WINDOW || at - d->low > MF_SPOOL_WINDOW - (int64_t)n))
+    if (spool_flush(d) != 0) return false;
+  if (n > (size_t)MF_SPOOL_WINDOW) {
+    if (!pwrite_all(d, data, n, at)) return false;
+  } else {
+    if (d->runs.empty()) {
+      d->low = at;
+      d->held.clear();
+    }
+    const size_t offset = (size_t)(at - d->low);
+    if (d->held.size() < offset + n) d->held.resize(offset + n);  // a gap reads as zeros
+    memcpy(d->held.data() + offset, data, n);
+    add_run(&d->runs, at, at + (int64_t)n);
+  }
+  d->pos = at + (int64_t)n;
+  if (d->pos > d->size) d->size = d->pos;
+  return true;
+}
+
+// Makes the block hold the bytes at `at` (from the 4 KB boundary below
+// it): false when there are none (the end, or an error kept in d).
+static bool fill_block(MF_DESCRIPTOR *d, int64_t at) {
+  const int64_t start = at & ~(int64_t)4095;
+  if (d->block.empty()) d->block.resize((size_t)MF_BLOCK);
+  ssize_t n = pread_retry(d->fd, d->block.data(), d->block.size(), start);
+  if (n < 0) {
+    d->error = errno;
+    d->block_length = 0;
+    return false;
+  }
+  d->block_start = start;
+  d->block_length = n;
+  return at < start + n;
+}
+
+// Up to n bytes of a source at its position into dst; the count read.
+static size_t source_read(MF_DESCRIPTOR *d, uint8_t *dst, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    const int64_t at = d->pos + (int64_t)done;
+    const size_t want = n - done;
+    const uint8_t *from = nullptr;
+    int64_t held = 0;
+    if (d->fd == shared_fd && at < (int64_t)shared_head.size()) {
+      from = shared_head.data() + at;
+      held = (int64_t)shared_head.size() - at;
+    } else if (at >= d->block_start && at - d->block_start < d->block_length) {
+      from = d->block.data() + (at - d->block_start);
+      held = d->block_length - (at - d->block_start);
+    } else if (want >= (size_t)MF_BLOCK) {
+      ssize_t r = pread_retry(d->fd, dst + done, want, at);
+      if (r < 0) d->error = errno;
+      if (r <= 0) break;
+      done += (size_t)r;
+      continue;
+    } else if (fill_block(d, at)) {
+      continue;
+    } else {
+      break;
+    }
+    const size_t k = (uint64_t)held < want ? (size_t)held : want;
+    memcpy(dst + done, from, k);
+    done += k;
+  }
+  d->pos += (int64_t)done;
+  return done;
+}
+
+static size_t descriptor_read(void *dst, size_t size, size_t count, MFILE *f) {
+  MF_DESCRIPTOR *d = f->fd_state;
+  if (size == 0 || count == 0) return 0;
+  if (count > SIZE_MAX / size) count = SIZE_MAX / size;
+  if (d->kind == KIND_SPOOL) {
+    // What is held is written out first; the file then has every byte.
+    if (spool_flush(d) != 0) return 0;
+    ssize_t r = pread_retry(d->fd, dst, size * count, d->pos);
+    if (r < 0) {
+      d->error = errno;
+      return 0;
+    }
+    d->pos += r;
+    return (size_t)r / size;
+  }
+  return source_read(d, (uint8_t *)dst, size * count) / size;
+}
+
+static size_t descriptor_write(const void *src, size_t size, size_t count, MFILE *f) {
+  MF_DESCRIPTOR *d = f->fd_state;
+  if (d->kind != KIND_SPOOL || size == 0 || count == 0) return 0;
+  if (count > SIZE_MAX / size) count = SIZE_MAX / size;
+  return spool_put(d, (const uint8_t *)src, size * count) ? count : 0;
+}
+
+static int64_t descriptor_tell(MFILE *f) { return f->fd_state->pos; }
+
+static int descriptor_error(MFILE *f) { return f->fd_state->error != 0; }
+
+// As fseeko: a position past the end is taken, one before the start refused.
+static int descriptor_seek(MFILE *f, int64_t offset, int origin) {
+  MF_DESCRIPTOR *d = f->fd_state;
+  int64_t from;
+  switch (origin) {
+    case SEEK_SET: from = 0; break;
+    case SEEK_CUR: from = d->pos; break;
+    case SEEK_END: from = d->size; break;
+    default: errno = EINVAL; return -1;
+  }
+  if ((offset < 0 && offset < -from) || (offset > 0 && offset > INT64_MAX - from)) {
+    errno = EINVAL;
+    return -1;
+  }
+  d->pos = from + offset;
+  return 0;
+}
+
+static void descriptor_close(MFILE *f, int *result) {
+  MF_DESCRIPTOR *d = f->fd_state;
+  if (d->kind == KIND_SPOOL) {
+    if (spool_flush(d) != 0) *result = -1;
+    int e = errno;
+    if (close(d->fd) != 0)
+      *result = -1;
+    else if (*result != 0)
+      errno = e;
+  }
+  delete d;
+  f->fd_state = nullptr;
+}
+
+int mf_flush(MFILE *f) {
+  if (f == nullptr) return 0;
+  if (f->fd_state != nullptr) return f->fd_state->kind == KIND_SPOOL ? spool_flush(f->fd_state) : 0;
+  if (f->stream != nullptr && f->cached == nullptr) {
+    if (fflush(f->stream) == 0 && !ferror(f->stream)) return 0;
+    if (errno == 0) errno = EIO;
+    last_write_error = errno;
+    return -1;
+  }
+  return 0;
+}
+
+int mf_descriptor(MFILE *f) {
+  if (f == nullptr) return -1;
+  if (f->fd_state != nullptr) return f->fd_state->fd;
+  return f->stream != nullptr ? fileno(f->stream) : -1;
+}
+
+bool mf_transfers(const MFILE *src, const MFILE *dst) {
+  return src != nullptr && dst != nullptr && src->fd_state != nullptr && dst->fd_state != nullptr &&
+         src->fd_state->kind == KIND_SOURCE && dst->fd_state->kind == KIND_SPOOL;
+}
+
+static bool kernel_copies = true;  // copy_file_range tried first (tests turn it off)
+
+void mf_use_kernel_copy(bool on) { kernel_copies = on; }
+
+// Errors of copy_file_range that mean it cannot serve these two files,
+// which reads and writes still can.
+static bool kernel_cannot(int e) { return e == ENOSYS || e == EXDEV || e == EINVAL || e == EOPNOTSUPP || e == ETXTBSY; }
+
+// Copies n bytes from in_fd at `in` to the spool's position: *moved gets
+// the count copied.
+static int kernel_copy(int in_fd, int64_t in, MF_DESCRIPTOR *d, int64_t n, int64_t *moved) {
+  static std::vector<uint8_t> buffer;  // for reads and writes; no threads
+  bool by_kernel = kernel_copies;
+  *moved = 0;
+  while (*moved < n) {
+    const int64_t want = n - *moved;
+    if (by_kernel) {
+      if (write_fails_here()) {
+        errno = ENOSPC;
+        write_failed(d);
+        return MF_WRITE_FAILED;
+      }
+      loff_t from = in + *moved, to = d->pos + *moved;
+      ssize_t c = copy_file_range(in_fd, &from, d->fd, &to, (size_t)std::min<int64_t>(want, 1 << 30), 0);
+      if (c > 0) {
+        *moved += c;
+        continue;
+      }
+      if (c == 0) return MF_SOURCE_ENDED;
+      if (errno == EINTR) continue;
+      if (!kernel_cannot(errno)) {
+        write_failed(d);
+        return MF_WRITE_FAILED;
+      }
+      by_kernel = false;
+    }
+    if (buffer.empty()) buffer.resize((size_t)MF_COPY_BLOCK);
+    ssize_t r = pread_retry(in_fd, buffer.data(), (size_t)std::min<int64_t>(want, MF_COPY_BLOCK), in + *moved);
+    if (r < 0) return MF_READ_FAILED;
+    if (r == 0) return MF_SOURCE_ENDED;
+    if (!pwrite_all(d, buffer.data(), (size_t)r, d->pos + *moved)) return MF_WRITE_FAILED;
+    *moved += r;
+  }
+  return MF_MOVED;
+}
+
+int mf_transfer(MFILE *src, MFILE *dst, int64_t n) {
+  static uint8_t chunk[MF_BLOCK];  // a short run read through the source's block
+  MF_DESCRIPTOR *s = src->fd_state, *o = dst->fd_state;
+  while (n > 0) {
+    const int64_t at = s->pos;
+    if (s->fd == shared_fd && at < (int64_t)shared_head.size()) {
+      // Bytes in memory go into the spool's memory.
+      const int64_t k = std::min<int64_t>(n, (int64_t)shared_head.size() - at);
+      if (!spool_put(o, shared_head.data() + at, (size_t)k)) return MF_WRITE_FAILED;
+      s->pos += k;
+      n -= k;
+      continue;
+    }
+    if (n < MF_BLOCK) {
+      // A short run is read through the source's block.
+      const size_t want = (size_t)n;
+      size_t got = source_read(s, chunk, want);
+      if (!spool_put(o, chunk, got)) return MF_WRITE_FAILED;
+      n -= (int64_t)got;
+      if (got < want) {
+        if (s->error == 0) return MF_SOURCE_ENDED;
+        errno = s->error;
+        return MF_READ_FAILED;
+      }
+      continue;
+    }
+    // The rest goes from file to file, after what the spool holds.
+    if (spool_flush(o) != 0) return MF_WRITE_FAILED;
+    int64_t moved = 0;
+    int r = kernel_copy(s->fd, at, o, n, &moved);
+    s->pos += moved;
+    o->pos += moved;
+    if (o->pos > o->size) o->size = o->pos;
+    if (r != MF_MOVED) return r;
+    n -= moved;
+  }
+  return MF_MOVED;
+}
+
+
 size_t mfread(void *dst, size_t size, size_t count, MFILE *f) {
   f->error = 0;
   if (f->cached != nullptr) return cached_read(dst, size, count, f);
-  if (f->stream != nullptr) return fread(dst, size, count, f->stream);
+  if (f->fd_state != nullptr) return descriptor_read(dst, size, count, f);
+  if (f->stream != nullptr) {
+    const bool from_start = f->shared && f->at_start;
+    f->at_start = 0;
+    size_t got = fread(dst, size, count, f->stream);
+    if (from_start && size == 1) keep_head(dst, got);
+    return got;
+  }
   if (size == 0 || count == 0) return 0;
   // Room from the bytes that remain, so that no product can pass the buffer.
   size_t remaining = f->end > f->current ? (size_t)(f->end - f->current) : 0;
@@ -214,24 +610,25 @@ size_t mfread(void *dst, size_t size, size_t count, MFILE *f) {
   return count;
 }
 
-static int last_write_error = 0;  // errno of the last short write to a stream
-
 int mf_last_write_error() { return last_write_error; }
 
 void mf_clear_write_error() { last_write_error = 0; }
 
 size_t mfwrite(const void *src, size_t size, size_t count, MFILE *f) {
   f->error = 0;
-  if (++write_calls == failing_write) {
+  if (write_fails_here()) {
     errno = ENOSPC;
-    if (f->stream == nullptr)
+    if (f->stream == nullptr && f->fd_state == nullptr)
       f->error = ENOSPC;
     else
       last_write_error = ENOSPC;
     return 0;
   }
   if (f->cached != nullptr) return 0;
+  if (f->fd_state != nullptr) return descriptor_write(src, size, count, f);
   if (f->stream != nullptr) {
+    if (f->shared) shared_head.clear();  // the kept bytes may no longer be the file's
+    f->at_start = 0;
     size_t written = fwrite(src, size, count, f->stream);
     if (written < count && size != 0) last_write_error = errno ? errno : EIO;
     return written;
@@ -249,16 +646,19 @@ size_t mfwrite(const void *src, size_t size, size_t count, MFILE *f) {
 
 int64_t mftell(MFILE *f) {
   if (f->cached != nullptr) return f->cached_pos;
+  if (f->fd_state != nullptr) return descriptor_tell(f);
   if (f->stream != nullptr) return (int64_t)ftello(f->stream);
   return (int64_t)(f->current - f->base);
 }
 
 int mfseek(MFILE *f, int64_t offset, int origin) {
   if (f->cached != nullptr) return cached_seek(f, offset, origin);
+  if (f->fd_state != nullptr) return descriptor_seek(f, offset, origin);
   if (f->stream != nullptr) {
     // A seek first writes out what the stream holds: a full disk shows here.
     int r = fseeko(f->stream, (off_t)offset, origin);
     if (r != 0 && ferror(f->stream)) last_write_error = errno ? errno : EIO;
+    f->at_start = r == 0 && origin == SEEK_SET && offset == 0;
     return r;
   }
   // Positions are worked out as offsets from the base, in 64 bits; a new
@@ -299,6 +699,7 @@ int mfseek(MFILE *f, int64_t offset, int origin) {
 
 int mferror(MFILE *f) {
   if (f->cached != nullptr) return 0;
+  if (f->fd_state != nullptr) return descriptor_error(f);
   if (f->stream != nullptr) return ferror(f->stream);
   return f->error;
 }
