@@ -411,11 +411,11 @@ char *get_current_dir(char *buf, size_t size) {
 }
 
 int mf_get_status(MFILE *f, FILE_STATUS *st) {
-    if (f == nullptr || f->stream == nullptr) {
+    const int fd = mf_descriptor(f);
+    if (fd < 0) {
         errno = EBADF;
         return -1;
     }
-    int fd = fileno(f->stream);
     struct statx sx;
     if (statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0) {
         st->size = sx.stx_size;
@@ -498,7 +498,7 @@ int exif_hold_file(const char *name, int wait_ms) {
             held.fd = fd;
             held.name = name;
             held.status = st;
-            mf_share_descriptor(name, fd);
+            mf_share_descriptor(name, fd, (int64_t)st.st_size);
             return HOLD_TAKEN;
         }
         close(fd);

@@ -2,6 +2,7 @@
 #include "core/exif_memfile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,7 +41,6 @@ MFILE *mfopen_memfile(void *buffer, int capacity, int data_length) {
   f->cached = nullptr;
   f->cached_length = 0;
   f->cached_pos = 0;
-  f->shared = f->at_start = 0;
   f->fd_state = nullptr;
   return f;
 }
@@ -55,21 +55,26 @@ static MFILE *stream_handle(FILE *stream, const char *tag) {
 
 static int shared_fd = -1;        // the descriptor shared by mf_share_descriptor, -1 none
 static std::string shared_path;   // and the name it was opened by
-static FILE *duplicate_stream;    // the open stream over a duplicate of it, or null
+static int64_t shared_size = -1;  // the shared file's size, -1 not known yet
 // The bytes the longest read of the shared file from its start gave (at
-// most MF_HEAD_MAX): the editor's source serves them without reading again.
+// most MF_HEAD_MAX): later reads, the editor's among them, are served them
+// without reading again. Once the file may have been written (a descriptor
+// of it opened for writing), nothing is kept.
 static std::vector<uint8_t> shared_head;
+static bool shared_written = false;
 
-void mf_share_descriptor(const char *path, int fd) {
+void mf_share_descriptor(const char *path, int fd, int64_t size) {
   shared_fd = path != nullptr ? fd : -1;
   shared_path = shared_fd >= 0 ? path : "";
-  duplicate_stream = nullptr;
+  shared_size = shared_fd >= 0 ? size : -1;
   shared_head.clear();
+  shared_written = false;
 }
 
 // A read of the shared file from its start: its bytes are kept when they
 // are more than those kept already.
 static void keep_head(const void *data, size_t n) {
+  if (shared_written) return;
   if (n > (size_t)MF_HEAD_MAX) n = (size_t)MF_HEAD_MAX;
   if (n > shared_head.size()) shared_head.assign((const uint8_t *)data, (const uint8_t *)data + n);
 }
@@ -92,7 +97,10 @@ static bool is_shared(const char *path) { return shared_fd >= 0 && path != nullp
 int mf_open_shared(const char *path, int flags) {
   if (!is_shared(path)) return open(path, flags);
   // What is written through the new descriptor is not in the kept bytes.
-  if ((flags & O_ACCMODE) != O_RDONLY) shared_head.clear();
+  if ((flags & O_ACCMODE) != O_RDONLY) {
+    shared_head.clear();
+    shared_written = true;
+  }
   // The descriptor's own link in /proc opens its inode anew, with an offset
   // of its own; without /proc a duplicate of the descriptor, rewound, serves.
   char link[64];
@@ -108,22 +116,29 @@ int mf_open_shared(const char *path, int flags) {
   return rewound_duplicate(flags);
 }
 
-// The stream of the shared file for a read mode; null with errno set when
-// it cannot be opened.
+// The shared file read through its descriptor (mfopen_descriptor); null
+// with errno set when its size cannot be read.
+static MFILE *open_shared_source() {
+  if (shared_size < 0) {
+    struct stat st;
+    if (fstat(shared_fd, &st) != 0) return nullptr;
+    shared_size = (int64_t)st.st_size;
+  }
+  MFILE *f = mfopen_descriptor(shared_fd, shared_size);
+  if (f == nullptr) errno = ENOMEM;
+  return f;
+}
+
+// The stream of the shared file for an update mode; null with errno set
+// when it cannot be opened.
 static FILE *open_shared_stream(const char *path, const char *mode) {
-  // One stream at a time reads through a duplicate, the cheapest way; one
-  // opened while that is open, or one that writes, opens the inode anew.
-  const bool duplicate = strchr(mode, '+') == nullptr && duplicate_stream == nullptr;
-  int fd = duplicate ? rewound_duplicate(O_CLOEXEC)
-                     : mf_open_shared(path, (strchr(mode, '+') ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY);
+  int fd = mf_open_shared(path, O_RDWR | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return nullptr;
   FILE *stream = fdopen(fd, mode);
   if (stream == nullptr) {
     int e = errno;
     close(fd);
     errno = e;
-  } else if (duplicate) {
-    duplicate_stream = stream;
   }
   return stream;
 }
@@ -133,17 +148,15 @@ MFILE *mfopen(const char *path, const char *mode) {
     errno = EINVAL;
     return nullptr;
   }
-  // The shared file in a read mode; any other mode, or name, is opened as usual.
+  // The shared file in a read mode is read through its descriptor, in an
+  // update mode through a new open file of it; any other mode, or name, is
+  // opened as usual.
   const bool shared = is_shared(path) && mode[0] == 'r';
+  if (shared && strchr(mode, '+') == nullptr) return open_shared_source();
   FILE *stream = shared ? open_shared_stream(path, mode) : fopen(path, mode);
   if (stream == nullptr) return nullptr;
   MFILE *f = stream_handle(stream, EXIF_OWNER_FH);
-  if (f == nullptr) {
-    fclose(stream);
-  } else if (shared) {
-    f->shared = 1;
-    f->at_start = 1;  // a rewound duplicate, or a new open file
-  }
+  if (f == nullptr) fclose(stream);
   return f;
 }
 
@@ -177,7 +190,6 @@ int mfclose(MFILE *f) {
     exif_mfree(f, EXIF_OWNER_F);
     return 0;
   }
-  if (f->stream != nullptr && f->stream == duplicate_stream) duplicate_stream = nullptr;
   if (f->stream != nullptr) result = fclose(f->stream);
   if (f->fd_state != nullptr) descriptor_close(f, &result);
   exif_mfree(f, EXIF_OWNER_FH);
@@ -246,9 +258,12 @@ struct MF_DESCRIPTOR {
   int64_t pos;    // the position
   int64_t size;   // source: the file's size; spool: the end of what was written
   int error;      // errno of the last failure, 0 none
-  // source
-  std::vector<uint8_t> block;  // the bytes of [block_start, block_start + block_length)
-  int64_t block_start, block_length;
+  // source: the last blocks read, each the bytes of [start, start + length)
+  struct BLOCK {
+    std::vector<uint8_t> bytes;
+    int64_t start, length;
+  } blocks[MF_SOURCE_BLOCKS];
+  int next_block;  // the one the next read fills
   // spool
   std::vector<uint8_t> held;   // the bytes of [low, low + held.size())
   int64_t low;
@@ -265,7 +280,8 @@ static MFILE *descriptor_handle(int fd, uint8_t kind, int64_t size) {
   d->pos = 0;
   d->size = size < 0 ? 0 : size;
   d->error = 0;
-  d->block_start = d->block_length = 0;
+  for (MF_DESCRIPTOR::BLOCK &b : d->blocks) b.start = b.length = 0;
+  d->next_block = 0;
   d->low = 0;
   return f;
 }
@@ -365,20 +381,26 @@ static bool spool_put(MF_DESCRIPTOR *d, const uint8_t *data, size_t n) {
   return true;
 }
 
-// Makes the block hold the bytes at `at` (from the 4 KB boundary below
-// it): false when there are none (the end, or an error kept in d).
-static bool fill_block(MF_DESCRIPTOR *d, int64_t at) {
+// Reads the block of the bytes at `at` (from the 4 KB boundary below it)
+// in place of the oldest: null when there are none (the end, or an error
+// kept in d).
+static const MF_DESCRIPTOR::BLOCK *fill_block(MF_DESCRIPTOR *d, int64_t at) {
+  MF_DESCRIPTOR::BLOCK *b = &d->blocks[d->next_block];
+  d->next_block = (d->next_block + 1) % MF_SOURCE_BLOCKS;
   const int64_t start = at & ~(int64_t)4095;
-  if (d->block.empty()) d->block.resize((size_t)MF_BLOCK);
-  ssize_t n = pread_retry(d->fd, d->block.data(), d->block.size(), start);
-  if (n < 0) {
-    d->error = errno;
-    d->block_length = 0;
-    return false;
-  }
-  d->block_start = start;
-  d->block_length = n;
-  return at < start + n;
+  if (b->bytes.empty()) b->bytes.resize((size_t)MF_BLOCK);
+  ssize_t n = pread_retry(d->fd, b->bytes.data(), b->bytes.size(), start);
+  b->start = start;
+  b->length = n < 0 ? 0 : n;
+  if (n < 0) d->error = errno;
+  return at < start + b->length ? b : nullptr;
+}
+
+// The block holding the byte at `at`, or null.
+static const MF_DESCRIPTOR::BLOCK *block_of(const MF_DESCRIPTOR *d, int64_t at) {
+  for (const MF_DESCRIPTOR::BLOCK &b : d->blocks)
+    if (at >= b.start && at - b.start < b.length) return &b;
+  return nullptr;
 }
 
 // Up to n bytes of a source at its position into dst; the count read.
@@ -389,20 +411,22 @@ static size_t source_read(MF_DESCRIPTOR *d, uint8_t *dst, size_t n) {
     const size_t want = n - done;
     const uint8_t *from = nullptr;
     int64_t held = 0;
+    const MF_DESCRIPTOR::BLOCK *b = nullptr;
     if (d->fd == shared_fd && at < (int64_t)shared_head.size()) {
       from = shared_head.data() + at;
       held = (int64_t)shared_head.size() - at;
-    } else if (at >= d->block_start && at - d->block_start < d->block_length) {
-      from = d->block.data() + (at - d->block_start);
-      held = d->block_length - (at - d->block_start);
-    } else if (want >= (size_t)MF_BLOCK) {
+    } else if (at >= d->size) {
+      break;  // the end of the file as it was when it was opened
+    } else if (want >= (size_t)MF_BLOCK && block_of(d, at) == nullptr) {
       ssize_t r = pread_retry(d->fd, dst + done, want, at);
       if (r < 0) d->error = errno;
       if (r <= 0) break;
+      if (at == 0 && d->fd == shared_fd) keep_head(dst, (size_t)r);
       done += (size_t)r;
       continue;
-    } else if (fill_block(d, at)) {
-      continue;
+    } else if ((b = block_of(d, at)) != nullptr || (b = fill_block(d, at)) != nullptr) {
+      from = b->bytes.data() + (at - b->start);
+      held = b->length - (at - b->start);
     } else {
       break;
     }
@@ -588,13 +612,7 @@ size_t mfread(void *dst, size_t size, size_t count, MFILE *f) {
   f->error = 0;
   if (f->cached != nullptr) return cached_read(dst, size, count, f);
   if (f->fd_state != nullptr) return descriptor_read(dst, size, count, f);
-  if (f->stream != nullptr) {
-    const bool from_start = f->shared && f->at_start;
-    f->at_start = 0;
-    size_t got = fread(dst, size, count, f->stream);
-    if (from_start && size == 1) keep_head(dst, got);
-    return got;
-  }
+  if (f->stream != nullptr) return fread(dst, size, count, f->stream);
   if (size == 0 || count == 0) return 0;
   // Room from the bytes that remain, so that no product can pass the buffer.
   size_t remaining = f->end > f->current ? (size_t)(f->end - f->current) : 0;
@@ -627,8 +645,6 @@ size_t mfwrite(const void *src, size_t size, size_t count, MFILE *f) {
   if (f->cached != nullptr) return 0;
   if (f->fd_state != nullptr) return descriptor_write(src, size, count, f);
   if (f->stream != nullptr) {
-    if (f->shared) shared_head.clear();  // the kept bytes may no longer be the file's
-    f->at_start = 0;
     size_t written = fwrite(src, size, count, f->stream);
     if (written < count && size != 0) last_write_error = errno ? errno : EIO;
     return written;
@@ -658,7 +674,6 @@ int mfseek(MFILE *f, int64_t offset, int origin) {
     // A seek first writes out what the stream holds: a full disk shows here.
     int r = fseeko(f->stream, (off_t)offset, origin);
     if (r != 0 && ferror(f->stream)) last_write_error = errno ? errno : EIO;
-    f->at_start = r == 0 && origin == SEEK_SET && offset == 0;
     return r;
   }
   // Positions are worked out as offsets from the base, in 64 bits; a new
@@ -696,6 +711,8 @@ int mfseek(MFILE *f, int64_t offset, int origin) {
   f->current = f->base + (from + offset);
   return 0;
 }
+
+bool mf_is_memory(const MFILE *f) { return f->stream == nullptr && f->fd_state == nullptr; }
 
 int mferror(MFILE *f) {
   if (f->cached != nullptr) return 0;

@@ -26,8 +26,6 @@ struct MFILE {
   const uint8_t *cached;  // stream only: the whole file in memory, or null
   int64_t cached_length;  // bytes in cached
   int64_t cached_pos;     // read position while cached
-  uint8_t shared;         // stream only: opened on the shared descriptor
-  uint8_t at_start;       // stream only: standing at the file's start (no read since)
   MF_DESCRIPTOR *fd_state;  // descriptor source or spooled output, else null
 };
 
@@ -35,6 +33,7 @@ constexpr int MFILE_SEEK_ERROR = 22;  // error field after a refused seek
 constexpr int MFILE_SLOTS = 5;        // descriptors 0 to 4
 constexpr int64_t MF_HEAD_MAX = 262144;        // bytes of the shared file's start kept
 constexpr int64_t MF_BLOCK = 65536;            // block a descriptor source reads
+constexpr int MF_SOURCE_BLOCKS = 4;            // blocks a descriptor source keeps
 constexpr int64_t MF_SPOOL_WINDOW = 4194304;   // widest span of output a spool holds
 constexpr int64_t MF_COPY_BLOCK = 1048576;     // read and write of a copy the kernel cannot make
 
@@ -93,17 +92,22 @@ int mfseek(MFILE *f, int64_t offset, int origin);
 // Non-zero when the handle is in error.
 int mferror(MFILE *f);
 
-// Shares the descriptor fd of the file path names with this layer (fd -1
-// ends the sharing; the layer never closes fd). While it is shared, mfopen
-// of exactly that path in a read mode ("r", "rb", "r+", "rb+", "r+b") and
-// mf_open_shared of it open the file of fd itself (a duplicate of fd, or a
-// new open file of its inode, each open with a position of its own),
-// whatever the name refers to by then: every read and write of one edit
-// reaches the file that was first opened. The longest read of such a
-// stream from the file's start is kept (up to MF_HEAD_MAX bytes) for
-// mfopen_descriptor of fd, until the sharing changes or something is
-// written through a stream or descriptor opened for writing.
-void mf_share_descriptor(const char *path, int fd);
+// True for a memory file (mfopen_memfile), which ends at its end of data.
+bool mf_is_memory(const MFILE *f);
+
+// Shares the descriptor fd of the file path names, of size bytes (-1: not
+// known), with this layer (fd -1 ends the sharing; the layer never closes
+// fd). While it is shared, mfopen of exactly that path in a read mode and
+// mf_open_shared of it open the file of fd itself, whatever the name
+// refers to by then: every read and write of one edit reaches the file
+// that was first opened. A read mode ("r", "rb") gives a descriptor source
+// over fd (mfopen_descriptor), an update mode ("r+", "rb+", "r+b") a stream
+// over a new open file of its inode; each open has a position of its own.
+// The longest read of the file from its start through a descriptor source
+// is kept (up to MF_HEAD_MAX bytes) and serves every later read of those
+// bytes, until the sharing changes or a descriptor of the file is opened
+// for writing (mf_open_shared, an update mode).
+void mf_share_descriptor(const char *path, int fd, int64_t size = -1);
 
 // open(path, flags) (no O_CREAT), or, for the shared path, a new open file
 // of the shared descriptor's inode with those flags (the permissions are
@@ -145,19 +149,19 @@ int mwrite(int fd, const void *src, int count);     // bytes written, -1 for a b
 int64_t mtell(int fd);                              // position, -1 for a bad fd
 
 // ---------------------------------------------------------------------------
-// Descriptor sources and spooled output: the editor reads the file it edits
+// Descriptor sources and spooled output: an edit reads the file it changes
 // once and writes its replacement in few system calls.
 
 // A handle that reads the open regular file fd, of size bytes (as its
 // status gave), with pread: fd's own offset never moves and the handle
-// never closes fd. Where fd is the shared descriptor, the bytes its first
-// read from the start gave are served from memory (the reader's read of the
-// file, kept by the layer up to MF_HEAD_MAX bytes until the sharing ends
-// or the file is written through it); other bytes are read in blocks of
-// MF_BLOCK, one kept, and a read of a block or more goes straight to the
-// caller. Seeks move a position only (SEEK_END from size); a seek past the
-// end succeeds and reads nothing. Writes write nothing. Null when the
-// handle cannot be allocated.
+// never closes fd. The file ends at size for it. Where fd is the shared
+// descriptor, the bytes the layer keeps of the file's start are served
+// from memory; other bytes are read in blocks of MF_BLOCK, the last
+// MF_SOURCE_BLOCKS kept, and a read of a block or more that none holds
+// goes straight to the caller. Seeks move a position only (SEEK_END from
+// size); a seek past the end succeeds and reads nothing, one before the
+// start fails. Writes write nothing. Null when the handle cannot be
+// allocated.
 MFILE *mfopen_descriptor(int fd, int64_t size);
 
 // A handle that writes the new, empty file fd (opened for writing; mfclose
