@@ -53,6 +53,20 @@ static MFILE *stream_handle(FILE *stream, const char *tag) {
   return f;
 }
 
+// The last blocks a descriptor source read, each the bytes of [start,
+// start + length); the next read fills `next`.
+struct MF_BLOCKS {
+  struct BLOCK {
+    std::vector<uint8_t> bytes;
+    int64_t start, length;
+  } blocks[MF_SOURCE_BLOCKS];
+  int next;
+  void clear() {
+    for (BLOCK &b : blocks) b.start = b.length = 0;
+    next = 0;
+  }
+};
+
 static int shared_fd = -1;        // the descriptor shared by mf_share_descriptor, -1 none
 static std::string shared_path;   // and the name it was opened by
 static int64_t shared_size = -1;  // the shared file's size, -1 not known yet
@@ -61,13 +75,20 @@ static int64_t shared_size = -1;  // the shared file's size, -1 not known yet
 // without reading again. Once the file may have been written (a descriptor
 // of it opened for writing), nothing is kept.
 static std::vector<uint8_t> shared_head;
+static MF_BLOCKS shared_blocks;  // read by every source of the shared file
 static bool shared_written = false;
+
+// Forgets what is kept of the shared file.
+static void forget_shared_bytes() {
+  shared_head.clear();
+  shared_blocks.clear();
+}
 
 void mf_share_descriptor(const char *path, int fd, int64_t size) {
   shared_fd = path != nullptr ? fd : -1;
   shared_path = shared_fd >= 0 ? path : "";
   shared_size = shared_fd >= 0 ? size : -1;
-  shared_head.clear();
+  forget_shared_bytes();
   shared_written = false;
 }
 
@@ -98,7 +119,7 @@ int mf_open_shared(const char *path, int flags) {
   if (!is_shared(path)) return open(path, flags);
   // What is written through the new descriptor is not in the kept bytes.
   if ((flags & O_ACCMODE) != O_RDONLY) {
-    shared_head.clear();
+    forget_shared_bytes();
     shared_written = true;
   }
   // The descriptor's own link in /proc opens its inode anew, with an offset
@@ -258,12 +279,8 @@ struct MF_DESCRIPTOR {
   int64_t pos;    // the position
   int64_t size;   // source: the file's size; spool: the end of what was written
   int error;      // errno of the last failure, 0 none
-  // source: the last blocks read, each the bytes of [start, start + length)
-  struct BLOCK {
-    std::vector<uint8_t> bytes;
-    int64_t start, length;
-  } blocks[MF_SOURCE_BLOCKS];
-  int next_block;  // the one the next read fills
+  // source
+  MF_BLOCKS own;  // the blocks it read, unless it reads the shared file
   // spool
   std::vector<uint8_t> held;   // the bytes of [low, low + held.size())
   int64_t low;
@@ -280,8 +297,7 @@ static MFILE *descriptor_handle(int fd, uint8_t kind, int64_t size) {
   d->pos = 0;
   d->size = size < 0 ? 0 : size;
   d->error = 0;
-  for (MF_DESCRIPTOR::BLOCK &b : d->blocks) b.start = b.length = 0;
-  d->next_block = 0;
+  d->own.clear();
   d->low = 0;
   return f;
 }
@@ -381,12 +397,16 @@ static bool spool_put(MF_DESCRIPTOR *d, const uint8_t *data, size_t n) {
   return true;
 }
 
+// The blocks a source keeps: the shared file's for the shared descriptor.
+static MF_BLOCKS *blocks_of(MF_DESCRIPTOR *d) { return d->fd == shared_fd ? &shared_blocks : &d->own; }
+
 // Reads the block of the bytes at `at` (from the 4 KB boundary below it)
 // in place of the oldest: null when there are none (the end, or an error
 // kept in d).
-static const MF_DESCRIPTOR::BLOCK *fill_block(MF_DESCRIPTOR *d, int64_t at) {
-  MF_DESCRIPTOR::BLOCK *b = &d->blocks[d->next_block];
-  d->next_block = (d->next_block + 1) % MF_SOURCE_BLOCKS;
+static const MF_BLOCKS::BLOCK *fill_block(MF_DESCRIPTOR *d, int64_t at) {
+  MF_BLOCKS *c = blocks_of(d);
+  MF_BLOCKS::BLOCK *b = &c->blocks[c->next];
+  c->next = (c->next + 1) % MF_SOURCE_BLOCKS;
   const int64_t start = at & ~(int64_t)4095;
   if (b->bytes.empty()) b->bytes.resize((size_t)MF_BLOCK);
   ssize_t n = pread_retry(d->fd, b->bytes.data(), b->bytes.size(), start);
@@ -397,8 +417,8 @@ static const MF_DESCRIPTOR::BLOCK *fill_block(MF_DESCRIPTOR *d, int64_t at) {
 }
 
 // The block holding the byte at `at`, or null.
-static const MF_DESCRIPTOR::BLOCK *block_of(const MF_DESCRIPTOR *d, int64_t at) {
-  for (const MF_DESCRIPTOR::BLOCK &b : d->blocks)
+static const MF_BLOCKS::BLOCK *block_of(MF_DESCRIPTOR *d, int64_t at) {
+  for (const MF_BLOCKS::BLOCK &b : blocks_of(d)->blocks)
     if (at >= b.start && at - b.start < b.length) return &b;
   return nullptr;
 }
@@ -411,7 +431,7 @@ static size_t source_read(MF_DESCRIPTOR *d, uint8_t *dst, size_t n) {
     const size_t want = n - done;
     const uint8_t *from = nullptr;
     int64_t held = 0;
-    const MF_DESCRIPTOR::BLOCK *b = nullptr;
+    const MF_BLOCKS::BLOCK *b = nullptr;
     if (d->fd == shared_fd && at < (int64_t)shared_head.size()) {
       from = shared_head.data() + at;
       held = (int64_t)shared_head.size() - at;

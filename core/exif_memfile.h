@@ -157,8 +157,10 @@ int64_t mtell(int fd);                              // position, -1 for a bad fd
 // never closes fd. The file ends at size for it. Where fd is the shared
 // descriptor, the bytes the layer keeps of the file's start are served
 // from memory; other bytes are read in blocks of MF_BLOCK, the last
-// MF_SOURCE_BLOCKS kept, and a read of a block or more that none holds
-// goes straight to the caller. Seeks move a position only (SEEK_END from
+// MF_SOURCE_BLOCKS kept (for the shared descriptor by the layer, for every
+// source of it), and a read of a block or more that none holds goes
+// straight to the caller. A source of the shared descriptor is closed
+// before the sharing ends. Seeks move a position only (SEEK_END from
 // size); a seek past the end succeeds and reads nothing, one before the
 // start fails. Writes write nothing. Null when the handle cannot be
 // allocated.
