@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,7 +98,12 @@ void mf_share_descriptor(const char *path, int fd, int64_t size) {
 static void keep_head(const void *data, size_t n) {
   if (shared_written) return;
   if (n > (size_t)MF_HEAD_MAX) n = (size_t)MF_HEAD_MAX;
-  if (n > shared_head.size()) shared_head.assign((const uint8_t *)data, (const uint8_t *)data + n);
+  if (n <= shared_head.size()) return;
+  try {
+    shared_head.assign((const uint8_t *)data, (const uint8_t *)data + n);
+  } catch (const std::bad_alloc &) {
+    shared_head.clear();  // nothing kept: the file itself is read
+  }
 }
 
 // A duplicate of the shared descriptor (its offset is the descriptor's),
@@ -290,8 +296,12 @@ struct MF_DESCRIPTOR {
 static MFILE *descriptor_handle(int fd, uint8_t kind, int64_t size) {
   MFILE *f = stream_handle(nullptr, EXIF_OWNER_FH);
   if (f == nullptr) return nullptr;
-  f->fd_state = new MF_DESCRIPTOR();
-  MF_DESCRIPTOR *d = f->fd_state;
+  MF_DESCRIPTOR *d = new (std::nothrow) MF_DESCRIPTOR();
+  if (d == nullptr) {
+    exif_mfree(f, EXIF_OWNER_FH);
+    return nullptr;
+  }
+  f->fd_state = d;
   d->kind = kind;
   d->fd = fd;
   d->pos = 0;
@@ -388,9 +398,14 @@ static bool spool_put(MF_DESCRIPTOR *d, const uint8_t *data, size_t n) {
       d->held.clear();
     }
     const size_t offset = (size_t)(at - d->low);
-    if (d->held.size() < offset + n) d->held.resize(offset + n);  // a gap reads as zeros
+    try {
+      if (d->held.size() < offset + n) d->held.resize(offset + n);  // a gap reads as zeros
+      add_run(&d->runs, at, at + (int64_t)n);
+    } catch (const std::bad_alloc &) {
+      errno = ENOMEM;
+      return write_failed(d);
+    }
     memcpy(d->held.data() + offset, data, n);
-    add_run(&d->runs, at, at + (int64_t)n);
   }
   d->pos = at + (int64_t)n;
   if (d->pos > d->size) d->size = d->pos;
@@ -408,7 +423,12 @@ static const MF_BLOCKS::BLOCK *fill_block(MF_DESCRIPTOR *d, int64_t at) {
   MF_BLOCKS::BLOCK *b = &c->blocks[c->next];
   c->next = (c->next + 1) % MF_SOURCE_BLOCKS;
   const int64_t start = at & ~(int64_t)4095;
-  if (b->bytes.empty()) b->bytes.resize((size_t)MF_BLOCK);
+  try {
+    if (b->bytes.empty()) b->bytes.resize((size_t)MF_BLOCK);
+  } catch (const std::bad_alloc &) {
+    d->error = ENOMEM;
+    return nullptr;
+  }
   ssize_t n = pread_retry(d->fd, b->bytes.data(), b->bytes.size(), start);
   b->start = start;
   b->length = n < 0 ? 0 : n;
@@ -508,8 +528,9 @@ static int descriptor_seek(MFILE *f, int64_t offset, int origin) {
 static void descriptor_close(MFILE *f, int *result) {
   MF_DESCRIPTOR *d = f->fd_state;
   if (d->kind == KIND_SPOOL) {
-    if (spool_flush(d) != 0) *result = -1;
-    int e = errno;
+    // A spool that failed a write holds an incomplete file: its close says so.
+    if (spool_flush(d) != 0 || d->error != 0) *result = -1;
+    const int e = d->error;
     if (close(d->fd) != 0)
       *result = -1;
     else if (*result != 0)
@@ -578,7 +599,12 @@ static int kernel_copy(int in_fd, int64_t in, MF_DESCRIPTOR *d, int64_t n, int64
       }
       by_kernel = false;
     }
-    if (buffer.empty()) buffer.resize((size_t)MF_COPY_BLOCK);
+    try {
+      if (buffer.empty()) buffer.resize((size_t)MF_COPY_BLOCK);
+    } catch (const std::bad_alloc &) {
+      errno = ENOMEM;
+      return MF_READ_FAILED;
+    }
     ssize_t r = pread_retry(in_fd, buffer.data(), (size_t)std::min<int64_t>(want, MF_COPY_BLOCK), in + *moved);
     if (r < 0) return MF_READ_FAILED;
     if (r == 0) return MF_SOURCE_ENDED;

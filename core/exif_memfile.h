@@ -66,7 +66,9 @@ MFILE *mfopen(const char *path, const char *mode);
 MFILE *mfopen_stdin();
 
 // Closes a file handle's stream (not standard input) and returns fclose's
-// result; 0 for memory and standard input. Releases the handle always.
+// result; a spool is written out and its descriptor closed: -1 (errno set)
+// when that fails or an earlier write of it failed. 0 for memory, standard
+// input and descriptor sources. Releases the handle always.
 int mfclose(MFILE *f);
 
 // Reads up to count elements of size bytes; returns the whole elements read.
