@@ -1009,25 +1009,32 @@ TEST(ReplaceRun, WriteFailuresSayWhatTheSystemSaid) {
     t.ifd({shorts(0x0100, {2}), longs(0x0111, {8}), longs(0x0117, {200000}), ascii(0x010F, "Canon")});
     const Bytes tiff = t.build() + Bytes(200000, 0x33);
     const Bytes big = jpeg({app1_exif(small_exif()), dqt()}, Bytes(200000, 0x55));
+    // Its image data are copied from file to file, where the limit stops them.
+    const Bytes bigger = jpeg({app1_exif(small_exif()), dqt()}, Bytes(700000, 0x55));
     TempDir sources;
     sources.write("source.jpg", jpeg({app1_exif(small_exif())}));
     struct Case {
         const char *name;
         const Bytes *file;
         EDIT edit;
+        rlim_t limit;  // bytes a file may have
     } cases[] = {
-        {"p.jpg", &big, {"pixamend", {"/a", "artist=X"}}},
-        {"p.jpg", &big, {"pixamend", {"/b", "/a", "artist=X"}}},
-        {"p.tif", &tiff, {"pixamend", {"/a", "artist=X"}}},
-        {"p.jpg", &big, {"pixclone", {"/o", sources.file("source.jpg")}}},
-    };
-    const std::function<void()> limited = [] {
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit lim = {100000, 100000};
-        setrlimit(RLIMIT_FSIZE, &lim);
+        {"p.jpg", &big, {"pixamend", {"/a", "artist=X"}}, 100000},
+        {"p.jpg", &big, {"pixamend", {"/b", "/a", "artist=X"}}, 100000},
+        {"p.tif", &tiff, {"pixamend", {"/a", "artist=X"}}, 100000},
+        {"p.jpg", &big, {"pixclone", {"/o", sources.file("source.jpg")}}, 100000},
+        {"p.jpg", &bigger, {"pixamend", {"/a", "artist=X"}}, 500000},
+        {"p.jpg", &bigger, {"pixclone", {"/o", sources.file("source.jpg")}}, 500000},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.edit.program) + " " + c.edit.args[0] + " " + c.name);
+        SCOPED_TRACE(std::string(c.edit.program) + " " + c.edit.args[0] + " " + c.name + " of " +
+                     std::to_string(c.file->size()) + " bytes");
+        const rlim_t limit = c.limit;
+        const std::function<void()> limited = [limit] {
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit lim = {limit, limit};
+            setrlimit(RLIMIT_FSIZE, &lim);
+        };
         TempDir d;
         d.write(c.name, *c.file);
         std::vector<std::string> args = c.edit.args;
