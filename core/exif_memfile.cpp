@@ -71,10 +71,10 @@ struct MF_BLOCKS {
 static int shared_fd = -1;        // the descriptor shared by mf_share_descriptor, -1 none
 static std::string shared_path;   // and the name it was opened by
 static int64_t shared_size = -1;  // the shared file's size, -1 not known yet
-// The bytes the longest read of the shared file from its start gave (at
-// most MF_HEAD_MAX): later reads, the editor's among them, are served them
-// without reading again. Once the file may have been written (a descriptor
-// of it opened for writing), nothing is kept.
+// What was read of the shared file from its start on, without a gap (at
+// most MF_HEAD_MAX bytes): later reads, the editor's among them, are served
+// it without reading again. Once the file may have been written (a
+// descriptor of it opened for writing), nothing is kept.
 static std::vector<uint8_t> shared_head;
 static MF_BLOCKS shared_blocks;  // read by every source of the shared file
 static bool shared_written = false;
@@ -93,14 +93,15 @@ void mf_share_descriptor(const char *path, int fd, int64_t size) {
   shared_written = false;
 }
 
-// A read of the shared file from its start: its bytes are kept when they
-// are more than those kept already.
-static void keep_head(const void *data, size_t n) {
-  if (shared_written) return;
-  if (n > (size_t)MF_HEAD_MAX) n = (size_t)MF_HEAD_MAX;
-  if (n <= shared_head.size()) return;
+// Bytes of the shared file read at `at`: the part that continues what is
+// kept of its start is kept too, up to MF_HEAD_MAX bytes in all.
+static void keep_head(int64_t at, const uint8_t *data, size_t n) {
+  const int64_t kept = (int64_t)shared_head.size();
+  if (shared_written || at > kept || (int64_t)n <= kept - at || kept >= MF_HEAD_MAX) return;
+  const size_t skip = (size_t)(kept - at);
+  const size_t more = (size_t)std::min<int64_t>((int64_t)(n - skip), MF_HEAD_MAX - kept);
   try {
-    shared_head.assign((const uint8_t *)data, (const uint8_t *)data + n);
+    shared_head.insert(shared_head.end(), data + skip, data + skip + more);
   } catch (const std::bad_alloc &) {
     shared_head.clear();  // nothing kept: the file itself is read
   }
@@ -433,6 +434,7 @@ static const MF_BLOCKS::BLOCK *fill_block(MF_DESCRIPTOR *d, int64_t at) {
   b->start = start;
   b->length = n < 0 ? 0 : n;
   if (n < 0) d->error = errno;
+  if (n > 0 && d->fd == shared_fd) keep_head(start, b->bytes.data(), (size_t)n);
   return at < start + b->length ? b : nullptr;
 }
 
@@ -461,7 +463,7 @@ static size_t source_read(MF_DESCRIPTOR *d, uint8_t *dst, size_t n) {
       ssize_t r = pread_retry(d->fd, dst + done, want, at);
       if (r < 0) d->error = errno;
       if (r <= 0) break;
-      if (at == 0 && d->fd == shared_fd) keep_head(dst, (size_t)r);
+      if (d->fd == shared_fd) keep_head(at, dst + done, (size_t)r);
       done += (size_t)r;
       continue;
     } else if ((b = block_of(d, at)) != nullptr || (b = fill_block(d, at)) != nullptr) {

@@ -105,10 +105,10 @@ bool mf_is_memory(const MFILE *f);
 // that was first opened. A read mode ("r", "rb") gives a descriptor source
 // over fd (mfopen_descriptor), an update mode ("r+", "rb+", "r+b") a stream
 // over a new open file of its inode; each open has a position of its own.
-// The longest read of the file from its start through a descriptor source
-// is kept (up to MF_HEAD_MAX bytes) and serves every later read of those
-// bytes, until the sharing changes or a descriptor of the file is opened
-// for writing (mf_open_shared, an update mode).
+// What descriptor sources read of the file from its start on, without a
+// gap, is kept (up to MF_HEAD_MAX bytes) and serves every later read of
+// those bytes, until the sharing changes or a descriptor of the file is
+// opened for writing (mf_open_shared, an update mode).
 void mf_share_descriptor(const char *path, int fd, int64_t size = -1);
 
 // open(path, flags) (no O_CREAT), or, for the shared path, a new open file
