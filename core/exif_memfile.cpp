@@ -241,21 +241,27 @@ static size_t cached_read(void *dst, size_t size, size_t count, MFILE *f) {
   return count;
 }
 
-// Seeks of a cached stream: as fseeko on a file of cached_length bytes.
-static int cached_seek(MFILE *f, int64_t offset, int origin) {
+// A seek as fseeko makes it on a file of `length` bytes standing at *pos: a
+// position past the end is taken, one before the start refused (EINVAL).
+static int seek_in(int64_t *pos, int64_t length, int64_t offset, int origin) {
   int64_t from;
   switch (origin) {
     case SEEK_SET: from = 0; break;
-    case SEEK_CUR: from = f->cached_pos; break;
-    case SEEK_END: from = f->cached_length; break;
+    case SEEK_CUR: from = *pos; break;
+    case SEEK_END: from = length; break;
     default: errno = EINVAL; return -1;
   }
   if ((offset < 0 && offset < -from) || (offset > 0 && offset > INT64_MAX - from)) {
     errno = EINVAL;
     return -1;
   }
-  f->cached_pos = from + offset;
+  *pos = from + offset;
   return 0;
+}
+
+// Seeks of a cached stream: as fseeko on a file of cached_length bytes.
+static int cached_seek(MFILE *f, int64_t offset, int origin) {
+  return seek_in(&f->cached_pos, f->cached_length, offset, origin);
 }
 
 void mf_cache_stream(MFILE *f, const uint8_t *data, int64_t length) {
@@ -509,22 +515,9 @@ static int64_t descriptor_tell(MFILE *f) { return f->fd_state->pos; }
 
 static int descriptor_error(MFILE *f) { return f->fd_state->error != 0; }
 
-// As fseeko: a position past the end is taken, one before the start refused.
+// As fseeko, the file ending at the size.
 static int descriptor_seek(MFILE *f, int64_t offset, int origin) {
-  MF_DESCRIPTOR *d = f->fd_state;
-  int64_t from;
-  switch (origin) {
-    case SEEK_SET: from = 0; break;
-    case SEEK_CUR: from = d->pos; break;
-    case SEEK_END: from = d->size; break;
-    default: errno = EINVAL; return -1;
-  }
-  if ((offset < 0 && offset < -from) || (offset > 0 && offset > INT64_MAX - from)) {
-    errno = EINVAL;
-    return -1;
-  }
-  d->pos = from + offset;
-  return 0;
+  return seek_in(&f->fd_state->pos, f->fd_state->size, offset, origin);
 }
 
 static void descriptor_close(MFILE *f, int *result) {

@@ -97,6 +97,35 @@ def strips_of(path):
     return list(zip(offsets, lengths))
 
 
+def check_jpeg(path):
+    """The JPEG big_jpeg made, edited as the sample was."""
+    head = len(edited_small) - 2
+    with open(path, "rb") as f:
+        if f.read(head) != edited_small[:head]:
+            fail("the JPEG's segments are not those of the edited sample")
+        if os.path.getsize(path) != len(sample) + zeros + (len(edited_small) - len(sample)):
+            fail("the JPEG has %d bytes" % os.path.getsize(path))
+        elif not same_zeros(f, head, zeros):
+            fail("the JPEG's image data changed")
+        f.seek(-2, 2)
+        if f.read(2) != b"\xff\xd9":
+            fail("the JPEG lost its end-of-image marker")
+
+
+def check_tiff(path):
+    """The TIFF big_tiff made, its strips whole and its Artist written."""
+    with open(path, "rb") as f:
+        for at, n in strips_of(path):
+            f.seek(at)
+            first = f.read(1)
+            f.seek(at + n - 1)
+            last = f.read(1)
+            if n != strip or first != b"\x11" or last != b"\x22" or not same_zeros(f, at + 1, n - 2):
+                fail("a strip of the TIFF changed: %d bytes at %d" % (n, at))
+    if b"Memory Check" not in open(path, "rb").read(4096):
+        fail("the TIFF's Artist was not written")
+
+
 with tempfile.TemporaryDirectory() as work:
     small = os.path.join(work, "small")
     os.mkdir(small)
@@ -107,50 +136,21 @@ with tempfile.TemporaryDirectory() as work:
         sys.exit(77)
     edited_small = open(os.path.join(small, "s.jpg"), "rb").read()
     zeros = 256 << 20
-    for backup in (True, False):
-        args = ["/q"] + ([] if backup else ["/b"]) + ["/a", "artist=Memory Check"]
-        d = os.path.join(work, "jpeg-%d" % backup)
-        os.mkdir(d)
-        path = os.path.join(d, "big.jpg")
-        big_jpeg(path, zeros)
-        rc, err = run(d, args + ["big.jpg"])
-        print("JPEG of %d MB%s: status %d" % (zeros >> 20, "" if backup else " (/b)", rc))
-        if rc != 0:
-            fail("the JPEG could not be edited within %d MB: %s" % (LIMIT >> 20, err))
-        head = len(edited_small) - 2
-        with open(path, "rb") as f:
-            if f.read(head) != edited_small[:head]:
-                fail("the JPEG's segments are not those of the edited sample")
-            if os.path.getsize(path) != len(sample) + zeros + (len(edited_small) - len(sample)):
-                fail("the JPEG has %d bytes" % os.path.getsize(path))
-            elif not same_zeros(f, head, zeros):
-                fail("the JPEG's image data changed")
-            f.seek(-2, 2)
-            if f.read(2) != b"\xff\xd9":
-                fail("the JPEG lost its end-of-image marker")
-        shutil.rmtree(d)
     strip = 128 << 20
-    for backup in (True, False):
-        args = ["/q"] + ([] if backup else ["/b"]) + ["/a", "artist=Memory Check"]
-        d = os.path.join(work, "tiff-%d" % backup)
-        os.mkdir(d)
-        path = os.path.join(d, "big.tif")
-        big_tiff(path, strip)
-        rc, err = run(d, args + ["big.tif"])
-        print("TIFF of 2 strips of %d MB%s: status %d" % (strip >> 20, "" if backup else " (/b)", rc))
-        if rc != 0:
-            fail("the TIFF could not be edited within %d MB: %s" % (LIMIT >> 20, err))
-        strips = strips_of(path)
-        with open(path, "rb") as f:
-            for at, n in strips:
-                f.seek(at)
-                first = f.read(1)
-                f.seek(at + n - 1)
-                last = f.read(1)
-                if n != strip or first != b"\x11" or last != b"\x22" or not same_zeros(f, at + 1, n - 2):
-                    fail("a strip of the TIFF changed: %d bytes at %d" % (n, at))
-        if b"Memory Check" not in open(path, "rb").read(4096):
-            fail("the TIFF's Artist was not written")
-        shutil.rmtree(d)
+    cases = (("JPEG of %d MB" % (zeros >> 20), "big.jpg", lambda path: big_jpeg(path, zeros), check_jpeg),
+             ("TIFF of 2 strips of %d MB" % (strip >> 20), "big.tif", lambda path: big_tiff(path, strip), check_tiff))
+    for what, name, make, check in cases:
+        for backup in (True, False):
+            d = os.path.join(work, "%s-%d" % (name, backup))
+            os.mkdir(d)
+            path = os.path.join(d, name)
+            make(path)
+            args = ["/q"] + ([] if backup else ["/b"]) + ["/a", "artist=Memory Check", name]
+            rc, err = run(d, args)
+            print("%s%s: status %d" % (what, "" if backup else " (/b)", rc))
+            if rc != 0:
+                fail("the %s could not be edited within %d MB: %s" % (what, LIMIT >> 20, err))
+            check(path)
+            shutil.rmtree(d)
 sys.exit(1 if failed else 0)
 EOF
