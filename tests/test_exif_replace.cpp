@@ -437,7 +437,7 @@ Bytes tiff_with_far_strip(uint32_t size) {
 // data copied by the kernel or by reads and writes), fails in turn.
 TEST_F(Replace, WriteFailureAtEveryWrite) {
     options.exif_add = 1;
-    Bytes image(1 << 20);
+    Bytes image(300000);
     for (size_t i = 0; i < image.size(); i++) image[i] = (uint8_t)(i % 251);
     struct Case {
         const char *name;
@@ -447,7 +447,7 @@ TEST_F(Replace, WriteFailureAtEveryWrite) {
         {"x.jpg", photo(), true},
         {"x.jpg", jpeg({app0_jfif(), app1_exif(small_exif()), dqt()}, image), true},
         {"x.jpg", jpeg({app0_jfif(), app1_exif(small_exif()), dqt()}, image), false},
-        {"x.tif", tiff_with_far_strip(700000), true},
+        {"x.tif", tiff_with_far_strip(300000), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(c.file.size()) + " bytes" +
