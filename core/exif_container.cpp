@@ -25,7 +25,7 @@ int64_t read_zero_filled(MFILE *f, int64_t offset, uint8_t *buffer, int64_t n) {
     memset(buffer, 0, (size_t)n);
     // Past the end of a memory file there is nothing to read, as past the end
     // of a stream (where the seek itself succeeds).
-    if (f->stream == nullptr && offset >= f->end - f->base) return offset < 0 ? -1 : 0;
+    if (mf_is_memory(f) && offset >= f->end - f->base) return offset < 0 ? -1 : 0;
     if (offset < 0 || mf_seek_set(f, offset) != EXIF_OK) return -1;
     return (int64_t)mfread(buffer, 1, (size_t)n, f);
 }
@@ -41,7 +41,7 @@ int64_t read_segment_head(MFILE *f, int64_t p, uint8_t *head, int64_t n, int64_t
     uint16_t marker = 0;
     int64_t marker_at = p;
     // Past the end of a memory file there is nothing to seek to (see read_zero_filled).
-    const bool inside = p >= 0 && (f->stream != nullptr || p < f->end - f->base);
+    const bool inside = p >= 0 && (!mf_is_memory(f) || p < f->end - f->base);
     if (inside && mf_seek_set(f, p) == EXIF_OK && mf_read_marker(f, &marker, &marker_at) == EXIF_OK)
         *at = marker_at;
     return read_zero_filled(f, *at, head, n);

@@ -154,8 +154,33 @@ int64_t mf_tell_checked(MFILE *f) {
     return pos;
 }
 
+// mf_copy of a descriptor source into a spool: the bytes the source holds
+// in memory go through memory, the rest from file to file. The source's
+// size is known, so an exact count past its end writes nothing.
+static EXIF_ERROR copy_by_transfer(MFILE *src, MFILE *dst, int64_t n) {
+    const int64_t at = mftell(src);
+    int64_t end = -1;
+    if (at < 0 || mfseek(src, 0, SEEK_END) != 0 || (end = mftell(src)) < 0 || mfseek(src, at, SEEK_SET) != 0)
+        return EXIF_ERR_SEEK;
+    const int64_t left = end > at ? end - at : 0;
+    if (n > left) return EXIF_ERR_END_OF_BUFFER;
+    switch (mf_transfer(src, dst, n > 0 ? n : left)) {
+    case MF_MOVED:
+        return EXIF_OK;
+    case MF_SOURCE_ENDED:
+        return EXIF_ERR_END_OF_BUFFER;
+    case MF_READ_FAILED:
+        exif_error("Error: Can't read file: %s\n", sys_text());
+        return EXIF_ERR_READ;
+    default:
+        exif_error("Error: Can't write to file: %s\n", sys_text());
+        return EXIF_ERR_WRITE;
+    }
+}
+
 EXIF_ERROR mf_copy(MFILE *src, MFILE *dst, int64_t n) {
     if (n < 0) return EXIF_ERR_END_OF_BUFFER;
+    if (mf_transfers(src, dst)) return copy_by_transfer(src, dst, n);
     static uint8_t chunk[MF_COPY_CHUNK];  // one buffer for every copy; no threads
     const bool exact = n > 0;
     int64_t remaining = exact ? n : INT64_MAX;
@@ -386,11 +411,11 @@ char *get_current_dir(char *buf, size_t size) {
 }
 
 int mf_get_status(MFILE *f, FILE_STATUS *st) {
-    if (f == nullptr || f->stream == nullptr) {
+    const int fd = mf_descriptor(f);
+    if (fd < 0) {
         errno = EBADF;
         return -1;
     }
-    int fd = fileno(f->stream);
     struct statx sx;
     if (statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0) {
         st->size = sx.stx_size;
@@ -473,7 +498,7 @@ int exif_hold_file(const char *name, int wait_ms) {
             held.fd = fd;
             held.name = name;
             held.status = st;
-            mf_share_descriptor(name, fd);
+            mf_share_descriptor(name, fd, (int64_t)st.st_size);
             return HOLD_TAKEN;
         }
         close(fd);
@@ -609,15 +634,16 @@ int mf_copy_file_attributes(int from, int to, const char *name) {
     return fchmod(to, mode);
 }
 
-int jpeg_image_data_ends(int fd, uint64_t size) {
+int mf_jpeg_image_data_ends(MFILE *f, uint64_t size) {
     uint8_t b[4];
+    size_t got = 0;
     if (size < 4 || size > (uint64_t)INT64_MAX) return -1;
-    if (pread(fd, b, 2, (off_t)size - 2) == 2 && b[0] == 0xFF && b[1] == 0xD9) return 1;
+    if (mf_read_at(f, 2, (int64_t)size - 2, b, &got) == EXIF_OK && b[0] == 0xFF && b[1] == 0xD9) return 1;
     // Data follow the image (a trailer) or the file was cut: the scan data
     // after the first start-of-scan hold an end-of-image marker or not.
-    off_t at = 2;
+    int64_t at = 2;
     for (;;) {
-        if (pread(fd, b, 4, at) != 4 || b[0] != 0xFF) return -1;
+        if (mf_read_at(f, 4, at, b, &got) != EXIF_OK || b[0] != 0xFF) return -1;
         if (b[1] == 0xFF) {  // a fill byte before the marker
             at++;
             continue;
@@ -626,20 +652,28 @@ int jpeg_image_data_ends(int fd, uint64_t size) {
         if (b[1] == 0xD9) return -1;
         uint16_t length = (uint16_t)(b[2] << 8 | b[3]);
         if (length < 2) return -1;
-        at += 2 + (off_t)length;
+        at += 2 + (int64_t)length;
     }
     static uint8_t chunk[65536];
     uint8_t last = 0;
     for (at += 2;;) {
-        ssize_t n = pread(fd, chunk, sizeof chunk, at);
-        if (n < 0) return -1;
-        if (n == 0) return 0;
-        for (ssize_t i = 0; i < n; i++) {
+        EXIF_ERROR r = mf_read_at(f, sizeof chunk, at, chunk, &got);
+        if (r != EXIF_OK && r != EXIF_ERR_END_OF_BUFFER) return -1;
+        if (got == 0) return 0;
+        for (size_t i = 0; i < got; i++) {
             if (last == 0xFF && chunk[i] == 0xD9) return 1;
             last = chunk[i];
         }
-        at += n;
+        at += (int64_t)got;
     }
+}
+
+int jpeg_image_data_ends(int fd, uint64_t size) {
+    MFILE *f = mfopen_descriptor(fd, (int64_t)size);
+    if (f == nullptr) return -1;
+    int r = mf_jpeg_image_data_ends(f, size);
+    mfclose(f);
+    return r;
 }
 
 }  // namespace pixlore

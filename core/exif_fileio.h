@@ -84,11 +84,13 @@ EXIF_ERROR mf_seek_set(MFILE *f, int64_t offset);
 int64_t mf_tell_checked(MFILE *f);
 
 // Copies n bytes (0: up to the end of the source) from the source's position
-// to the destination's, in chunks of 256 KB. Returns 0; 8 when an exact copy
-// meets the end of the source (the short chunk is not written); 11 after
-// "Error: Can't read file: %s\n" when a read fails; 12 after "Error: Can't
-// write to file: %s\n" or "Error: Data truncated in file write\n". A failed
-// copy leaves what was written before it. A negative n gives 8 and copies nothing.
+// to the destination's, in chunks of 256 KB; from a descriptor source into
+// a spool by mf_transfer (an exact count past the source's end then writes
+// nothing). Returns 0; 8 when an exact copy meets the end of the source
+// (the short chunk is not written); 11 after "Error: Can't read file:
+// %s\n" when a read fails; 12 after "Error: Can't write to file: %s\n" or
+// "Error: Data truncated in file write\n". A failed copy leaves what was
+// written before it. A negative n gives 8 and copies nothing.
 EXIF_ERROR mf_copy(MFILE *src, MFILE *dst, int64_t n);
 
 // Seeks the source when src_offset >= 0 and the destination when dst_offset
@@ -248,8 +250,12 @@ int mf_copy_file_attributes(int from, int to, const char *name);
 // data: 1 when an end-of-image marker follows the first start-of-scan (a
 // file ending in one is not read further), 0 when the file ends inside the
 // image data, -1 when the segments before the image data cannot be walked
-// (the rewrite reports those).
+// (the rewrite reports those). Read through a descriptor source
+// (mfopen_descriptor), from memory where the shared file's start is kept.
 int jpeg_image_data_ends(int fd, uint64_t size);
+
+// The same for the JPEG file f (its position is left anywhere).
+int mf_jpeg_image_data_ends(MFILE *f, uint64_t size);
 
 }  // namespace pixlore
 

@@ -101,6 +101,21 @@ uint8_t mf_peek_equals(MFILE *f, const void *signature, int n) {
     return (got == (size_t)n && memcmp(buf, signature, (size_t)n) == 0) ? 1 : 0;
 }
 
+EXIF_ERROR recognise_open_file(const char *file_name, MFILE *f, FILE_TYPE *type) {
+    *type = FT_UNKNOWN;
+    uint8_t head[FILE_HEAD_SIZE];
+    size_t got = 0;
+    EXIF_ERROR r = mf_read_at(f, sizeof head, 0, head, &got);
+    if (r != EXIF_OK || got < sizeof head) return EXIF_ERR_NOT_IMAGE_FILE;
+    BUF_CURSOR c;
+    buf_init(&c, f, head, sizeof head, 0);
+    c.big_endian = 1;
+    FILE_TYPE t = exif_file_type(file_name, &c);
+    if (t == FT_UNKNOWN) return EXIF_ERR_NOT_IMAGE_FILE;
+    *type = t;
+    return mf_seek_set(f, 0);
+}
+
 EXIF_ERROR open_image_file(const char *file_name, const char *mode, FILE_TYPE *type, MFILE **file) {
     *type = FT_UNKNOWN;
     *file = nullptr;
@@ -109,23 +124,7 @@ EXIF_ERROR open_image_file(const char *file_name, const char *mode, FILE_TYPE *t
         exif_error("Error: Can't open file %s: %s\n", file_name, strerror(errno));
         return EXIF_ERR_OPEN_FILE;
     }
-    uint8_t head[FILE_HEAD_SIZE];
-    size_t got = 0;
-    EXIF_ERROR r = mf_read_at(f, sizeof head, 0, head, &got);
-    if (r != EXIF_OK || got < sizeof head) {
-        close_file_checked(f);
-        return EXIF_ERR_NOT_IMAGE_FILE;
-    }
-    BUF_CURSOR c;
-    buf_init(&c, f, head, sizeof head, 0);
-    c.big_endian = 1;
-    FILE_TYPE t = exif_file_type(file_name, &c);
-    if (t == FT_UNKNOWN) {
-        close_file_checked(f);
-        return EXIF_ERR_NOT_IMAGE_FILE;
-    }
-    *type = t;
-    r = mf_seek_set(f, 0);
+    EXIF_ERROR r = recognise_open_file(file_name, f, type);
     if (r != EXIF_OK) {
         // Callers treat a failure as "nothing open"; do not leave the file behind.
         close_file_checked(f);

@@ -84,6 +84,12 @@ void file_type_from_extension(const char *file_name, char *out);
 // the process with status 1.
 uint8_t mf_peek_equals(MFILE *f, const void *signature, int n);
 
+// Recognises the type of the open file f (named file_name) from its first
+// 50 bytes and leaves it at offset 0. Returns 0; 49 when it is shorter than
+// 50 bytes or not recognised; 10 when the final seek fails. *type is
+// FT_UNKNOWN unless recognised.
+EXIF_ERROR recognise_open_file(const char *file_name, MFILE *f, FILE_TYPE *type);
+
 // Opens the file with mode, recognises its type from its first 50 bytes and
 // leaves it open at offset 0 in *file. Returns 0; 1 when it cannot be opened
 // (with a message); 49 when it is shorter than 50 bytes or not recognised;

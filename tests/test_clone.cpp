@@ -801,7 +801,7 @@ TEST(CloneCopy, AFailedCopyWritesNothing) {
         for (const std::string &run : {whole, list}) {
             std::vector<std::string> failing = {"ulimit -f 1; ", "strace -f -o /dev/null -e inject=renameat2:error=EIO "};
             for (int when = 1; when <= 6; when++)
-                failing.push_back("strace -f -o /dev/null -e trace=write -e inject=write:error=ENOSPC:when=" +
+                failing.push_back("strace -f -o /dev/null -e trace=write,pwrite64 -e inject=write,pwrite64:error=ENOSPC:when=" +
                                   std::to_string(when) + " ");
             for (const std::string &wrapper : failing) {
                 SCOPED_TRACE(wrapper + run);

@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/exif_fileio.h"
 #include "core/pixlore.h"
 #include "support/blob.h"
 #include "support/fixtures.h"
@@ -381,6 +385,235 @@ TEST_F(DiskTest, SharedDescriptorServesItsName) {
   EXPECT_STREQ(b, "new");
   mfclose(f);
   close(held);
+}
+
+// Bytes that differ from one position to the next, and the file of them.
+static blob::Bytes pattern(size_t n, uint8_t seed = 0) {
+  blob::Bytes b(n);
+  for (size_t i = 0; i < n; i++) b[i] = (uint8_t)(seed + i * 13 + i / 251);
+  return b;
+}
+
+// A spool leaves the file a stream given the same writes leaves, and
+// writes it with one system call for each run of bytes it holds.
+TEST_F(DiskTest, SpoolWritesWhatAStreamWritesInFewCalls) {
+  const int64_t W = MF_SPOOL_WINDOW;
+  struct Step {
+    int64_t at;
+    size_t n;
+  };
+  struct Case {
+    const char *what;
+    std::vector<Step> steps;
+    int64_t system_writes;
+  } cases[] = {
+      {"appended", {{0, 2}, {2, 100}, {102, 5000}}, 1},
+      {"values first, their entries and the header after", {{0, 2}, {20, 300}, {8, 12}, {2, 6}}, 1},
+      {"written over", {{0, 1000}, {10, 20}, {990, 20}, {500, 1}}, 1},
+      {"a gap left", {{0, 10}, {100, 10}}, 2},
+      {"wider than the window, and back", {{0, 10}, {W + 5, 10}, {5, 10}}, 3},
+      {"one write wider than the window", {{0, 10}, {10, (size_t)W + 1}}, 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string sp = path("spool"), st = path("stream");
+    int fd = open(sp.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    MFILE *spool = mfopen_spool(fd), *stream = mfopen(st.c_str(), "wb+");
+    ASSERT_TRUE(spool && stream);
+    mf_fail_write_at(0);  // counts the writes from here
+    uint8_t seed = 1;
+    for (const Step &k : c.steps) {
+      blob::Bytes data = pattern(k.n, seed++);
+      for (MFILE *f : {spool, stream}) {
+        ASSERT_EQ(mfseek(f, k.at, SEEK_SET), 0);
+        ASSERT_EQ(mfwrite(data.data(), 1, data.size(), f), data.size());
+      }
+      EXPECT_EQ(mftell(spool), mftell(stream));
+    }
+    ASSERT_EQ(mfseek(spool, 0, SEEK_END), 0);
+    ASSERT_EQ(mfseek(stream, 0, SEEK_END), 0);
+    EXPECT_EQ(mftell(spool), mftell(stream));
+    EXPECT_EQ(mfclose(spool), 0);
+    // Besides one mfwrite of each handle a step.
+    EXPECT_EQ(mf_write_calls() - 2 * (int64_t)c.steps.size(), c.system_writes);
+    EXPECT_EQ(mfclose(stream), 0);
+    EXPECT_TRUE(blob::read_file(sp) == blob::read_file(st));
+  }
+}
+
+// A descriptor source answers seeks, reads and tells as a stream over the
+// same file does, within its blocks, across them and past the end.
+TEST_F(DiskTest, DescriptorSourceReadsAsAStream) {
+  const blob::Bytes data = pattern(300000);
+  std::string p = dir_.write("s.bin", data);
+  int fd = open(p.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  MFILE *source = mfopen_descriptor(fd, (int64_t)data.size()), *plain = mfopen(p.c_str(), "rb");
+  ASSERT_TRUE(source && plain);
+  struct Step {
+    int64_t offset;
+    int origin;
+    size_t size, count;  // then read count elements of size bytes
+  } steps[] = {
+      {0, SEEK_SET, 1, 10},          {65530, SEEK_SET, 1, 20},    {-100, SEEK_CUR, 4, 100},
+      {1, SEEK_SET, 1, 70000},       {-5, SEEK_END, 1, 10},       {299990, SEEK_SET, 3, 5},
+      {400000, SEEK_SET, 1, 4},      {-1, SEEK_SET, 1, 1},        {-300001, SEEK_END, 1, 1},
+      {131071, SEEK_SET, 1, 200000}, {4096, SEEK_SET, 65536, 2},
+  };
+  std::vector<uint8_t> a(300000), b(300000);
+  for (const Step &k : steps) {
+    SCOPED_TRACE(std::to_string(k.offset) + "/" + std::to_string(k.origin));
+    EXPECT_EQ(mfseek(source, k.offset, k.origin) == 0, mfseek(plain, k.offset, k.origin) == 0);
+    EXPECT_EQ(mftell(source), mftell(plain));
+    std::fill(a.begin(), a.end(), 0);
+    std::fill(b.begin(), b.end(), 0);
+    EXPECT_EQ(mfread(a.data(), k.size, k.count, source), mfread(b.data(), k.size, k.count, plain));
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(mftell(source), mftell(plain));
+    EXPECT_EQ(mferror(source), 0);
+  }
+  EXPECT_EQ(mfwrite("x", 1, 1, source), 0u);  // a source is only read
+  EXPECT_EQ(mfclose(source), 0);
+  EXPECT_EQ(mfclose(plain), 0);
+  EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 0);  // pread only: the descriptor's offset never moved
+  close(fd);
+}
+
+// What a reader read of the shared file serves later reads without reading
+// it again, until the file is opened for writing through the layer.
+TEST_F(DiskTest, SharedFileIsReadOnce) {
+  const blob::Bytes data = pattern(300000);
+  std::string p = dir_.write("photo.jpg", data);
+  int held = open(p.c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  mf_share_descriptor(p.c_str(), held, (int64_t)data.size());
+  uint8_t b[8];
+  std::vector<uint8_t> window(MF_HEAD_MAX);
+  MFILE *reader = mfopen(p.c_str(), "rb");
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(mfread(window.data(), 1, window.size(), reader), window.size());
+  ASSERT_EQ(mfseek(reader, 280000, SEEK_SET), 0);
+  EXPECT_EQ(mfread(b, 1, 8, reader), 8u);
+  EXPECT_EQ(mfclose(reader), 0);
+  // Changed behind the layer's back: what was read is what is served.
+  int other = open(p.c_str(), O_WRONLY);
+  ASSERT_EQ(pwrite(other, "XXXX", 4, 10), 4);
+  ASSERT_EQ(pwrite(other, "YYYY", 4, 280002), 4);
+  close(other);
+  struct Read {
+    int64_t at;
+    bool kept;  // the bytes read before, or the file's new ones
+  } reads[] = {{10, true}, {280002, true}};
+  MFILE *source = mfopen_descriptor(held, (int64_t)data.size());
+  for (const Read &r : reads) {
+    size_t got = 0;
+    ASSERT_EQ(mf_read_at(source, 4, r.at, b, &got), 0);
+    EXPECT_EQ(blob::Bytes(b, b + 4), blob::Bytes(data.begin() + r.at, data.begin() + r.at + 4)) << r.at;
+  }
+  mfclose(source);
+  // A descriptor opened for writing: from now on the file itself is read.
+  int fd = mf_open_shared(p.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  source = mfopen(p.c_str(), "rb");
+  for (int64_t at : {10, 280002}) {
+    size_t got = 0;
+    ASSERT_EQ(mf_read_at(source, 4, at, b, &got), 0);
+    EXPECT_EQ(std::string((char *)b, 4), at == 10 ? "XXXX" : "YYYY");
+  }
+  mfclose(source);
+  mf_share_descriptor(nullptr, -1);
+  close(held);
+}
+
+// Copies from a source into a spool: the bytes the source holds through
+// memory, longer runs from file to file by the kernel or by reads and
+// writes; a copy past the source's end writes nothing.
+TEST_F(DiskTest, CopiesFromFileToFile) {
+  const blob::Bytes data = pattern(3 << 20);
+  std::string p = dir_.write("photo.jpg", data);
+  int held = open(p.c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  mf_share_descriptor(p.c_str(), held, (int64_t)data.size());
+  std::vector<uint8_t> window(MF_HEAD_MAX);
+  MFILE *reader = mfopen(p.c_str(), "rb");
+  ASSERT_EQ(mfread(window.data(), 1, window.size(), reader), window.size());
+  mfclose(reader);
+  struct Copy {
+    int64_t at, n;
+    EXIF_ERROR rc;
+  } copies[] = {
+      {0, 1000, 0},                         // kept in memory
+      {MF_HEAD_MAX - 10, 20, 0},            // across the end of what is kept
+      {MF_HEAD_MAX + 5000, 3000, 0},        // through a block
+      {MF_HEAD_MAX - 100, 1 << 20, 0},      // from file to file
+      {(3 << 20) - 100, 100, 0},            // the last bytes
+      {(3 << 20) - 100, 101, EXIF_ERR_END_OF_BUFFER},
+      {5, 0, 0},                            // to the end
+  };
+  for (bool kernel : {true, false}) {
+    SCOPED_TRACE(kernel ? "by the kernel" : "by reads and writes");
+    mf_use_kernel_copy(kernel);
+    std::string out = path("out");
+    int fd = open(out.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    MFILE *source = mfopen_descriptor(held, (int64_t)data.size()), *spool = mfopen_spool(fd);
+    ASSERT_TRUE(source && spool);
+    ASSERT_TRUE(mf_transfers(source, spool));
+    blob::Bytes want;
+    for (const Copy &c : copies) {
+      SCOPED_TRACE(std::to_string(c.at) + " " + std::to_string(c.n));
+      EXPECT_EQ(mf_write_u16(spool, 0xABCD, 1), 0);  // something held before each copy
+      want.push_back(0xAB);
+      want.push_back(0xCD);
+      EXPECT_EQ(mf_copy_range(source, c.at, spool, -1, c.n), c.rc);
+      if (c.rc == 0) want.insert(want.end(), data.begin() + c.at, c.n ? data.begin() + c.at + c.n : data.end());
+    }
+    EXPECT_EQ(mfclose(spool), 0);
+    mfclose(source);
+    EXPECT_TRUE(blob::read_file(out) == want);
+  }
+  mf_use_kernel_copy(true);
+  mf_share_descriptor(nullptr, -1);
+  close(held);
+}
+
+// A write the system refuses, and one made to fail, leave the handle in
+// error with what the system said.
+TEST_F(DiskTest, SpoolFailures) {
+  std::string p = dir_.write("r.bin", {1, 2, 3});
+  mf_clear_write_error();
+  MFILE *spool = mfopen_spool(open(p.c_str(), O_RDONLY));  // not writable
+  ASSERT_NE(spool, nullptr);
+  EXPECT_EQ(mfwrite("abc", 1, 3, spool), 3u);  // held
+  EXPECT_EQ(mferror(spool), 0);
+  EXPECT_EQ(mf_flush(spool), -1);
+  EXPECT_EQ(errno, EBADF);
+  EXPECT_NE(mferror(spool), 0);
+  EXPECT_EQ(mf_last_write_error(), EBADF);
+  EXPECT_NE(mfclose(spool), 0);
+  EXPECT_EQ(blob::read_file(p), (blob::Bytes{1, 2, 3}));
+  // The first system write of a copy from file to file.
+  const blob::Bytes data = pattern(1 << 20);
+  std::string src = dir_.write("s.bin", data), out = path("out");
+  int in = open(src.c_str(), O_RDONLY);
+  for (bool kernel : {true, false}) {
+    SCOPED_TRACE(kernel ? "by the kernel" : "by reads and writes");
+    mf_use_kernel_copy(kernel);
+    mf_clear_write_error();
+    MFILE *source = mfopen_descriptor(in, (int64_t)data.size());
+    spool = mfopen_spool(open(out.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600));
+    mf_fail_write_at(1);
+    EXPECT_EQ(mf_transfer(source, spool, (int64_t)data.size()), MF_WRITE_FAILED);
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_EQ(mf_last_write_error(), ENOSPC);
+    mf_fail_write_at(0);
+    mfclose(source);
+    mfclose(spool);
+  }
+  mf_use_kernel_copy(true);
+  close(in);
+  mf_clear_write_error();
 }
 
 TEST_F(DiskTest, SlotsAndMemoryDescriptors) {

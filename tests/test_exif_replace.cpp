@@ -60,6 +60,7 @@ class Replace : public testing::Test {
         edit_run_options = &edit_options;
         replace_step_hook = nullptr;
         mf_fail_write_at(0);
+        mf_use_kernel_copy(true);
     }
     fixtures::SettingsGuard settings;
     EDIT_OPTIONS options;
@@ -415,29 +416,74 @@ TEST_F(Replace, XmpOverwrittenInPlace) {
 // Faults: after each, the original is byte-identical (or under its backup
 // name, which is told) and no temporary file is left.
 
+namespace {
+
+// A TIFF whose one strip of `size` bytes follows its IFD, so far behind the
+// file's start that the rewrite copies it from file to file.
+Bytes tiff_with_far_strip(uint32_t size) {
+    auto build = [](uint32_t at, uint32_t n) {
+        Tiff t(II);
+        t.ifd({shorts(0x0100, {8}), longs(0x0111, {at}), longs(0x0117, {n}), ascii(0x010F, "Maker")});
+        return t.build();
+    };
+    Bytes head = build(build(0, size).size(), size);
+    Bytes strip(size);
+    for (uint32_t i = 0; i < size; i++) strip[i] = (uint8_t)(i * 7 + i / 4096);
+    return head + strip;
+}
+
+}  // namespace
+
+// Every write the rewrite makes, from the generator's to the system calls
+// that put the new file on disk (the content gathered in memory, the image
+// data copied by the kernel or by reads and writes), fails in turn.
 TEST_F(Replace, WriteFailureAtEveryWrite) {
     options.exif_add = 1;
-    Bytes old = photo();
-    int failures = 0;
-    for (int64_t call = 1; call < 200; call++) {
-        Dir d;
-        std::string path = d.dir.write("x.jpg", old);
-        ReadCopy r = read_copy(old, path.c_str());
-        fixed_edit(r.rec.get());
-        mf_fail_write_at(call);
-        EXIF_ERROR rc = write_edited_file(path.c_str(), r.rec.get(), 0, &xmp_record, nullptr);
-        mf_fail_write_at(0);
-        if (rc == EXIF_OK) {
-            EXPECT_EQ(d.listing(), "x-be.jpg x.jpg ");
-            break;
+    Bytes image(300000);
+    for (size_t i = 0; i < image.size(); i++) image[i] = (uint8_t)(i % 251);
+    struct Case {
+        const char *name;
+        Bytes file;
+        bool kernel_copy;
+    } cases[] = {
+        {"x.jpg", photo(), true},
+        {"x.jpg", jpeg({app0_jfif(), app1_exif(small_exif()), dqt()}, image), true},
+        {"x.jpg", jpeg({app0_jfif(), app1_exif(small_exif()), dqt()}, image), false},
+        {"x.tif", tiff_with_far_strip(300000), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(c.file.size()) + " bytes" +
+                     (c.kernel_copy ? "" : ", copied by reads and writes"));
+        mf_use_kernel_copy(c.kernel_copy);
+        const std::string backup = c.name[2] == 'j' ? "x-be.jpg" : "x-be.tif";
+        int failures = 0;
+        bool done = false;
+        for (int64_t call = 1; call < 200 && !done; call++) {
+            Dir d;
+            std::string path = d.dir.write(c.name, c.file);
+            ReadCopy r = read_copy(c.file, path.c_str());
+            fixed_edit(r.rec.get());
+            mf_fail_write_at(call);
+            EXIF_ERROR rc = write_edited_file(path.c_str(), r.rec.get(), 0, &xmp_record, nullptr);
+            const int64_t writes = mf_write_calls();
+            mf_fail_write_at(0);
+            if (rc == EXIF_OK) {
+                // The call that was to fail came after the last write.
+                EXPECT_LT(writes, call);
+                EXPECT_EQ(d.listing(), backup + " " + c.name + " ");
+                done = true;
+                break;
+            }
+            SCOPED_TRACE("write call " + std::to_string(call));
+            failures++;
+            EXPECT_EQ(rc, EXIF_ERR_WRITE);
+            EXPECT_EQ(read_file(path), c.file);
+            EXPECT_EQ(d.listing(), std::string(c.name) + " ");
         }
-        SCOPED_TRACE("write call " + std::to_string(call));
-        failures++;
-        EXPECT_EQ(rc, EXIF_ERR_WRITE);
-        EXPECT_EQ(read_file(path), old);
-        EXPECT_EQ(d.listing(), "x.jpg ");
+        EXPECT_TRUE(done);
+        EXPECT_GT(failures, 5);
     }
-    EXPECT_GT(failures, 5);
+    mf_use_kernel_copy(true);
 }
 
 namespace {
@@ -1068,6 +1114,8 @@ TEST(ReplaceRun, WriteFailuresSayWhatTheSystemSaid) {
     const Bytes tiff = t.build() + Bytes(200000, 0x33);
     const Bytes big = jpeg({app1_exif(small_exif()), dqt()}, Bytes(200000, 0x55));
     const Bytes small = camera_photo();
+    // Its image data are copied from file to file, where the limit stops them.
+    const Bytes bigger = jpeg({app1_exif(small_exif()), dqt()}, Bytes(700000, 0x55));
     TempDir sources;  // pixclone's: the same names as the destinations
     sources.write("p.jpg", jpeg({app1_exif(small_exif())}));
     sources.write("s.jpg", jpeg({app1_exif(small_exif())}));
@@ -1075,20 +1123,25 @@ TEST(ReplaceRun, WriteFailuresSayWhatTheSystemSaid) {
         const char *name;
         const Bytes *file;
         EDIT edit;        // the operands follow: name and s.jpg, or the directory
+        rlim_t limit;     // bytes a file may have
         const char *left; // the directory afterwards
     } cases[] = {
-        {"p.jpg", &big, {"pixamend", {"/a", "artist=X"}}, "p.jpg s-be.jpg s.jpg "},
-        {"p.jpg", &big, {"pixamend", {"/b", "/a", "artist=X"}}, "p.jpg s.jpg "},
-        {"p.tif", &tiff, {"pixamend", {"/a", "artist=X"}}, "p.tif s-be.jpg s.jpg "},
-        {"p.jpg", &big, {"pixclone", {"/o", sources.path()}}, "p.jpg s-be.jpg s.jpg "},
-    };
-    const std::function<void()> limited = [] {
-        signal(SIGXFSZ, SIG_DFL);
-        struct rlimit lim = {100000, 100000};
-        setrlimit(RLIMIT_FSIZE, &lim);
+        {"p.jpg", &big, {"pixamend", {"/a", "artist=X"}}, 100000, "p.jpg s-be.jpg s.jpg "},
+        {"p.jpg", &big, {"pixamend", {"/b", "/a", "artist=X"}}, 100000, "p.jpg s.jpg "},
+        {"p.tif", &tiff, {"pixamend", {"/a", "artist=X"}}, 100000, "p.tif s-be.jpg s.jpg "},
+        {"p.jpg", &big, {"pixclone", {"/o", sources.path()}}, 100000, "p.jpg s-be.jpg s.jpg "},
+        {"p.jpg", &bigger, {"pixamend", {"/a", "artist=X"}}, 500000, "p.jpg s-be.jpg s.jpg "},
+        {"p.jpg", &bigger, {"pixclone", {"/o", sources.path()}}, 500000, "p.jpg s-be.jpg s.jpg "},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.edit.program) + " " + c.edit.args[0] + " " + c.name);
+        SCOPED_TRACE(std::string(c.edit.program) + " " + c.edit.args[0] + " " + c.name + " of " +
+                     std::to_string(c.file->size()) + " bytes");
+        const rlim_t limit = c.limit;
+        const std::function<void()> limited = [limit] {
+            signal(SIGXFSZ, SIG_DFL);
+            struct rlimit lim = {limit, limit};
+            setrlimit(RLIMIT_FSIZE, &lim);
+        };
         TempDir d;
         d.write(c.name, *c.file);
         d.write("s.jpg", small);

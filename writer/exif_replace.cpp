@@ -232,15 +232,11 @@ EXIF_ERROR create_replacement_file(const char *path, uint16_t type, std::string 
         exif_error("Error: Can't open file %s: %s\n", name->c_str(), strerror(err));
         return EXIF_ERR_OPEN_FILE;
     }
-    FILE *stream = fdopen(fd, "wb+");
-    if (stream == nullptr || (*out = mfopen_stream(stream)) == nullptr) {
-        err = errno;
-        if (stream)
-            fclose(stream);
-        else
-            close(fd);
+    // Its content is gathered in memory and written in few calls.
+    if ((*out = mfopen_spool(fd)) == nullptr) {
+        close(fd);
         unlink(name->c_str());
-        exif_error("Error: Can't open file %s: %s\n", name->c_str(), strerror(err));
+        exif_error("Error: Can't open file %s: %s\n", name->c_str(), strerror(ENOMEM));
         return EXIF_ERR_OPEN_FILE;
     }
     if (type == FT_JPEG) {
@@ -263,9 +259,8 @@ bool report_write_failure(const char *path, const char *temp) {
 }
 
 EXIF_ERROR finish_replacement_file(MFILE *out, const char *name, const char *original, bool sync) {
-    FILE *stream = out->stream;
-    const int fd = fileno(stream);
-    bool ok = fflush(stream) == 0 && !ferror(stream);
+    const int fd = mf_descriptor(out);
+    bool ok = mf_flush(out) == 0 && !mferror(out);
     int err = errno;
     if (ok) {
         // The original's owner, permissions and attributes, from the held
@@ -560,6 +555,22 @@ EXIF_ERROR replace_keeping_backup(const char *path, const char *temp, char *back
     return replace_by_rename(path, temp, backup, backup_size, keep_backup, backup_left);
 }
 
+// Opens the file to be rewritten: the held file through a descriptor
+// source (the reader's bytes of it from memory, the rest read once where
+// needed), any other by its name. As open_image_file.
+static EXIF_ERROR open_edit_source(const char *path, FILE_TYPE *type, MFILE **file) {
+    if (!exif_holds_file(path)) return open_image_file(path, "rb", type, file);
+    *type = FT_UNKNOWN;
+    *file = mfopen_descriptor(exif_held_fd(), (int64_t)exif_held_size());
+    if (*file == nullptr) return EXIF_ERR_NO_MEMORY;
+    EXIF_ERROR rc = recognise_open_file(path, *file, type);
+    if (rc != EXIF_OK) {
+        mfclose(*file);
+        *file = nullptr;
+    }
+    return rc;
+}
+
 // write_edited_file for a file that is held.
 static EXIF_ERROR write_held_file(const char *path, FILE_RECORD *rec, int iptc_count, XMP_RECORD *xmp,
                                   CREATED_LIST *created) {
@@ -576,7 +587,7 @@ static EXIF_ERROR write_held_file(const char *path, FILE_RECORD *rec, int iptc_c
 
     FILE_TYPE type = FT_UNKNOWN;
     MFILE *file = nullptr;
-    rc = open_image_file(path, "rb", &type, &file);
+    rc = open_edit_source(path, &type, &file);
     if (rc != EXIF_OK) {
         exif_error("Error openning file %s: %s\n", path, exif_strerror(rc));
         return rc;
