@@ -65,7 +65,8 @@ TEST_F(FileMessages, RefusedXmpPacket) {
       {"pixshow", {"-o", "l", "-f", "xdc-title", "photos"}, 1, named("photos/f.jpg")},
       // A listing that uses no XMP does not parse the packet, nor judge it.
       {"pixshow", {"-o", "l", "-f", "make", "photos"}, 0, ""},
-      {"pixamend", {"-a", "artist=Ann", "f.jpg"}, 0, named("f.jpg")},
+      // An edit that needs no XMP carries the packet as it stands, unparsed.
+      {"pixamend", {"-a", "artist=Ann", "f.jpg"}, 0, ""},
       {"pixamend", {"-a", "xdc-title=T", "f.jpg"}, 1,
        named("f.jpg") + "Error: File f.jpg: its XMP packet could not be read; XMP edits refused, file not changed\n"
                         "Error: File f.jpg: Invalid XMP Stream\n"},

@@ -454,7 +454,11 @@ static EXIF_ERROR prepare_file(const char *directory, const char *name, const ch
                                FILE_RECORD **rec, IPTC_LIST **iptc, XMP_RECORD **xmp) {
     // Held from before its read to after its replacement (released by the caller).
     if (exif_hold_file(name, HOLD_WAIT_MS) == HOLD_BUSY) return EXIF_ERR_OPEN_FILE;
+    // Without XMP edits the packet is carried as it stands: parsed only when
+    // a value's template names an XMP field.
+    xmp_set_packet_deferral(!edit_options.xmp_add && !edit_options.xmp_remove);
     EXIF_ERROR r = exif_read_file(directory, name, nullptr, 0, rec, iptc, xmp, 0);
+    xmp_set_packet_deferral(false);
     // Not opened (the reader said why), not an image: nothing to edit.
     if (r == EXIF_ERR_NOT_JPEG || r == EXIF_ERR_NOT_IMAGE_FILE) {
         if (!from_walk) exif_error("Error: File %s: %s\n", shown, exif_strerror(r));
