@@ -41,14 +41,13 @@ int walk_embedded_tiff(BUF_CURSOR *c, uint32_t tiff_offset, uint32_t parent) {
     return ifd_walk(c, tiff_offset, parent, 0, 0, &exif_file_record);
 }
 
+// Set again for every file (two pointers): whatever readers were set
+// meanwhile, every read has its own.
 void install_block_readers() {
-    static bool done = false;
-    if (done) return;
     static const FORMAT_BLOCK_READERS readers = {read_xmp_field, iptc_read_tiff_iim,
                                                  iptc_read_tiff_photoshop};
     format_set_block_readers(&readers);
     iptc_set_tiff_walk(walk_embedded_tiff);
-    done = true;
 }
 
 void reset_record(FILE_RECORD *rec) {

@@ -19,6 +19,7 @@
 #include "core/exif_record.h"
 #include "core/pixlore.h"
 #include "support/blob.h"
+#include "support/fixtures.h"
 
 using namespace pixlore;
 
@@ -95,6 +96,7 @@ protected:
         exif_settings->no_errors = 0;
         exif_settings->trace = 0;
     }
+    fixtures::SettingsGuard settings;  // what a test changes of the settings goes back
 };
 
 // ---------------------------------------------------------------------------
