@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/exif_container.h"  // the JPEG markers
 #include "core/exif_memfile.h"
 #include "core/pixlore.h"
 
@@ -31,11 +32,6 @@ struct META_BLOCKS {
   uint32_t audio_end;       // file offset just behind the segment holding that piece
 };
 
-const uint16_t JPEG_SOI = 0xFFD8;
-const uint16_t JPEG_SOS = 0xFFDA;
-const uint16_t JPEG_APP1 = 0xFFE1;
-const uint16_t JPEG_APP2 = 0xFFE2;
-const uint16_t JPEG_APP13 = 0xFFED;
 const uint32_t JPEG_SEGMENT_MAX = 65535;  // largest segment length value
 const uint32_t MRW_EXIF_EXTRA = 8;        // length field and "Exif\0\0" around an MRW block
 const int MRW_HEADER_READ = 2048;         // bytes of an MRW file searched for the block

@@ -309,6 +309,37 @@ void scan_jpeg_markers(const char *directory, const char *file_name, MFILE *file
     }
 }
 
+bool jpeg_trailer_holds_iptc(MFILE *file) {
+    static const uint32_t SIGNATURE = 0xA1B2C3D4;
+    static const uint32_t RECORD_IPTC = 1;
+    static const int RECORDS_MAX = 16;  // FotoStation writes four kinds
+    static const uint32_t RECORD_TAIL = 12;
+    if (mfseek(file, 0, SEEK_END) != 0) return false;
+    const int64_t size = mftell(file);
+    if (size < 0) return false;
+    uint64_t end = (uint64_t)size;
+    for (int k = 0; k < RECORDS_MAX && end >= RECORD_TAIL; k++) {
+        uint32_t type = 0, length = 0, signature = 0;
+        const int64_t tail = (int64_t)(end - RECORD_TAIL);
+        if (mf_read_u32_at(file, tail + 8, 1, &signature) != EXIF_OK || signature != SIGNATURE) return false;
+        if (mf_read_u32_at(file, tail, 1, &type) != EXIF_OK || mf_read_u32_at(file, tail + 4, 1, &length) != EXIF_OK)
+            return false;
+        if (length < RECORD_TAIL || length > end) return false;
+        if (type == RECORD_IPTC) return true;
+        end -= length;
+    }
+    return false;
+}
+
+bool jpeg_file_trailer_holds_iptc(const char *name) {
+    FILE_TYPE type = FT_UNKNOWN;
+    MFILE *file = nullptr;
+    if (open_image_file(name, "rb", &type, &file) != EXIF_OK) return false;
+    const bool held = type == FT_JPEG && jpeg_trailer_holds_iptc(file);
+    close_file_checked(file);
+    return held;
+}
+
 void get_image_size(const char *file_name, int32_t *width, int32_t *height) {
     *width = 0;
     *height = 0;

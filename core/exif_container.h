@@ -81,6 +81,15 @@ EXIF_ERROR eps_dos_tiff_offset(BUF_CURSOR *c, uint32_t *ifd0_offset);
 void scan_jpeg_markers(const char *directory, const char *file_name, MFILE *file,
                        int32_t *image_width, int32_t *image_height);
 
+// Whether the file ends in a FotoStation trailer (records
+// after the image data, each ending in its type, its length and the
+// signature A1 B2 C3 D4, big-endian) that holds a record of IPTC datasets.
+// False for any other end, and for records that do not fit.
+bool jpeg_trailer_holds_iptc(MFILE *file);
+// The same for the file of that name, opened for it: false when it cannot be
+// opened or is no JPEG file.
+bool jpeg_file_trailer_holds_iptc(const char *name);
+
 // Frame size of a JPEG file, 0 and 0 for other types or when the file cannot
 // be opened ("Error: Can't open file %s to determine image size.\n").
 void get_image_size(const char *file_name, int32_t *width, int32_t *height);

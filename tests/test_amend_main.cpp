@@ -1387,6 +1387,40 @@ TEST_F(AmendRunTest, PointerOnlyIfd0KeepsItsExifSegment) {
     EXPECT_EQ(shown("p.jpg", "ip-city"), "Paris");
 }
 
+// A copy of the IPTC datasets in a FotoStation trailer after the image data
+// is beyond what a segment edit reaches: IPTC edits and erasures are refused,
+// the file as it was; every other edit is made, the trailer carried along.
+TEST_F(AmendRunTest, FotoStationTrailerRefusesIptcEdits) {
+    const Bytes original = edit_fixture("fotostation-trailer.jpg");
+    const Bytes trailer(original.end() - (39 + 58), original.end());  // its two records
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"/a", "ip-city=Paris"}, 1}, {{"/r", "ip-caption"}, 1}, {{"/e", "i"}, 1}, {{"/e", "a"}, 1},
+        {{"/a", "artist=A"}, 0},      {{"/a", "xdc-title=T"}, 0}, {{"/e", "x"}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        dir.write("f.jpg", original);
+        std::vector<std::string> args = {"/b"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back("f.jpg");
+        RUN r = amend(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        const Bytes after = read_file(dir.file("f.jpg"));
+        if (c.status == 1) {
+            EXPECT_EQ(r.err.rfind("Error: File f.jpg: a copy of its IPTC data lies in a FotoStation trailer", 0), 0u)
+                << r.err;
+            EXPECT_EQ(after, original);
+        } else {
+            ASSERT_GE(after.size(), trailer.size());
+            EXPECT_EQ(Bytes(after.end() - (long)trailer.size(), after.end()), trailer);
+        }
+        EXPECT_EQ(names_in(dir.path()), "f.jpg");
+    }
+}
+
 // The XMP toolkit rewrites some properties as it reads and writes a packet
 // (a GPS time given a date from elsewhere, the audio copyright moved into
 // dc:rights, the item beside x-default given its text, simple values made

@@ -634,6 +634,46 @@ const fixtures::Fixture &edit_fixture(const std::string &name) {
     throw std::logic_error("no fixture " + name);
 }
 
+// IPTC datasets in a FotoStation trailer after a JPEG's image data: a copy
+// that takes the source's IPTC cannot take them, and one that brings IPTC
+// into such a destination cannot keep them in step; both are refused, the
+// destination as it was. A copy without IPTC goes ahead.
+TEST(CloneCopy, FotoStationTrailerIptcIsRefused) {
+    TempDir dir;
+    const Bytes trailer = edit_fixture("fotostation-trailer.jpg").bytes, plain = fixtures::plain_destination();
+    const Bytes iptc_source = edit_fixture("stored-values.jpg").bytes;
+    struct Case {
+        std::vector<std::string> args;  // the source and the destination follow
+        const Bytes *source, *destination;
+        int status;
+        const char *said;  // begins the first error line
+    } cases[] = {
+        {{"-o"}, &trailer, &plain, 1, "Error: Source file s.jpg: a copy of its IPTC data lies in a FotoStation trailer"},
+        {{"-f", "iptc"}, &trailer, &plain, 1, "Error: Source file s.jpg: a copy of its IPTC data lies in a FotoStation"},
+        {{"-o"}, &iptc_source, &trailer, 1, "Error: File d.jpg: a copy of its IPTC data lies in a FotoStation trailer"},
+        {{"-f", "ip-city"}, &iptc_source, &trailer, 1, "Error: Can't copy the IPTC data from s.jpg into d.jpg: a copy"},
+        {{"-f", "make"}, &trailer, &plain, 0, ""},
+        {{"-f", "artist"}, &iptc_source, &trailer, 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.back());
+        dir.write("s.jpg", *c.source);
+        dir.write("d.jpg", *c.destination);
+        std::vector<std::string> args = {"-b"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"s.jpg", "d.jpg"});
+        RUN r = run_bin(dir.path(), "pixclone", args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status == 1) {
+            EXPECT_EQ(r.err.rfind(c.said, 0), 0u) << r.err;
+            EXPECT_EQ(read_file(dir.file("d.jpg")), *c.destination);
+        } else {
+            EXPECT_NE(read_file(dir.file("d.jpg")), *c.destination);
+        }
+        EXPECT_EQ(names_in(dir.path()), "d.jpg s.jpg");
+    }
+}
+
 // Without a field list every block goes as the source stores it, into a
 // TIFF from a JPEG, and into a JPEG and a TIFF from a big-endian TIFF (a
 // JPEG into a JPEG is the segment merge): each EXIF

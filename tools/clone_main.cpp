@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "core/exif_blocks.h"
+#include "core/exif_container.h"
 #include "core/exif_fileio.h"
 #include "core/exif_filetype.h"
 #include "core/exif_getopt.h"
@@ -257,6 +258,24 @@ static EXIF_ERROR copy_to_held_file(const char *source, const char *destination)
     // A block the reader cannot read whole is not copied, as pixamend does
     // not edit one.
     r = clone_check_source_exif(src, source_type, &blocks, source);
+    if (r != 0) {
+        close_file_checked(src);
+        close_file_checked(dst);
+        return r;
+    }
+    // IPTC datasets of a FotoStation trailer are beyond the segments the
+    // merge takes from the source and replaces in the destination.
+    if (source_type == FT_JPEG && jpeg_trailer_holds_iptc(src)) {
+        exif_error("Error: Source file %s: a copy of its IPTC data lies in a FotoStation trailer after the image "
+                   "data, which the copy cannot take; nothing copied\n",
+                   source);
+        r = EXIF_ERR_UNRECOGNISED_OR_NO_EXIF;
+    } else if (blocks.iptc_offset != 0 && dest_type == FT_JPEG && jpeg_trailer_holds_iptc(dst)) {
+        exif_error("Error: File %s: a copy of its IPTC data lies in a FotoStation trailer after the image data, "
+                   "which the copy cannot keep in step; file not changed\n",
+                   destination);
+        r = EXIF_ERR_EDIT_FAILED;
+    }
     if (r != 0) {
         close_file_checked(src);
         close_file_checked(dst);

@@ -23,6 +23,7 @@
 #include "blocks/xmp_nick.h"
 #include "core/exif_blocks.h"
 #include "core/exif_catalogue.h"
+#include "core/exif_container.h"
 #include "core/exif_encode.h"
 #include "core/exif_fileio.h"
 #include "core/exif_filetype.h"
@@ -179,6 +180,7 @@ struct SOURCE_COPY {
     uint32_t skipped;   // entries it left out
     int iptc_read;      // iptc_read_result
     bool xmp_unread;    // the XMP nodes were wanted, but its packet could not be parsed
+    bool trailer_iptc;  // a JPEG whose FotoStation trailer holds a copy of IPTC datasets
     std::vector<SOURCE_FIELD> fields;
     bool has_resources;                // a JPEG's Photoshop segments
     std::vector<uint8_t> resources;    // their resources, back to back
@@ -329,6 +331,7 @@ static const SOURCE_COPY &read_source(const char *path, bool nodes, const char *
         kept.key.clear();
         return kept;
     }
+    kept.trailer_iptc = rec->file_type == FT_JPEG && jpeg_trailer_holds_iptc(file);
     if (rec->file_type == FT_CRW) {
         take_crw_list(field_list, &kept);
     } else {
@@ -1074,6 +1077,13 @@ static EXIF_ERROR copy_fields(const char *source, const char *destination, const
                    exif_strerror(s.iptc_read));
         return EXIF_ERR_UNRECOGNISED_OR_NO_EXIF;
     }
+    // IPTC datasets the segments do not hold would be left behind.
+    if (s.trailer_iptc && (!sel || sel->iptc_group || any(sel->iptc))) {
+        exif_error("Error: Source file %s: a copy of its IPTC data lies in a FotoStation trailer after the image "
+                   "data, which the copy cannot take; nothing copied\n",
+                   source);
+        return EXIF_ERR_UNRECOGNISED_OR_NO_EXIF;
+    }
     if (tree && s.xmp_unread) {
         exif_error("Error: Source file %s: XMP data could not be read whole (%s); nothing copied\n", source,
                    exif_strerror(EXIF_ERR_XMP_STREAM));
@@ -1122,6 +1132,9 @@ static EXIF_ERROR copy_fields(const char *source, const char *destination, const
         if (sel)
             for (const std::string &n : sel->uncopyable) plan.refused.push_back({n, "no destination holds it"});
     }
+    if ((plan.iptc_block || plan.iptc_list) && rec->file_type == FT_JPEG && jpeg_file_trailer_holds_iptc(destination))
+        plan.refused.push_back({"the IPTC data", "a copy of the destination's lies in a FotoStation trailer after "
+                                                 "its image data, which the copy cannot keep in step"});
     if (!plan.refused.empty()) {
         for (const auto &why : plan.refused)
             exif_error("Error: Can't copy %s from %s into %s: %s; destination not changed\n", why.first.c_str(),

@@ -12,8 +12,11 @@
 #include "blocks/xmp_nick.h"
 #include "core/exif_catalogue.h"
 #include "core/exif_charset.h"
+#include "core/exif_container.h"
+#include "core/exif_fileio.h"
 #include "core/exif_filetype.h"
 #include "core/exif_list.h"
+#include "core/exif_memfile.h"
 #include "core/exif_status.h"
 #include "core/exif_template.h"
 #include "core/exif_version.h"
@@ -376,6 +379,22 @@ static bool field_edits_only(const EDIT_OPTIONS *o) {
            o->thumb_action == THUMB_NONE;
 }
 
+// Whether the JPEG file_name ends in a FotoStation trailer holding IPTC
+// datasets: read through the held file where the run holds it.
+static bool trailer_holds_iptc(const char *file_name) {
+    MFILE *file = nullptr;
+    if (exif_holds_file(file_name)) {
+        file = mfopen_descriptor(exif_held_fd(), (int64_t)exif_held_size());
+    } else {
+        FILE_TYPE type = FT_UNKNOWN;
+        if (open_image_file(file_name, "rb", &type, &file) != EXIF_OK) file = nullptr;
+    }
+    if (file == nullptr) return false;
+    const bool held = jpeg_trailer_holds_iptc(file);
+    mfclose(file);
+    return held;
+}
+
 EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECORD *rec, IPTC_LIST *iptc,
                          XMP_RECORD *xmp, EDIT_OPTIONS *options) {
     edit_run_options = options;
@@ -410,6 +429,17 @@ EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECO
         exif_error("Error: File %s: EXIF data cannot be erased from an ORF file, its raw image needs the maker "
                    "note; file not changed\n", rec->path);
         return EXIF_ERR_EDIT_TYPE_UNSUPPORTED;
+    }
+    // A FotoStation trailer after a JPEG's image data keeps a copy of its
+    // IPTC datasets that no segment edit reaches: changed or erased in the
+    // APP13 segments alone, the file would hold two IPTC blocks that say
+    // different things.
+    if (rec->file_type == FT_JPEG && (options->iptc_add || options->iptc_remove || options->erase_iptc) &&
+        trailer_holds_iptc(file_name)) {
+        exif_error("Error: File %s: a copy of its IPTC data lies in a FotoStation trailer after the image data, "
+                   "which an IPTC edit cannot keep in step; file not changed\n",
+                   rec->path);
+        return EXIF_ERR_EDIT_FAILED;
     }
     // The block is built anew for each file that needs one; a file that
     // does not must never find the last file's block and take its datasets.

@@ -6,6 +6,5 @@ known() {
   case "$1" in
     iptc-psAPP13-wIPTC1-psAPP13-wIPTC2.jpg | two-app13.jpg)
       echo "its two IPTC blocks are written as one, which exiv2, reading the first Photoshop segment only, and exiftool show otherwise than the two blocks (check_iptc_edit.sh compares every copy)" ;;
-    FotoStation.jpg) echo "its IPTC copy in a trailer after the image data is beyond the segments an edit rewrites or an erase drops, and exiftool reads both" ;;
   esac
 }

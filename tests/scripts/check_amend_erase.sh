@@ -52,7 +52,7 @@ for f in "${photos[@]}"; do
     (cd "$scratch/w" && "$bin/pixamend" /b /q "${opts[@]}" "$name") >"$scratch/out" 2>"$scratch/err"
     status=$?
     if [ $status -ne 0 ]; then
-      if grep -q "could not be read whole\|File ends before the image data" "$scratch/err" && cmp -s "$f" "$work"; then
+      if grep -q "could not be read whole\|File ends before the image data\|FotoStation trailer" "$scratch/err" && cmp -s "$f" "$work"; then
         continue
       fi
       # No thumbnail can be made of a file whose image data was stripped.

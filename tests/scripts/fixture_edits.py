@@ -53,6 +53,11 @@ OUTCOME = {
     ("xmp-rejected.jpg", "xmp"): "refuse",
     ("tiff-blocks.tif", "xmp"): "refuse",
     ("odd-thumbnail.jpg", "exif"): "either",
+    # Its trailer's copy of the IPTC datasets can neither be kept in step
+    # nor be copied.
+    ("fotostation-trailer.jpg", "iptc"): "refuse",
+    ("fotostation-trailer.jpg", "clone"): "refuse",
+    ("fotostation-trailer.jpg", "clone-tiff"): "refuse",
     # A value out of reach is never read, so the EXIF data cannot be rewritten or copied.
     ("value-past-segment.jpg", "exif"): "refuse",
     ("value-past-segment.jpg", "time"): "refuse",

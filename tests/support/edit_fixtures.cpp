@@ -576,6 +576,17 @@ std::vector<Fixture> edit_fixtures() {
         Bytes f = hex("FF D8 FF FF") + Bytes(j.begin() + 2, j.end());
         out.push_back({"fill-bytes.jpg", "0xFF fill bytes before the markers", f});
     }
+    {
+        // A FotoStation trailer after the image data: a record of IPTC
+        // datasets and one of other data, each ending in its type, its
+        // length and the signature.
+        auto record = [](uint32_t type, const Bytes &data) {
+            return data + u32(type, MM_) + u32((uint32_t)data.size() + 12, MM_) + hex("A1 B2 C3 D4");
+        };
+        Bytes j = exif_jpeg(exif_tiff(II_, "Fixture", "FotoStation trailer", {}));
+        j = j + record(1, iim_version() + iim_text(120, "Trailer caption")) + record(2, Bytes(46, 0));
+        out.push_back({"fotostation-trailer.jpg", "IPTC datasets in a FotoStation trailer after the image data", j});
+    }
     const std::vector<Entry> artist = {ascii(0x013B, FIXTURE_ARTIST)};
     {
         Entry note = nikon3_note_reaching(MM_, 0x0E10, 4, [](uint32_t) { return u16(0, MM_) + u32(0, MM_); });
