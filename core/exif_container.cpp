@@ -334,7 +334,7 @@ bool jpeg_trailer_holds_iptc(MFILE *file) {
 bool jpeg_file_trailer_holds_iptc(const char *name) {
     FILE_TYPE type = FT_UNKNOWN;
     MFILE *file = nullptr;
-    if (open_image_file(name, "rb", &type, &file) != EXIF_OK) return false;
+    if (open_image_file_held(name, &type, &file) != EXIF_OK) return false;
     const bool held = type == FT_JPEG && jpeg_trailer_holds_iptc(file);
     close_file_checked(file);
     return held;

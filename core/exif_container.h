@@ -86,8 +86,8 @@ void scan_jpeg_markers(const char *directory, const char *file_name, MFILE *file
 // signature A1 B2 C3 D4, big-endian) that holds a record of IPTC datasets.
 // False for any other end, and for records that do not fit.
 bool jpeg_trailer_holds_iptc(MFILE *file);
-// The same for the file of that name, opened for it: false when it cannot be
-// opened or is no JPEG file.
+// The same for the file of that name (through its descriptor where it is
+// held): false when it cannot be opened or is no JPEG file.
 bool jpeg_file_trailer_holds_iptc(const char *name);
 
 // Frame size of a JPEG file, 0 and 0 for other types or when the file cannot

@@ -134,4 +134,17 @@ EXIF_ERROR open_image_file(const char *file_name, const char *mode, FILE_TYPE *t
     return EXIF_OK;
 }
 
+EXIF_ERROR open_image_file_held(const char *file_name, FILE_TYPE *type, MFILE **file) {
+    if (!exif_holds_file(file_name)) return open_image_file(file_name, "rb", type, file);
+    *type = FT_UNKNOWN;
+    *file = mfopen_descriptor(exif_held_fd(), (int64_t)exif_held_size());
+    if (*file == nullptr) return EXIF_ERR_NO_MEMORY;
+    EXIF_ERROR rc = recognise_open_file(file_name, *file, type);
+    if (rc != EXIF_OK) {
+        mfclose(*file);
+        *file = nullptr;
+    }
+    return rc;
+}
+
 }  // namespace pixlore

@@ -97,6 +97,12 @@ EXIF_ERROR recognise_open_file(const char *file_name, MFILE *f, FILE_TYPE *type)
 // is null; *type is FT_UNKNOWN unless recognised.
 EXIF_ERROR open_image_file(const char *file_name, const char *mode, FILE_TYPE *type, MFILE **file);
 
+// The same for reading, where the file held (exif_hold_file) under that
+// name is read through its descriptor (the bytes the reader read of it kept
+// in memory), and any other file is opened by its name. 39 when the
+// descriptor's handle cannot be made.
+EXIF_ERROR open_image_file_held(const char *file_name, FILE_TYPE *type, MFILE **file);
+
 }  // namespace pixlore
 
 #endif

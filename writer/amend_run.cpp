@@ -13,10 +13,8 @@
 #include "core/exif_catalogue.h"
 #include "core/exif_charset.h"
 #include "core/exif_container.h"
-#include "core/exif_fileio.h"
 #include "core/exif_filetype.h"
 #include "core/exif_list.h"
-#include "core/exif_memfile.h"
 #include "core/exif_status.h"
 #include "core/exif_template.h"
 #include "core/exif_version.h"
@@ -379,22 +377,6 @@ static bool field_edits_only(const EDIT_OPTIONS *o) {
            o->thumb_action == THUMB_NONE;
 }
 
-// Whether the JPEG file_name ends in a FotoStation trailer holding IPTC
-// datasets: read through the held file where the run holds it.
-static bool trailer_holds_iptc(const char *file_name) {
-    MFILE *file = nullptr;
-    if (exif_holds_file(file_name)) {
-        file = mfopen_descriptor(exif_held_fd(), (int64_t)exif_held_size());
-    } else {
-        FILE_TYPE type = FT_UNKNOWN;
-        if (open_image_file(file_name, "rb", &type, &file) != EXIF_OK) file = nullptr;
-    }
-    if (file == nullptr) return false;
-    const bool held = jpeg_trailer_holds_iptc(file);
-    mfclose(file);
-    return held;
-}
-
 EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECORD *rec, IPTC_LIST *iptc,
                          XMP_RECORD *xmp, EDIT_OPTIONS *options) {
     edit_run_options = options;
@@ -435,7 +417,7 @@ EXIF_ERROR run_edit_file(const char *file_name, CREATED_LIST *created, FILE_RECO
     // APP13 segments alone, the file would hold two IPTC blocks that say
     // different things.
     if (rec->file_type == FT_JPEG && (options->iptc_add || options->iptc_remove || options->erase_iptc) &&
-        trailer_holds_iptc(file_name)) {
+        jpeg_file_trailer_holds_iptc(file_name)) {
         exif_error("Error: File %s: a copy of its IPTC data lies in a FotoStation trailer after the image data, "
                    "which an IPTC edit cannot keep in step; file not changed\n",
                    rec->path);

@@ -555,22 +555,6 @@ EXIF_ERROR replace_keeping_backup(const char *path, const char *temp, char *back
     return replace_by_rename(path, temp, backup, backup_size, keep_backup, backup_left);
 }
 
-// Opens the file to be rewritten: the held file through a descriptor
-// source (the reader's bytes of it from memory, the rest read once where
-// needed), any other by its name. As open_image_file.
-static EXIF_ERROR open_edit_source(const char *path, FILE_TYPE *type, MFILE **file) {
-    if (!exif_holds_file(path)) return open_image_file(path, "rb", type, file);
-    *type = FT_UNKNOWN;
-    *file = mfopen_descriptor(exif_held_fd(), (int64_t)exif_held_size());
-    if (*file == nullptr) return EXIF_ERR_NO_MEMORY;
-    EXIF_ERROR rc = recognise_open_file(path, *file, type);
-    if (rc != EXIF_OK) {
-        mfclose(*file);
-        *file = nullptr;
-    }
-    return rc;
-}
-
 // write_edited_file for a file that is held.
 static EXIF_ERROR write_held_file(const char *path, FILE_RECORD *rec, int iptc_count, XMP_RECORD *xmp,
                                   CREATED_LIST *created) {
@@ -587,7 +571,7 @@ static EXIF_ERROR write_held_file(const char *path, FILE_RECORD *rec, int iptc_c
 
     FILE_TYPE type = FT_UNKNOWN;
     MFILE *file = nullptr;
-    rc = open_edit_source(path, &type, &file);
+    rc = open_image_file_held(path, &type, &file);
     if (rc != EXIF_OK) {
         exif_error("Error openning file %s: %s\n", path, exif_strerror(rc));
         return rc;
