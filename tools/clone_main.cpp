@@ -3,7 +3,6 @@
 #include "tools/clone_main.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -491,9 +490,6 @@ void pixclone_usage() {
 }
 
 int pixclone_main(int argc, char *argv[]) {
-    // A file-size limit makes a write fail (EFBIG), which removes the new
-    // file and says so, instead of ending the program halfway through it.
-    signal(SIGXFSZ, SIG_IGN);
     exif_reset_file_failures();
     if (pixclone_parse_options(argc, argv) < 0) return 1;
     // The copy of fields reads IPTC and XMP and writes through pixamend's writer.
