@@ -461,12 +461,9 @@ static void put_utf8(uint32_t c, std::string *out)
     }
 }
 
-// A packet in UTF-16 (by its byte-order mark, or by its first character
-// '<' with a NUL beside it) as UTF-8 in *out; false for any other packet.
-// A lone surrogate becomes U+FFFD, an odd last byte is dropped.
-static bool utf16_as_utf8(const uint8_t *p, size_t n, std::string *out)
+bool xmpw_utf16_as_utf8(const uint8_t *p, size_t n, bool exact, std::string *out)
 {
-    if (n < 4)
+    if (n < 4 || (exact && n % 2 != 0))
         return false;
     bool big;
     if ((p[0] == 0xFE && p[1] == 0xFF) || (p[0] == 0 && p[1] == '<' && p[2] == 0))
@@ -484,10 +481,14 @@ static bool utf16_as_utf8(const uint8_t *p, size_t n, std::string *out)
             if (d >= 0xDC00 && d <= 0xDFFF) {
                 c = 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00);
                 i += 2;
+            } else if (exact) {
+                return false;
             } else {
                 c = 0xFFFD;
             }
         } else if (c >= 0xD800 && c <= 0xDFFF) {
+            if (exact)
+                return false;
             c = 0xFFFD;
         }
         put_utf8(c, out);
@@ -504,7 +505,7 @@ int xmpw_keep_names(const char *packet, size_t n, std::string *out, int *items_a
     // The scan reads the tags as single bytes; the toolkit takes the packet
     // in UTF-8 as well as in the UTF-16 it came in.
     std::string utf8;
-    if (utf16_as_utf8((const uint8_t *)packet, n, &utf8)) {
+    if (xmpw_utf16_as_utf8((const uint8_t *)packet, n, false, &utf8)) {
         packet = utf8.data();
         n = utf8.size();
     }

@@ -24,6 +24,7 @@
 #define PIXLORE_BLOCKS_XMP_KEPT_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace pixlore {
@@ -59,6 +60,13 @@ void xmpw_edits_property(const char *ns, const char *name);
 // and then given back, in UTF-8. Returns how many places changed; *out is
 // only written when some did.
 int xmpw_keep_names(const char *packet, size_t n, std::string *out, int *items_added = nullptr);
+
+// A packet in UTF-16 (by its byte-order mark, or by its first character '<'
+// with a NUL beside it; a UTF-32 mark is not taken for one) as UTF-8 in
+// *out; false for any other packet. With exact, a packet that is no whole
+// UTF-16 text (an odd last byte, a lone surrogate) gives false too; without
+// it a lone surrogate becomes U+FFFD and an odd last byte is dropped.
+bool xmpw_utf16_as_utf8(const uint8_t *p, size_t n, bool exact, std::string *out);
 
 // Takes the suffix and the about marker off the names and rdf:about values
 // in the tags of a packet the toolkit wrote (text between tags is left as it

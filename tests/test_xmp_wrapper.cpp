@@ -1030,3 +1030,32 @@ TEST_F(XmpBridge, LocalizedTextIsConvertedToTheCommandPage)
 }
 
 }  // namespace
+
+// UTF-16 packets as UTF-8: either byte order, found by a mark or by '<'
+// beside a NUL; a UTF-32 mark or plain UTF-8 is no UTF-16 packet. A text
+// that is no whole UTF-16 (a lone surrogate, an odd last byte) is refused
+// when the conversion must be exact, and mended otherwise.
+TEST(XmpKept, Utf16PacketsAsUtf8) {
+    const std::string bad = "\xEF\xBF\xBD";  // U+FFFD
+    struct Case {
+        std::string bytes;
+        bool exact_ok, lax_ok;
+        std::string utf8;  // of the lax conversion, when it converts
+    } cases[] = {
+        {std::string("\xFE\xFF\0<\0x\xD8\x3D\xDE\x00", 10), true, true, "\xEF\xBB\xBF<x\xF0\x9F\x98\x80"},
+        {std::string("<\0x\0\xE9\0", 6), true, true, "<x\xC3\xA9"},
+        {std::string("<\0x\0\x00\xD8y\0", 8), false, true, "<x" + bad + "y"},
+        {std::string("<\0x\0y", 5), false, true, "<x"},
+        {std::string("\xFF\xFE\0\0<\0\0\0", 8), false, false, ""},
+        {"<x:xmpmeta", false, false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        std::string out;
+        const uint8_t *p = (const uint8_t *)c.bytes.data();
+        EXPECT_EQ(xmpw_utf16_as_utf8(p, c.bytes.size(), true, &out), c.exact_ok);
+        if (c.exact_ok) EXPECT_EQ(out, c.utf8);
+        EXPECT_EQ(xmpw_utf16_as_utf8(p, c.bytes.size(), false, &out), c.lax_ok);
+        if (c.lax_ok) EXPECT_EQ(out, c.utf8);
+    }
+}

@@ -20,6 +20,7 @@
 #include "blocks/iptc_edit.h"
 #include "blocks/xmp.h"
 #include "blocks/xmp_edit.h"
+#include "blocks/xmp_kept.h"
 #include "blocks/xmp_nick.h"
 #include "core/exif_blocks.h"
 #include "core/exif_catalogue.h"
@@ -819,48 +820,13 @@ static void plan_iptc_block(const SOURCE_COPY &s, const FILE_RECORD *dest, CLONE
         remove_block_field(plan, dest, edit_rows.photoshop, TAG_PHOTOSHOP);
 }
 
-// A packet stored in UTF-16 (either byte order, found by its first
-// character), as the same characters in UTF-8: the encoding a TIFF's XMP
-// field must have, and the only one some readers take from it. Any other
-// packet, or one that is no whole UTF-16 text, is given back as it is.
+// A packet stored in UTF-16, as the same characters in UTF-8: the encoding
+// a TIFF's XMP field must have, and the only one some readers take from it.
+// Any other packet, or one that is no whole UTF-16 text, is given back as it is.
 static std::vector<uint8_t> utf8_packet(const std::vector<uint8_t> &p) {
-    if (p.size() < 2 || p.size() % 2) return p;
-    bool big;
-    if ((p[0] == 0 && p[1] == '<') || (p[0] == 0xFE && p[1] == 0xFF))
-        big = true;
-    else if ((p[0] == '<' && p[1] == 0) || (p[0] == 0xFF && p[1] == 0xFE))
-        big = false;
-    else
-        return p;
-    std::vector<uint8_t> out;
-    for (size_t at = 0; at + 1 < p.size(); at += 2) {
-        uint32_t c = big ? (uint32_t)(p[at] << 8 | p[at + 1]) : (uint32_t)(p[at + 1] << 8 | p[at]);
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (at + 3 >= p.size()) return p;
-            uint32_t low = big ? (uint32_t)(p[at + 2] << 8 | p[at + 3]) : (uint32_t)(p[at + 3] << 8 | p[at + 2]);
-            if (low < 0xDC00 || low > 0xDFFF) return p;
-            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-            at += 2;
-        } else if (c >= 0xDC00 && c <= 0xDFFF) {
-            return p;
-        }
-        if (c < 0x80) {
-            out.push_back((uint8_t)c);
-        } else if (c < 0x800) {
-            out.push_back((uint8_t)(0xC0 | c >> 6));
-            out.push_back((uint8_t)(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back((uint8_t)(0xE0 | c >> 12));
-            out.push_back((uint8_t)(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back((uint8_t)(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back((uint8_t)(0xF0 | c >> 18));
-            out.push_back((uint8_t)(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back((uint8_t)(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back((uint8_t)(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
+    std::string utf8;
+    if (!xmpw_utf16_as_utf8(p.data(), p.size(), true, &utf8)) return p;
+    return std::vector<uint8_t>(utf8.begin(), utf8.end());
 }
 
 // The XMP packet whole: a JPEG's segment, or a TIFF's field.
