@@ -287,13 +287,18 @@ static EXIF_ERROR put_resource_header(BUF_CURSOR *c, const IPTC_DATASET *e) {
 // The IPTC digest of the new datasets into every digest resource, whose
 // data start at the positions given. A resource of another size than a
 // digest's is left as it was.
-static void put_digests(IPTC_BLOCK *block, const int64_t *at, int n) {
-    if (block->iim_length <= 0 || n == 0) return;  // no datasets: the old digest stays
-    uint8_t digest[MD5_DIGEST_LENGTH];
+void iptc_digest(const uint8_t *iim, size_t n, uint8_t digest[IPTC_DIGEST_SIZE]) {
+    static_assert(IPTC_DIGEST_SIZE == MD5_DIGEST_LENGTH, "the digest is an MD5");
     MD5_CTX md5;
     MD5Init(&md5);
-    MD5Update(&md5, block->iim, static_cast<size_t>(block->iim_length));
+    MD5Update(&md5, iim, n);
     MD5Final(digest, &md5);
+}
+
+static void put_digests(IPTC_BLOCK *block, const int64_t *at, int n) {
+    if (block->iim_length <= 0 || n == 0) return;  // no datasets: the old digest stays
+    uint8_t digest[IPTC_DIGEST_SIZE];
+    iptc_digest(block->iim, static_cast<size_t>(block->iim_length), digest);
     for (int i = 0; i < n; i++) memcpy(block->buffer + at[i], digest, sizeof digest);
 }
 

@@ -72,6 +72,11 @@ void iptc_block_init(IPTC_BLOCK *block, uint8_t *buffer, int32_t capacity);
 // (total length 0).
 EXIF_ERROR iptc_build_block(IPTC_BLOCK *block, const char *path);
 
+const size_t IPTC_DIGEST_SIZE = 16;  // bytes of the Photoshop IPTC digest (0x0425): an MD5
+
+// The IPTC digest of n bytes of datasets into digest.
+void iptc_digest(const uint8_t *iim, size_t n, uint8_t digest[IPTC_DIGEST_SIZE]);
+
 // Writes a built block into a JPEG as APP13 segments: one when its resources
 // fit one segment (the block's bytes as they are), else as many as they
 // need, each with the "Photoshop 3.0" header, holding whole resources where

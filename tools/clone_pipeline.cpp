@@ -6,8 +6,6 @@
 // the Photoshop resources whole, every EXIF entry with its type, count and
 // bytes. With one, every selected value goes as stored. A destination gets
 // all of its copy or none of it; no other program is started.
-#include <md5.h>
-
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -736,12 +734,9 @@ static bool set_resource_block(const std::vector<uint8_t> &resources) {
     return true;
 }
 
-static std::vector<uint8_t> md5_of(const uint8_t *data, size_t n) {
-    std::vector<uint8_t> digest(MD5_DIGEST_LENGTH);
-    MD5_CTX md5;
-    MD5Init(&md5);
-    MD5Update(&md5, data, n);
-    MD5Final(digest.data(), &md5);
+static std::vector<uint8_t> digest_of(const uint8_t *data, size_t n) {
+    std::vector<uint8_t> digest(IPTC_DIGEST_SIZE);
+    iptc_digest(data, n, digest.data());
     return digest;
 }
 
@@ -750,11 +745,11 @@ static std::vector<uint8_t> md5_of(const uint8_t *data, size_t n) {
 // datasets as the destination now holds them in one run.
 static std::vector<uint8_t> with_digest_of(std::vector<uint8_t> resources, const std::vector<RESOURCE> &list,
                                            const std::vector<uint8_t> &iim) {
-    std::vector<std::vector<uint8_t>> current = {md5_of(iim.data(), iim.size())};
+    std::vector<std::vector<uint8_t>> current = {digest_of(iim.data(), iim.size())};
     for (const RESOURCE &r : list)
-        if (r.id == RESOURCE_IIM) current.push_back(md5_of(resources.data() + r.data, r.size));
+        if (r.id == RESOURCE_IIM) current.push_back(digest_of(resources.data() + r.data, r.size));
     for (const RESOURCE &r : list) {
-        if (r.id != IPTC_RES_DIGEST || r.size != MD5_DIGEST_LENGTH) continue;
+        if (r.id != IPTC_RES_DIGEST || r.size != IPTC_DIGEST_SIZE) continue;
         const std::vector<uint8_t> held(resources.begin() + (long)r.data, resources.begin() + (long)(r.data + r.size));
         if (std::find(current.begin(), current.end(), held) != current.end())
             std::copy(current[0].begin(), current[0].end(), resources.begin() + (long)r.data);
