@@ -272,6 +272,14 @@ void mf_cache_stream(MFILE *f, const uint8_t *data, int64_t length) {
   f->cached_pos = pos < 0 ? 0 : pos;
 }
 
+// pread, again when a signal cut it short before it read anything.
+static ssize_t pread_retry(int fd, void *dst, size_t n, int64_t at) {
+  for (;;) {
+    ssize_t r = pread(fd, dst, n, (off_t)at);
+    if (r >= 0 || errno != EINTR) return r;
+  }
+}
+
 int64_t mf_cache_whole_stream(MFILE *f, uint8_t *data, int64_t capacity, int64_t size) {
   if (f == nullptr || f->stream == nullptr || f->cached != nullptr || data == nullptr || size < 0 ||
       size >= capacity)
@@ -282,8 +290,7 @@ int64_t mf_cache_whole_stream(MFILE *f, uint8_t *data, int64_t capacity, int64_t
   const int64_t want = size + 1;
   int64_t got = 0;
   while (got < want) {
-    ssize_t n = pread(fd, data + got, (size_t)(want - got), (off_t)got);
-    if (n < 0 && errno == EINTR) continue;
+    ssize_t n = pread_retry(fd, data + got, (size_t)(want - got), got);
     if (n < 0) return -1;
     got += n;
     // A short read that reaches the size the status gave is the end of the
@@ -347,13 +354,6 @@ static MFILE *descriptor_handle(int fd, uint8_t kind, int64_t size) {
 MFILE *mfopen_descriptor(int fd, int64_t size) { return fd < 0 ? nullptr : descriptor_handle(fd, KIND_SOURCE, size); }
 
 MFILE *mfopen_spool(int fd) { return fd < 0 ? nullptr : descriptor_handle(fd, KIND_SPOOL, 0); }
-
-static ssize_t pread_retry(int fd, void *dst, size_t n, int64_t at) {
-  for (;;) {
-    ssize_t r = pread(fd, dst, n, (off_t)at);
-    if (r >= 0 || errno != EINTR) return r;
-  }
-}
 
 // A failed write of a spool: kept for mferror and mf_last_write_error.
 static bool write_failed(MF_DESCRIPTOR *d) {
